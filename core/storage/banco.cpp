@@ -1,0 +1,500 @@
+#include "banco.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace cronvel::storage {
+
+namespace {
+
+const QString formatoData = QStringLiteral("yyyy-MM-dd");
+const QString formatoDataHora = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QString citado(const QString& nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
+
+QString chaveNome(const QString& nome) { return nome.toUpper(); }
+
+QString tipoSql(TipoCampo tipo) {
+    switch (tipo) {
+    case TipoCampo::Flag:
+    case TipoCampo::InteiroCurto:
+    case TipoCampo::Inteiro:
+        return QStringLiteral("INTEGER");
+    case TipoCampo::Numero:
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+QString nomeIndice(const QString& tabela, const QString& ordem) {
+    QString sufixo = ordem.isEmpty() ? QStringLiteral("CHAVE") : ordem;
+    sufixo.replace(QLatin1Char(','), QLatin1Char('_'));
+    return tabela.toUpper() + QLatin1Char('_') + sufixo.toUpper();
+}
+
+QString colunasIndice(const Tabela& def, const QStringList& campos, bool semCaixa) {
+    QStringList partes;
+    for (const QString& nome : campos) {
+        const Campo* campo = def.campo(nome);
+        const bool texto = campo && (campo->tipo == TipoCampo::Texto || campo->tipo == TipoCampo::Memo);
+        partes << citado(nome) + (semCaixa && texto ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+bool vazioParaObrigatorio(const Campo& campo, const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid())
+        return true;
+    if (campo.tipo == TipoCampo::Texto || campo.tipo == TipoCampo::Memo)
+        return valor.toString().isEmpty();
+    if (campo.tipo == TipoCampo::Data)
+        return valor.metaType().id() == QMetaType::QDate && !valor.toDate().isValid();
+    return false;
+}
+
+void ligarParametros(QSqlQuery& query, const QVariantMap& parametros) {
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
+        const QString nome = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        QVariant valor = it.value();
+        if (valor.metaType().id() == QMetaType::QDate)
+            valor = valor.toDate().toString(formatoData);
+        else if (valor.metaType().id() == QMetaType::QDateTime)
+            valor = valor.toDateTime().toString(formatoDataHora);
+        else if (valor.metaType().id() == QMetaType::Bool)
+            valor = valor.toBool() ? 1 : 0;
+        query.bindValue(nome, valor);
+    }
+}
+
+} // namespace
+
+Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar) {
+    if (!QDir(pasta).exists())
+        return Resultado<std::shared_ptr<Banco>>::falha(
+            QStringLiteral("Pasta de dados não encontrada: %1").arg(QDir::toNativeSeparators(pasta)));
+    static QAtomicInteger<int> sequencia = 0;
+    const QString conexao = QStringLiteral("cronvel-%1").arg(sequencia.fetchAndAddRelaxed(1));
+    std::shared_ptr<Banco> banco(new Banco(QDir(pasta).absolutePath(), lugar, conexao));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+    db.setDatabaseName(banco->arquivo());
+    if (!db.open())
+        return Resultado<std::shared_ptr<Banco>>::falha(
+            QStringLiteral("Não foi possível abrir %1: %2").arg(banco->arquivo(), db.lastError().text()));
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    return banco;
+}
+
+Banco::Banco(QString pasta, Lugar lugar, QString conexao)
+    : m_pasta(std::move(pasta)), m_lugar(lugar), m_conexao(std::move(conexao)) {}
+
+Banco::~Banco() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+        if (db.isOpen()) {
+            if (m_profundidade > 0)
+                db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_conexao);
+}
+
+QString Banco::arquivo() const { return QDir(m_pasta).filePath(QString::fromLatin1(nomeArquivo)); }
+
+QSqlDatabase Banco::conexao() const { return QSqlDatabase::database(m_conexao, false); }
+
+const Tabela* Banco::definicao(const QString& nome) const {
+    auto it = m_definicoes.constFind(chaveNome(nome));
+    if (it != m_definicoes.constEnd())
+        return &it.value();
+    return tabela(nome, m_lugar);
+}
+
+bool Banco::existeTabela(const QString& nome) const {
+    return tabelas().contains(nome, Qt::CaseInsensitive);
+}
+
+QStringList Banco::tabelas() const { return conexao().tables(QSql::Tables); }
+
+Status Banco::criarTabela(const Tabela& def) {
+    if (def.campos.isEmpty())
+        return Status::falha(QStringLiteral("Tabela %1 sem campos.").arg(def.nome));
+    Transacao transacao(*this);
+    QSqlQuery q(conexao());
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(citado(def.nome))))
+        return Status::falha(q.lastError().text());
+    QStringList colunas;
+    for (const Campo& campo : def.campos)
+        colunas << citado(campo.nome) + QLatin1Char(' ') + tipoSql(campo.tipo) +
+                       (campo.obrigatorio ? QStringLiteral(" NOT NULL") : QString());
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(citado(def.nome), colunas.join(QStringLiteral(", ")))))
+        return Status::falha(q.lastError().text());
+    if (Status s = criarIndices(def); !s)
+        return s;
+    if (!transacao.confirmar())
+        return Status::falha(conexao().lastError().text());
+    m_definicoes.insert(chaveNome(def.nome), def);
+    return {};
+}
+
+Status Banco::criarIndices(const Tabela& def) {
+    QSqlQuery q(conexao());
+    if (!def.chave.isEmpty()) {
+        const QString sql = QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                                .arg(citado(nomeIndice(def.nome, {})), citado(def.nome),
+                                     colunasIndice(def, def.chave, false));
+        if (!q.exec(sql))
+            return Status::falha(q.lastError().text());
+    }
+    for (const Ordem& ordem : def.ordens) {
+        const QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                .arg(citado(nomeIndice(def.nome, ordem.nome)), citado(def.nome),
+                                     colunasIndice(def, ordem.campos, ordem.semCaixa));
+        if (!q.exec(sql))
+            return Status::falha(q.lastError().text());
+    }
+    return {};
+}
+
+Status Banco::completarCatalogo() {
+    for (const Tabela& def : tabelasDe(m_lugar)) {
+        if (existeTabela(def.nome))
+            continue;
+        if (Status s = criarTabela(def); !s)
+            return Status::falha(QStringLiteral("Tabela %1: %2").arg(def.nome, s.erro()));
+    }
+    return {};
+}
+
+Status Banco::renomearTabela(const QString& de, const QString& para) {
+    if (cursoresAbertos(de) > 0)
+        return Status::falha(QStringLiteral("Tabela %1 em uso.").arg(de));
+    QSqlQuery q(conexao());
+    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(citado(de), citado(para))))
+        return Status::falha(q.lastError().text());
+    if (const Tabela* antiga = definicao(de)) {
+        Tabela nova = *antiga;
+        nova.nome = para;
+        m_definicoes.remove(chaveNome(de));
+        m_definicoes.insert(chaveNome(para), nova);
+    }
+    return {};
+}
+
+Status Banco::excluirTabela(const QString& nome) {
+    if (cursoresAbertos(nome) > 0)
+        return Status::falha(QStringLiteral("Tabela %1 em uso.").arg(nome));
+    QSqlQuery q(conexao());
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(citado(nome))))
+        return Status::falha(q.lastError().text());
+    m_definicoes.remove(chaveNome(nome));
+    return {};
+}
+
+Status Banco::reindexar(const QString& nome) {
+    if (cursoresAbertos(nome) > 0)
+        return Status::falha(QStringLiteral("Tabela %1 em uso.").arg(nome));
+    const Tabela* def = definicao(nome);
+    if (!def || !existeTabela(nome))
+        return Status::falha(QStringLiteral("Tabela %1 não encontrada.").arg(nome));
+    Transacao transacao(*this);
+    QSqlQuery q(conexao());
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = :t "
+                             "AND sql IS NOT NULL"));
+    q.bindValue(QStringLiteral(":t"), def->nome);
+    if (!q.exec())
+        return Status::falha(q.lastError().text());
+    QStringList indices;
+    while (q.next())
+        indices << q.value(0).toString();
+    for (const QString& indice : indices)
+        if (!q.exec(QStringLiteral("DROP INDEX %1").arg(citado(indice))))
+            return Status::falha(q.lastError().text());
+    if (Status s = criarIndices(*def); !s)
+        return s;
+    if (!transacao.confirmar())
+        return Status::falha(conexao().lastError().text());
+    return {};
+}
+
+Status Banco::compactar() {
+    if (cursoresAbertos() > 0)
+        return Status::falha(QStringLiteral("Existem tabelas abertas; feche-as antes de compactar."));
+    if (m_profundidade > 0)
+        return Status::falha(QStringLiteral("Não é possível compactar durante uma gravação em lote."));
+    QSqlQuery q(conexao());
+    if (!q.exec(QStringLiteral("VACUUM")))
+        return Status::falha(q.lastError().text());
+    return {};
+}
+
+QVariant Banco::paraBanco(const Campo& campo, const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid())
+        return QVariant();
+    switch (campo.tipo) {
+    case TipoCampo::Texto: {
+        QString texto = valor.toString();
+        if (campo.largura > 0 && texto.size() > campo.largura)
+            texto.truncate(campo.largura);
+        return texto;
+    }
+    case TipoCampo::Memo:
+        return valor.toString();
+    case TipoCampo::Data:
+        if (valor.metaType().id() == QMetaType::QDate || valor.metaType().id() == QMetaType::QDateTime) {
+            const QDate data = valor.toDate();
+            return data.isValid() ? QVariant(data.toString(formatoData)) : QVariant();
+        }
+        return valor.toString();
+    case TipoCampo::DataHora:
+        if (valor.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dh = valor.toDateTime();
+            return dh.isValid() ? QVariant(dh.toString(formatoDataHora)) : QVariant();
+        }
+        return valor.toString();
+    case TipoCampo::Flag:
+        return valor.toBool() ? 1 : 0;
+    case TipoCampo::InteiroCurto:
+    case TipoCampo::Inteiro:
+        return valor.toInt();
+    case TipoCampo::Numero:
+        return valor.toDouble();
+    }
+    return valor;
+}
+
+QVariant Banco::doBanco(const Campo& campo, const QVariant& valor) {
+    switch (campo.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        return valor.isNull() ? QString() : valor.toString();
+    case TipoCampo::Data:
+        return valor.isNull() ? QDate() : QDate::fromString(valor.toString(), formatoData);
+    case TipoCampo::DataHora:
+        return valor.isNull() ? QDateTime() : QDateTime::fromString(valor.toString(), formatoDataHora);
+    case TipoCampo::Flag:
+        return valor.toInt() != 0;
+    case TipoCampo::InteiroCurto:
+    case TipoCampo::Inteiro:
+        return valor.isNull() ? QVariant() : QVariant(valor.toInt());
+    case TipoCampo::Numero:
+        return valor.isNull() ? QVariant() : QVariant(valor.toDouble());
+    }
+    return valor;
+}
+
+Resultado<QList<Registro>> Banco::consulta(const QString& nome, const QString& sql,
+                                           const QVariantMap& parametros) const {
+    const Tabela* def = definicao(nome);
+    QSqlQuery q(conexao());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Resultado<QList<Registro>>::falha(q.lastError().text());
+    ligarParametros(q, parametros);
+    if (!q.exec())
+        return Resultado<QList<Registro>>::falha(q.lastError().text());
+    QList<Registro> linhas;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        Registro linha;
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString coluna = rec.fieldName(i);
+            if (coluna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+                linha.definirRowid(q.value(i).toLongLong());
+                continue;
+            }
+            const Campo* campo = def ? def->campo(coluna) : nullptr;
+            linha.define(coluna, campo ? doBanco(*campo, q.value(i)) : q.value(i));
+        }
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+Gravacao Banco::executa(const QString& nome, const QString& sql, const QVariantMap& parametros) {
+    Q_UNUSED(nome);
+    QSqlQuery q(conexao());
+    if (!q.prepare(sql))
+        return gravacaoDoErro(q.lastError());
+    ligarParametros(q, parametros);
+    if (!q.exec())
+        return gravacaoDoErro(q.lastError());
+    Gravacao g;
+    g.linhas = q.numRowsAffected();
+    return g;
+}
+
+Gravacao Banco::conferirObrigatorios(const Tabela& def, const Registro& linha) const {
+    for (const Campo& campo : def.campos)
+        if (campo.obrigatorio && vazioParaObrigatorio(campo, linha.valor(campo.nome)))
+            return {ErroGravacao::CampoObrigatorio, campo.nome, {}, 0, 0};
+    return {};
+}
+
+Gravacao Banco::inserir(const QString& nome, const Registro& registro) {
+    const Tabela* def = definicao(nome);
+    if (!def)
+        return Gravacao::falha(QStringLiteral("Tabela %1 não catalogada.").arg(nome));
+    if (Gravacao g = conferirObrigatorios(*def, registro); !g.ok())
+        return g;
+    QStringList colunas, marcas;
+    QVariantList valores;
+    for (const Campo& campo : def->campos) {
+        if (!registro.contem(campo.nome))
+            continue;
+        colunas << citado(campo.nome);
+        marcas << QStringLiteral("?");
+        valores << paraBanco(campo, registro.valor(campo.nome));
+    }
+    QSqlQuery q(conexao());
+    const QString sql = colunas.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citado(def->nome))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(citado(def->nome), colunas.join(QLatin1Char(',')),
+                                       marcas.join(QLatin1Char(',')));
+    if (!q.prepare(sql))
+        return gravacaoDoErro(q.lastError());
+    for (const QVariant& v : std::as_const(valores))
+        q.addBindValue(v);
+    if (!q.exec())
+        return gravacaoDoErro(q.lastError());
+    Gravacao g;
+    g.rowid = q.lastInsertId().toLongLong();
+    g.linhas = 1;
+    return g;
+}
+
+Registro Banco::ler(const QString& nome, qint64 rowid) const {
+    const auto linhas = consulta(nome, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = :id").arg(citado(nome)),
+                                 {{QStringLiteral("id"), rowid}});
+    return linhas.ok() && !linhas.valor().isEmpty() ? linhas.valor().first() : Registro();
+}
+
+Gravacao Banco::editar(const QString& nome, qint64 rowid, const Registro& alteracoes) {
+    const Tabela* def = definicao(nome);
+    if (!def)
+        return Gravacao::falha(QStringLiteral("Tabela %1 não catalogada.").arg(nome));
+    Registro resultado = ler(nome, rowid);
+    if (resultado.vazio())
+        return Gravacao::falha(QStringLiteral("Registro não encontrado em %1.").arg(nome));
+    for (const QString& campo : alteracoes.campos())
+        resultado.define(campo, alteracoes.valor(campo));
+    if (Gravacao g = conferirObrigatorios(*def, resultado); !g.ok())
+        return g;
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (const Campo& campo : def->campos) {
+        if (!alteracoes.contem(campo.nome))
+            continue;
+        atribuicoes << citado(campo.nome) + QStringLiteral(" = ?");
+        valores << paraBanco(campo, alteracoes.valor(campo.nome));
+    }
+    if (atribuicoes.isEmpty())
+        return {};
+    QSqlQuery q(conexao());
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                       .arg(citado(def->nome), atribuicoes.join(QStringLiteral(", ")))))
+        return gravacaoDoErro(q.lastError());
+    for (const QVariant& v : std::as_const(valores))
+        q.addBindValue(v);
+    q.addBindValue(rowid);
+    if (!q.exec())
+        return gravacaoDoErro(q.lastError());
+    Gravacao g;
+    g.rowid = rowid;
+    g.linhas = q.numRowsAffected();
+    return g;
+}
+
+Gravacao Banco::excluir(const QString& nome, qint64 rowid) {
+    QSqlQuery q(conexao());
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citado(nome))))
+        return gravacaoDoErro(q.lastError());
+    q.addBindValue(rowid);
+    if (!q.exec())
+        return gravacaoDoErro(q.lastError());
+    Gravacao g;
+    g.linhas = q.numRowsAffected();
+    return g;
+}
+
+Gravacao Banco::gravacaoDoErro(const QSqlError& erro) const {
+    // Extended SQLite result codes: 2067 unique, 1555 primary key, 1299 not null; 19 is the plain
+    // constraint code when extended codes are off, told apart by the engine's text.
+    const int codigo = erro.nativeErrorCode().toInt();
+    const QString texto = erro.databaseText();
+    if (codigo == 2067 || codigo == 1555 || texto.contains(QLatin1String("UNIQUE constraint failed")))
+        return {ErroGravacao::ChaveDuplicada, {}, texto, 0, 0};
+    if (codigo == 1299 || texto.contains(QLatin1String("NOT NULL constraint failed"))) {
+        const QString campo = texto.section(QLatin1Char('.'), -1).trimmed();
+        return {ErroGravacao::CampoObrigatorio, campo, texto, 0, 0};
+    }
+    return Gravacao::falha(erro.text());
+}
+
+void Banco::registrarCursor(const QString& nome, int delta) {
+    int& n = m_cursores[chaveNome(nome)];
+    n = std::max(0, n + delta);
+}
+
+int Banco::cursoresAbertos(const QString& nome) const {
+    if (!nome.isEmpty())
+        return m_cursores.value(chaveNome(nome));
+    int total = 0;
+    for (int n : m_cursores)
+        total += n;
+    return total;
+}
+
+bool Banco::iniciarTransacao() {
+    if (m_profundidade++ > 0)
+        return true;
+    m_transacaoFalhou = false;
+    return conexao().transaction();
+}
+
+bool Banco::encerrarTransacao(bool confirmar) {
+    if (!confirmar)
+        m_transacaoFalhou = true;
+    if (--m_profundidade > 0)
+        return confirmar;
+    QSqlDatabase db = conexao();
+    if (m_transacaoFalhou) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+Transacao::Transacao(Banco& banco) : m_banco(banco) { m_iniciada = m_banco.iniciarTransacao(); }
+
+Transacao::~Transacao() {
+    if (!m_encerrada)
+        desfazer();
+}
+
+bool Transacao::confirmar() {
+    if (m_encerrada)
+        return false;
+    m_encerrada = true;
+    return m_iniciada && m_banco.encerrarTransacao(true);
+}
+
+void Transacao::desfazer() {
+    if (m_encerrada)
+        return;
+    m_encerrada = true;
+    m_banco.encerrarTransacao(false);
+}
+
+} // namespace cronvel::storage

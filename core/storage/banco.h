@@ -1,0 +1,128 @@
+#pragma once
+
+#include "catalogue.h"
+#include "registro.h"
+#include "resultado.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace cronvel::storage {
+
+/// Why a row could not be written. Key violations and missing required fields are distinct, so that
+/// each caller can show its own message.
+enum class ErroGravacao { Nenhum, ChaveDuplicada, CampoObrigatorio, Falha };
+
+/// Outcome of an insert, edit, delete or statement.
+struct Gravacao {
+    ErroGravacao erro = ErroGravacao::Nenhum;
+    QString campo;    ///< the required field left empty, for CampoObrigatorio
+    QString mensagem; ///< the engine's text, for Falha
+    qint64 rowid = 0; ///< the row written by an insert
+    int linhas = 0;   ///< rows touched by a statement
+
+    bool ok() const { return erro == ErroGravacao::Nenhum; }
+    static Gravacao falha(const QString& mensagem) { return {ErroGravacao::Falha, {}, mensagem, 0, 0}; }
+};
+
+/// The database file "cronvel.db" of one folder (program folder, company folder or TEMP folder).
+/// The only place that opens databases and writes DDL. Every write is synchronous; an empty text is
+/// stored as an empty text, a null value as NULL.
+class Banco {
+public:
+    static constexpr const char* nomeArquivo = "cronvel.db";
+
+    /// Opens (creating when missing) the database of `pasta`, whose tables are those of `lugar`.
+    static Resultado<std::shared_ptr<Banco>> abrir(const QString& pasta, Lugar lugar);
+    ~Banco();
+    Banco(const Banco&) = delete;
+    Banco& operator=(const Banco&) = delete;
+
+    QString pasta() const { return m_pasta; }
+    QString arquivo() const;
+    Lugar lugar() const { return m_lugar; }
+
+    /// The definition used for `tabela`: the one it was created with in this run, else the catalogue's.
+    const Tabela* definicao(const QString& tabela) const;
+    bool existeTabela(const QString& tabela) const;
+    QStringList tabelas() const;
+
+    /// Creates `def` from its fields, key and orders, replacing a table of that name.
+    Status criarTabela(const Tabela& def);
+    /// Creates every catalogue table of this database's place that does not exist yet.
+    Status completarCatalogo();
+    Status renomearTabela(const QString& de, const QString& para);
+    Status excluirTabela(const QString& tabela);
+    /// Drops and rebuilds the key and order indexes of `tabela` from its definition.
+    Status reindexar(const QString& tabela);
+    /// Rewrites the whole file without free space. Needs exclusive use: refused while a cursor is open.
+    Status compactar();
+
+    /// Read-only or live query over one table. `sql` uses :name parameters; values are converted by the
+    /// table's field types. Select rowid to edit the resulting rows through `editar`.
+    Resultado<QList<Registro>> consulta(const QString& tabela, const QString& sql,
+                                        const QVariantMap& parametros = {}) const;
+    /// A statement (delete, update) over one table; `linhas` tells how many rows it touched.
+    Gravacao executa(const QString& tabela, const QString& sql, const QVariantMap& parametros = {});
+
+    Gravacao inserir(const QString& tabela, const Registro& registro);
+    /// Changes the fields present in `alteracoes` of the row `rowid`.
+    Gravacao editar(const QString& tabela, qint64 rowid, const Registro& alteracoes);
+    Gravacao excluir(const QString& tabela, qint64 rowid);
+    /// The stored row `rowid` of `tabela`, or an empty record when it is gone.
+    Registro ler(const QString& tabela, qint64 rowid) const;
+
+    /// Value of `campo` converted for storage.
+    static QVariant paraBanco(const Campo& campo, const QVariant& valor);
+    /// Stored value of `campo` converted back to its kind.
+    static QVariant doBanco(const Campo& campo, const QVariant& valor);
+
+    /// Open cursors per table, kept by Cursor; compaction and re-indexing need none open.
+    void registrarCursor(const QString& tabela, int delta);
+    int cursoresAbertos(const QString& tabela = {}) const;
+
+    QSqlDatabase conexao() const;
+
+private:
+    friend class Transacao;
+    Banco(QString pasta, Lugar lugar, QString conexao);
+    bool iniciarTransacao();
+    bool encerrarTransacao(bool confirmar);
+    Gravacao gravacaoDoErro(const class QSqlError& erro) const;
+    Status criarIndices(const Tabela& def);
+    Gravacao conferirObrigatorios(const Tabela& def, const Registro& linha) const;
+
+    QString m_pasta;
+    Lugar m_lugar;
+    QString m_conexao;
+    QHash<QString, Tabela> m_definicoes;
+    QHash<QString, int> m_cursores;
+    int m_profundidade = 0;
+    bool m_transacaoFalhou = false;
+};
+
+/// Scope guard of one transaction: all or nothing. Rolls back unless `confirmar` was called; a guard
+/// opened inside another joins it, and a failure inside makes the outer one roll back.
+class Transacao {
+public:
+    explicit Transacao(Banco& banco);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    bool iniciada() const { return m_iniciada; }
+    /// Commits (or, when nested, hands the outcome to the outer guard). False when the commit failed.
+    bool confirmar();
+    void desfazer();
+
+private:
+    Banco& m_banco;
+    bool m_iniciada = false;
+    bool m_encerrada = false;
+};
+
+} // namespace cronvel::storage

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "resultado.h"
+
+#include <QString>
+
+namespace cronvel::storage {
+
+/// The template folder "DADOS/E000": one empty, correctly keyed copy of every company table,
+/// copied file by file when a company is created.
+namespace modelo {
+
+/// Path of the template folder under the program folder.
+QString pasta(const QString& pastaPrograma);
+
+/// Creates the template folder and its database when missing and adds any company table it lacks.
+Status garantir(const QString& pastaPrograma);
+
+} // namespace modelo
+} // namespace cronvel::storage

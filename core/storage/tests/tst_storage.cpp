@@ -1,0 +1,276 @@
+#include "core/storage/banco.h"
+#include "core/storage/cursor.h"
+#include "core/storage/modelo.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace cronvel::storage;
+
+namespace {
+
+class Armazenamento : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(modelo::garantir(dir.path()).ok());
+        auto aberto = Banco::abrir(modelo::pasta(dir.path()), Lugar::Empresa);
+        ASSERT_TRUE(aberto.ok()) << aberto.erro().toStdString();
+        banco = aberto.valor();
+    }
+
+    Gravacao funcionario(const QString& nome, const QString& matricula) {
+        return banco->inserir("ARQUIVO", {{"NOM_USER", nome}, {"DES_DOCTO", matricula}, {"ATIVO", true}});
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<Banco> banco;
+};
+
+QStringList colunas(Banco& banco, const QString& tabela) {
+    QSqlQuery q(banco.conexao());
+    q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabela));
+    QStringList nomes;
+    while (q.next())
+        nomes << q.value(1).toString();
+    return nomes;
+}
+
+QStringList nomesDosCampos(const Tabela& def) {
+    QStringList nomes;
+    for (const Campo& c : def.campos)
+        nomes << c.nome;
+    return nomes;
+}
+
+} // namespace
+
+TEST_F(Armazenamento, ModeloTemTodasAsTabelasDaEmpresaComOsCamposDoCatalogo) {
+    const QList<Tabela> tabelas = tabelasDe(Lugar::Empresa);
+    ASSERT_FALSE(tabelas.isEmpty());
+    for (const Tabela& def : tabelas) {
+        SCOPED_TRACE(def.nome.toStdString());
+        ASSERT_TRUE(banco->existeTabela(def.nome));
+        EXPECT_EQ(colunas(*banco, def.nome), nomesDosCampos(def));
+    }
+    EXPECT_EQ(colunas(*banco, "PONTOS"), QStringList({"MATRICULA", "DIA", "HORABATIDA", "CONTROLE"}));
+}
+
+TEST_F(Armazenamento, ChaveDuplicadaECampoObrigatorioSaoErrosDistintos) {
+    EXPECT_TRUE(funcionario("ANA", "00001").ok());
+    // Same matrícula, other name: allowed, the key is the name.
+    EXPECT_TRUE(funcionario("BRUNO", "00001").ok());
+
+    const Gravacao repetido = funcionario("ANA", "00002");
+    EXPECT_EQ(repetido.erro, ErroGravacao::ChaveDuplicada);
+
+    const Gravacao semNome = funcionario("", "00003");
+    EXPECT_EQ(semNome.erro, ErroGravacao::CampoObrigatorio);
+    EXPECT_EQ(semNome.campo, "NOM_USER");
+
+    Cursor c(banco, "ARQUIVO");
+    ASSERT_TRUE(c.abrir().ok());
+    EXPECT_EQ(c.quantidade(), 2);
+    ASSERT_TRUE(c.localizar({"BRUNO"}));
+    EXPECT_EQ(c.editar({{"NOM_USER", "ANA"}}).erro, ErroGravacao::ChaveDuplicada);
+    EXPECT_EQ(c.editar({{"NOM_USER", QVariant()}}).erro, ErroGravacao::CampoObrigatorio);
+    EXPECT_EQ(c.atual().texto("NOM_USER"), "BRUNO");
+}
+
+TEST_F(Armazenamento, PontoRepetidoEGravadoDuasVezes) {
+    const Registro batida{{"MATRICULA", "00123"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", "08:00"}};
+    EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
+    EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
+    const auto linhas = banco->consulta(
+        "PONTOS", "SELECT * FROM PONTOS WHERE matricula = :des_docto AND dia = :diaponto",
+        {{"des_docto", "00123"}, {"diaponto", QDate(2026, 3, 2)}});
+    ASSERT_TRUE(linhas.ok());
+    ASSERT_EQ(linhas.valor().size(), 2);
+    EXPECT_EQ(linhas.valor()[0].data("DIA"), QDate(2026, 3, 2));
+    EXPECT_EQ(linhas.valor()[0].texto("CONTROLE"), "");
+}
+
+TEST_F(Armazenamento, BuscaExataComparaMatriculaComoTexto) {
+    funcionario("ANA", "00123");
+    Cursor c(banco, "ARQUIVO", "DES_DOCTO");
+    ASSERT_TRUE(c.abrir().ok());
+    EXPECT_FALSE(c.localizar({"123"}));
+    EXPECT_TRUE(c.localizar({"00123"}));
+    EXPECT_EQ(c.atual().texto("NOM_USER"), "ANA");
+}
+
+TEST_F(Armazenamento, CursorNavegaETrocaDeOrdemNaMesmaLinha) {
+    funcionario("CARLA", "00001");
+    funcionario("ANA", "00003");
+    funcionario("BRUNO", "00002");
+    Cursor c(banco, "ARQUIVO");
+    ASSERT_TRUE(c.abrir().ok());
+    QStringList nomes;
+    for (c.primeiro(); !c.fim(); c.proximo())
+        nomes << c.atual().texto("NOM_USER");
+    EXPECT_EQ(nomes, QStringList({"ANA", "BRUNO", "CARLA"}));
+    EXPECT_EQ(c.atual().texto("NOM_USER"), "CARLA"); // stays on the last row at the end
+
+    c.anterior();
+    c.anterior();
+    EXPECT_FALSE(c.inicio());
+    c.anterior();
+    EXPECT_TRUE(c.inicio());
+    EXPECT_EQ(c.atual().texto("NOM_USER"), "ANA");
+
+    ASSERT_TRUE(c.definirOrdem("DES_DOCTO").ok());
+    EXPECT_EQ(c.atual().texto("NOM_USER"), "ANA");
+    c.proximo();
+    EXPECT_TRUE(c.fim()); // ANA holds the greatest matrícula
+    c.primeiro();
+    EXPECT_EQ(c.atual().texto("DES_DOCTO"), "00001");
+    EXPECT_FALSE(c.definirOrdem("NAO_EXISTE").ok());
+
+    Cursor vazio(banco, "CARGOS");
+    ASSERT_TRUE(vazio.abrir().ok());
+    EXPECT_TRUE(vazio.fim());
+    EXPECT_TRUE(vazio.inicio());
+    EXPECT_TRUE(vazio.atual().vazio());
+}
+
+TEST_F(Armazenamento, BuscaAproximadaParaNoPrimeiroIgualOuSeguinte) {
+    for (const char* nome : {"ALFA", "BETA", "BETINA", "GAMA"})
+        funcionario(nome, "1");
+    Cursor c(banco, "ARQUIVO");
+    ASSERT_TRUE(c.abrir().ok());
+    const struct {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {{"B", "BETA"}, {"BETI", "BETINA"}, {"C", "GAMA"}, {"", "ALFA"}, {"ZZZ", "GAMA"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        c.localizarProximo(QString(caso.digitado));
+        EXPECT_EQ(c.atual().texto("NOM_USER"), caso.esperado);
+    }
+}
+
+TEST_F(Armazenamento, OrdemSemCaixaIgnoraMaiusculas) {
+    banco->inserir("OCORRE", {{"CODIGO", "01"}, {"DESCRICAO", "atestado"}});
+    banco->inserir("OCORRE", {{"CODIGO", "02"}, {"DESCRICAO", "BANCO"}});
+    Cursor c(banco, "OCORRE", "DESCRICAO");
+    ASSERT_TRUE(c.abrir().ok());
+    EXPECT_EQ(c.atual().texto("DESCRICAO"), "atestado");
+    c.localizarProximo(QString("B"));
+    EXPECT_EQ(c.atual().texto("CODIGO"), "02");
+    EXPECT_TRUE(c.localizar({"ATESTADO"}));
+}
+
+TEST_F(Armazenamento, TextoECortadoNaLarguraEValoresVoltamComSeuTipo) {
+    const Gravacao g = banco->inserir(
+        "ARQUIVO", {{"NOM_USER", QString(50, 'X')}, {"DTA_CADASTRO", QDate(2025, 1, 31)}, {"ATIVO", true},
+                    {"RELOGIO", 3}, {"CODIGOHORARIOACESSO", 253.0}});
+    ASSERT_TRUE(g.ok());
+    const Registro r = banco->ler("ARQUIVO", g.rowid);
+    EXPECT_EQ(r.texto("NOM_USER").size(), 40);
+    EXPECT_EQ(r.valor("DTA_CADASTRO").metaType().id(), QMetaType::QDate);
+    EXPECT_EQ(r.data("DTA_CADASTRO"), QDate(2025, 1, 31));
+    EXPECT_EQ(r.valor("ATIVO").metaType().id(), QMetaType::Bool);
+    EXPECT_TRUE(r.flag("ATIVO"));
+    EXPECT_EQ(r.inteiro("RELOGIO"), 3);
+    EXPECT_DOUBLE_EQ(r.numero("CODIGOHORARIOACESSO"), 253.0);
+
+    QSqlQuery q(banco->conexao());
+    q.exec("SELECT DTA_CADASTRO, ATIVO FROM ARQUIVO");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "2025-01-31");
+    EXPECT_EQ(q.value(1).toInt(), 1);
+}
+
+TEST_F(Armazenamento, ConsultasParametrizadasComFlagsEDatas) {
+    funcionario("ANA", "00001");
+    banco->inserir("ARQUIVO", {{"NOM_USER", "BIA"}, {"DES_DOCTO", "00002"}, {"ATIVO", false}});
+    const auto ativos = banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO WHERE ATIVO = TRUE");
+    ASSERT_TRUE(ativos.ok());
+    ASSERT_EQ(ativos.valor().size(), 1);
+    EXPECT_EQ(ativos.valor()[0].texto("NOM_USER"), "ANA");
+
+    for (int dia = 1; dia <= 5; ++dia)
+        banco->inserir("PONTOS", {{"MATRICULA", "00001"}, {"DIA", QDate(2026, 1, dia)}, {"HORABATIDA", "08:00"}});
+    const Gravacao apagados =
+        banco->executa("PONTOS", "DELETE FROM PONTOS WHERE DIA <= :PERIODO", {{"PERIODO", QDate(2026, 1, 3)}});
+    ASSERT_TRUE(apagados.ok());
+    EXPECT_EQ(apagados.linhas, 3);
+
+    const auto mal = banco->consulta("PONTOS", "SELECT * FROM NAO_EXISTE");
+    EXPECT_FALSE(mal.ok());
+    EXPECT_FALSE(mal.erro().isEmpty());
+}
+
+TEST_F(Armazenamento, ConsultaVivaEditaAsLinhasPeloRowid) {
+    banco->inserir("PONTOS", {{"MATRICULA", "00001"}, {"DIA", QDate(2026, 1, 2)}, {"HORABATIDA", "08:00"}});
+    auto linhas = banco->consulta("PONTOS", "SELECT rowid, * FROM PONTOS");
+    ASSERT_TRUE(linhas.ok());
+    ASSERT_EQ(linhas.valor().size(), 1);
+    ASSERT_TRUE(banco->editar("PONTOS", linhas.valor()[0].rowid(), {{"HORABATIDA", "08:05"}, {"CONTROLE", "*"}}).ok());
+    const Registro r = banco->ler("PONTOS", linhas.valor()[0].rowid());
+    EXPECT_EQ(r.texto("HORABATIDA"), "08:05");
+    EXPECT_EQ(r.texto("CONTROLE"), "*");
+    EXPECT_EQ(r.texto("MATRICULA"), "00001");
+}
+
+TEST_F(Armazenamento, CriaRenomeiaEExcluiTabelas) {
+    Tabela pontos = *tabela("PONTOS", Lugar::Empresa);
+    for (Campo& c : pontos.campos)
+        c.obrigatorio = false;
+    banco->inserir("PONTOS", {{"MATRICULA", "1"}, {"DIA", QDate(2026, 1, 2)}, {"HORABATIDA", "08:00"}});
+    ASSERT_TRUE(banco->criarTabela(pontos).ok());
+    EXPECT_TRUE(banco->consulta("PONTOS", "SELECT * FROM PONTOS").valor().isEmpty());
+    EXPECT_TRUE(banco->inserir("PONTOS", {{"MATRICULA", "1"}}).ok()); // re-created with nothing required
+
+    ASSERT_TRUE(banco->renomearTabela("PONTOS", "PONTOS_VELHO").ok());
+    EXPECT_FALSE(banco->existeTabela("PONTOS"));
+    EXPECT_TRUE(banco->existeTabela("PONTOS_VELHO"));
+    EXPECT_EQ(banco->consulta("PONTOS_VELHO", "SELECT * FROM PONTOS_VELHO").valor().size(), 1);
+    ASSERT_TRUE(banco->excluirTabela("PONTOS_VELHO").ok());
+    EXPECT_FALSE(banco->existeTabela("PONTOS_VELHO"));
+    ASSERT_TRUE(banco->completarCatalogo().ok());
+    EXPECT_TRUE(banco->existeTabela("PONTOS"));
+}
+
+TEST_F(Armazenamento, CompactacaoEReindexacaoExigemUsoExclusivo) {
+    funcionario("ANA", "1");
+    {
+        Cursor c(banco, "ARQUIVO");
+        ASSERT_TRUE(c.abrir().ok());
+        EXPECT_FALSE(banco->compactar().ok());
+        EXPECT_FALSE(banco->reindexar("ARQUIVO").ok());
+        EXPECT_FALSE(banco->excluirTabela("ARQUIVO").ok());
+    }
+    EXPECT_TRUE(banco->compactar().ok());
+    ASSERT_TRUE(banco->reindexar("ARQUIVO").ok());
+    EXPECT_EQ(funcionario("ANA", "2").erro, ErroGravacao::ChaveDuplicada); // the key survives the rebuild
+}
+
+TEST_F(Armazenamento, TransacaoDesfeitaNaoDeixaNada) {
+    {
+        Transacao t(*banco);
+        funcionario("ANA", "1");
+        {
+            Transacao interna(*banco);
+            funcionario("BIA", "2");
+            // leaves without confirming: the whole batch must go
+        }
+        EXPECT_FALSE(t.confirmar());
+    }
+    EXPECT_TRUE(banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().isEmpty());
+    {
+        Transacao t(*banco);
+        funcionario("ANA", "1");
+        funcionario("BIA", "2");
+        EXPECT_TRUE(t.confirmar());
+    }
+    EXPECT_EQ(banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().size(), 2);
+}
+
+TEST(ArmazenamentoPasta, PastaInexistenteEFalhaClara) {
+    const auto banco = Banco::abrir("/nao/existe/cronvel", Lugar::Empresa);
+    ASSERT_FALSE(banco.ok());
+    EXPECT_TRUE(banco.erro().contains("não encontrada"));
+}
