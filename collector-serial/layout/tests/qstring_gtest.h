@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <ostream>
+
+// Lets GoogleTest print QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& texto, std::ostream* saida) {
+    *saida << '"' << texto.toStdString() << '"';
+}
+QT_END_NAMESPACE
