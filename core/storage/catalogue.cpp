@@ -262,7 +262,7 @@ QList<Tabela> montarCatalogo() {
                   texto("Endereco", 40), texto("Cidade", 40), texto("Atividade", 40)}),
         // Passwords are kept as salted hashes, hence far wider than the 8 typed characters.
         tabelaDe("CONTROL", L::Programa, "senhas do supervisor e do operador", {}, {},
-                 {texto("S_MASTER", 80), texto("S_OPERADOR", 80)}),
+                 {texto("S_MASTER", 100), texto("S_OPERADOR", 100)}),
         tabelaDe("LAYOUTAR", L::Programa, "leiaute da exportação para a folha", {}, {}, camposDeLayoutar()),
         tabelaDe(
             "ANORMAL", L::Programa, "anormalidades registradas", {}, {},
