@@ -303,6 +303,12 @@ void retirarItens(Layout& layout) {
         item.posicao = 0;
 }
 
+bool podeConverter(const QString& origem, const QString& destino) {
+    if (origem.isEmpty() || destino.isEmpty())
+        return false;
+    return QFileInfo(origem).absoluteFilePath() != QFileInfo(comExtensao(destino, "txt")).absoluteFilePath();
+}
+
 QString comExtensao(const QString& nome, const QString& extensao) {
     if (nome.isEmpty() || !QFileInfo(nome).suffix().isEmpty())
         return nome;

@@ -136,6 +136,9 @@ void retirarItens(Layout& layout);
 /// The editor's preview: a ruler of column digits, a line break and the line of empty values.
 QString textoPrevisao(const Layout& layout);
 
+/// Whether a conversion may start: both files chosen and not the same file.
+bool podeConverter(const QString& origem, const QString& destino);
+
 /// `nome` with `.extensao` added when it has no extension.
 QString comExtensao(const QString& nome, const QString& extensao);
 

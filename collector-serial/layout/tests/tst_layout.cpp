@@ -208,4 +208,12 @@ TEST(ComExtensao, acrescentaSoQuandoFalta) {
     EXPECT_EQ(comExtensao("/tmp/pasta.d/a", "txt"), "/tmp/pasta.d/a.txt");
 }
 
+TEST(PodeConverter, arquivosEscolhidosEDiferentes) {
+    EXPECT_FALSE(podeConverter("", "/tmp/b.txt"));
+    EXPECT_FALSE(podeConverter("/tmp/a.txt", ""));
+    EXPECT_FALSE(podeConverter("/tmp/a.txt", "/tmp/a.txt"));
+    EXPECT_FALSE(podeConverter("/tmp/a.txt", "/tmp/a")) << "o destino ganha .txt";
+    EXPECT_TRUE(podeConverter("/tmp/a.txt", "/tmp/b"));
+}
+
 } // namespace
