@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace cronvel::layout {
@@ -210,6 +211,17 @@ const std::array<QString, 9>& TextosLayout::chavesItens() {
     static const std::array<QString, 9> chaves{"DIA",       "MES",     "ANO",          "HORA",  "MINUTO",
                                                "MATRICULA", "EMPRESA", "NUM. RELOGIO", "ACESSO"};
     return chaves;
+}
+
+TextosLayout TextosLayout::doIdioma(const std::function<QString(const QString& chave)>& textoDaChave,
+                                    bool espanhol) {
+    TextosLayout textos = espanhol ? TextosLayout::espanhol() : TextosLayout::portugues();
+    const TextosLayout padrao = TextosLayout::portugues();
+    for (std::size_t i = 0; i < textos.nomesItens.size(); ++i) {
+        const QString texto = textoDaChave(chavesItens()[i]);
+        textos.nomesItens[i] = texto.isEmpty() ? padrao.nomesItens[i] : texto;
+    }
+    return textos;
 }
 
 bool usaPosicaoOrigem(int indice) {

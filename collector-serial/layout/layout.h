@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace cronvel::layout {
 
@@ -54,6 +55,10 @@ struct TextosLayout {
     static TextosLayout espanhol();
     /// Keys of the language texts of the item names, in item order.
     static const std::array<QString, 9>& chavesItens();
+    /// Item names from a language lookup (a key without text keeps the Portuguese name), with the
+    /// Spanish or Portuguese grid headers.
+    static TextosLayout doIdioma(const std::function<QString(const QString& chave)>& textoDaChave,
+                                 bool espanhol);
 };
 
 /// A layout: seven or nine items in fixed order.

@@ -202,6 +202,16 @@ TEST(Inicializacao, nomesNoIdioma) {
     EXPECT_EQ(sete.itens[Dia].nome, "Dia") << "o layout de sete itens so tem nomes em portugues";
 }
 
+TEST(Inicializacao, nomesDeUmaTabelaDeIdioma) {
+    const auto tabela = [](const QString& chave) { return chave == "DIA" ? QString("Jour") : QString(); };
+    const TextosLayout textos = TextosLayout::doIdioma(tabela, true);
+    EXPECT_EQ(textos.nomesItens[Dia], "Jour");
+    EXPECT_EQ(textos.nomesItens[NumRelogio], "Num. Relógio")
+        << "chave sem texto fica com o nome em portugues";
+    EXPECT_EQ(textos.colunaPreencher, "Rellenar con");
+    EXPECT_EQ(TextosLayout::doIdioma(tabela, false).colunaValorDesejado, "Valor Desejado");
+}
+
 TEST(ComExtensao, acrescentaSoQuandoFalta) {
     EXPECT_EQ(comExtensao("/tmp/a", "ldx"), "/tmp/a.ldx");
     EXPECT_EQ(comExtensao("/tmp/a.txt", "ldx"), "/tmp/a.txt");
