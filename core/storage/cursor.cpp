@@ -121,6 +121,18 @@ qint64 Cursor::rowidAtual() const {
     return m_posicao >= 0 && m_posicao < m_rowids.size() ? m_rowids[m_posicao] : 0;
 }
 
+qint64 Cursor::rowidEm(int posicao) const {
+    return posicao >= 0 && posicao < m_rowids.size() ? m_rowids[posicao] : 0;
+}
+
+bool Cursor::posicionar(qint64 rowid) {
+    const int achado = m_indice.value(rowid, -1);
+    if (achado < 0)
+        return false;
+    irPara(achado);
+    return true;
+}
+
 Registro Cursor::atual() const {
     const qint64 id = rowidAtual();
     return id ? m_banco->ler(m_tabela, id) : Registro();

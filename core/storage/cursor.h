@@ -46,6 +46,11 @@ public:
     Registro atual() const;
     QVariant valor(const QString& campo) const { return atual().valor(campo); }
     qint64 rowidAtual() const;
+    /// The row at `posicao` of the current order (as loaded), 0 outside the rows; lets a grid show
+    /// every row without moving the cursor.
+    qint64 rowidEm(int posicao) const;
+    /// Positions on the loaded row `rowid`; false (and no move) when it is not among the rows.
+    bool posicionar(qint64 rowid);
 
     /// Exact look-up on the fields of the current order; positions on the row when found.
     bool localizar(const QVariantList& valores);
