@@ -2,6 +2,7 @@
 #include "core/guardainstancia.h"
 #include "core/inicio.h"
 #include "core/menuprincipal.h"
+#include "core/tabelasabertas.h"
 #include "testsupport/programatemporario.h"
 
 #include <QFile>
@@ -194,4 +195,24 @@ TEST(MenuPrincipal, VisibilidadeDaEdicaoDistribuida) {
     for (const EntradaMenu& e : menuPrincipal())
         ocultosRelatorios += e.menu == "&Relatórios" && !e.visivel;
     EXPECT_EQ(ocultosRelatorios, 15);
+}
+
+TEST(TabelasAbertas, ManutencaoFechaERestauraCadaTabelaComoEstava) {
+    ProgramaTemporario p;
+    p.criarEmpresa("A");
+    auto banco = storage::Banco::abrir(pasta::empresa(p.pasta(), "001"), storage::Lugar::Empresa).valor();
+    TabelasAbertas tabelas;
+    auto* arquivo = tabelas.adicionar("ARQUIVO", std::make_unique<storage::Cursor>(banco, "ARQUIVO"));
+    auto* cargos = tabelas.adicionar("CARGOS", std::make_unique<storage::Cursor>(banco, "CARGOS"));
+    ASSERT_TRUE(arquivo->abrir().ok());
+    ASSERT_FALSE(cargos->aberto());
+
+    const QList<bool> estados = tabelas.fechar();
+    EXPECT_EQ(estados, QList<bool>({true, false}));
+    EXPECT_EQ(banco->cursoresAbertos(), 0);
+    EXPECT_TRUE(banco->compactar().ok()); // the exclusive job can run now
+    ASSERT_TRUE(tabelas.restaurar(estados).ok());
+    EXPECT_TRUE(arquivo->aberto());
+    EXPECT_FALSE(cargos->aberto());
+    EXPECT_EQ(tabelas.cursor("CARGOS"), cargos);
 }

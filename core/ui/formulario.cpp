@@ -1,5 +1,7 @@
 #include "formulario.h"
 
+#include "campomaiusculo.h"
+
 #include "campomascarado.h"
 #include "core/datas.h"
 
@@ -14,17 +16,6 @@ using storage::Registro;
 using storage::TipoCampo;
 
 namespace {
-
-/// Turns every typed letter into upper case as it is typed.
-class ValidadorMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-    void fixup(QString& texto) const override { texto = texto.toUpper(); }
-};
 
 QVariant valorDoTexto(const storage::Campo* campo, const QString& texto) {
     if (!campo)
@@ -72,7 +63,7 @@ QLineEdit* Formulario::ligar(QLineEdit* campo, const QString& nome, OpcoesCampo 
     if (def && def->tipo == TipoCampo::Texto && def->largura > 0)
         campo->setMaxLength(def->largura);
     if (opcoes.testFlag(OpcaoCampo::Maiusculas))
-        campo->setValidator(new ValidadorMaiusculas(campo));
+        forcarMaiusculas(campo);
     campo->setReadOnly(m_somenteLeitura || opcoes.testFlag(OpcaoCampo::SomenteLeitura));
     connect(campo, &QLineEdit::textEdited, this, &Formulario::editado);
     return campo;

@@ -1,5 +1,7 @@
 #include "listaescolha.h"
 
+#include "campomaiusculo.h"
+
 #include "core/datas.h"
 
 #include <QCoreApplication>
@@ -13,16 +15,6 @@
 namespace cronvel {
 
 namespace {
-
-/// Turns every typed letter into upper case as it is typed.
-class PesquisaMaiuscula : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-};
 
 bool ehEnter(int tecla) { return tecla == Qt::Key_Return || tecla == Qt::Key_Enter; }
 
@@ -96,7 +88,10 @@ ListaEscolha::ListaEscolha(storage::Cursor& cursor, QList<ColunaGrade> colunas, 
 void ListaEscolha::configurarPesquisa(const QString& dica, int maximo, bool maiusculas) {
     m_pesquisa->setToolTip(dica);
     m_pesquisa->setMaxLength(maximo > 0 ? maximo : 32767);
-    m_pesquisa->setValidator(maiusculas ? new PesquisaMaiuscula(m_pesquisa) : nullptr);
+    if (maiusculas)
+        forcarMaiusculas(m_pesquisa);
+    else
+        m_pesquisa->setValidator(nullptr);
 }
 
 void ListaEscolha::recarregar() {

@@ -1,0 +1,81 @@
+#include "core/storage/banco.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Execucao {
+    int saida;
+    QString texto;
+    QString erros;
+};
+
+/// Runs the real cronvel program with `args` on the temporary program folder.
+Execucao executar(const QTemporaryDir& dir, QStringList args) {
+    args << "--home" << dir.path() + "/programa" << "--ini" << dir.path() + "/CRONVEL.INI";
+    QProcess p;
+    p.start(CRONVEL_EXECUTAVEL, args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(ComandosEmpresa, CriarDuasVezesDa001E002ComTodasAsTabelas) {
+    QTemporaryDir dir;
+    EXPECT_EQ(executar(dir, {"empresa", "criar", "--razao", "Primeira Ltda"}).texto, "001\n");
+    const auto segunda = executar(dir, {"empresa", "criar", "--razao", "SEGUNDA S/A", "--cidade", "SANTOS"});
+    EXPECT_EQ(segunda.saida, 0);
+    EXPECT_EQ(segunda.texto, "002\n");
+
+    const auto lista = executar(dir, {"empresa", "listar"});
+    EXPECT_EQ(lista.saida, 0);
+    EXPECT_EQ(lista.texto, "001\tPRIMEIRA LTDA\n002\tSEGUNDA S/A\n");
+
+    using namespace cronvel::storage;
+    auto banco = Banco::abrir(dir.path() + "/programa/DADOS/E001", Lugar::Empresa);
+    ASSERT_TRUE(banco.ok());
+    for (const Tabela& t : tabelasDe(Lugar::Empresa)) {
+        SCOPED_TRACE(t.nome.toStdString());
+        QSqlQuery q(banco.valor()->conexao());
+        ASSERT_TRUE(q.exec(QString("PRAGMA table_info(\"%1\")").arg(t.nome)));
+        QStringList colunas;
+        while (q.next())
+            colunas << q.value(1).toString();
+        QStringList esperadas;
+        for (const Campo& c : t.campos)
+            esperadas << c.nome;
+        EXPECT_EQ(colunas, esperadas);
+    }
+}
+
+TEST(ComandosEmpresa, UsoIncorretoSaiComDois) {
+    QTemporaryDir dir;
+    const struct {
+        const char* regra;
+        QStringList args;
+    } casos[] = {{"sem razão", {"empresa", "criar"}},
+                 {"opção sem valor", {"empresa", "criar", "--razao"}},
+                 {"opção desconhecida", {"empresa", "listar", "--nada", "1"}},
+                 {"comando desconhecido", {"empresa", "apagar"}}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        const auto r = executar(dir, caso.args);
+        EXPECT_EQ(r.saida, 2);
+        EXPECT_FALSE(r.erros.isEmpty());
+        EXPECT_TRUE(r.texto.isEmpty());
+    }
+}
+
+TEST(ComandoDemo, CriaOuCompletaAPastaDeDemonstracao) {
+    QTemporaryDir dir;
+    const auto primeira = executar(dir, {"demo"});
+    EXPECT_EQ(primeira.saida, 0);
+    EXPECT_EQ(primeira.texto, "001\n");
+    EXPECT_EQ(executar(dir, {"demo"}).texto, "001\n"); // completing does not add another company
+    EXPECT_EQ(executar(dir, {"empresa", "listar"}).texto, "001\tEMPRESA DEMONSTRAÇÃO LTDA\n");
+}
