@@ -46,10 +46,14 @@ bool existeBaseDeDados(const QString& unidade) {
     return QFileInfo::exists(QDir(storage::modelo::pasta(unidade)).filePath(QString::fromLatin1(storage::Banco::nomeArquivo)));
 }
 
+QString ConfiguracoesGerais::unidadeDe(const Configuracao& config, const QString& pastaPrograma) {
+    const QString unidade = config.unidade();
+    return letraDeDrive(unidade) ? pastaPrograma : unidade;
+}
+
 ConfiguracoesGerais ConfiguracoesGerais::carregar(const Configuracao& config, const QString& pastaPrograma) {
     ConfiguracoesGerais c;
-    const QString unidade = config.unidade();
-    c.unidade = letraDeDrive(unidade) ? pastaPrograma : unidade;
+    c.unidade = unidadeDe(config, pastaPrograma);
 
     const QString pastaPadrao = pasta::fotos(pastaPrograma);
     c.imagens = config.imagens();

@@ -19,6 +19,8 @@ struct ConfiguracoesGerais {
 
     /// Reads [BASE] and checks the photo drive and folder, falling back to the defaults.
     static ConfiguracoesGerais carregar(const Configuracao& config, const QString& pastaPrograma);
+    /// The database folder [BASE] UNIDADE names (a bare drive letter stands for the program folder).
+    static QString unidadeDe(const Configuracao& config, const QString& pastaPrograma);
     /// Writes UNIDADE, DRIVEIMAGENS and IMAGENS.
     void gravar(Configuracao& config) const;
 };

@@ -56,6 +56,7 @@ std::optional<Empresa> escolherEmpresa(Sessao& sessao, Dialogo& dialogo, QWidget
     TfmListaEmpresas lista(sessao.bancoPrograma(), sessao.pastaPrograma(), dialogo, parent);
     lista.definirConfiguracoes([&sessao, &dialogo, &lista] {
         TfmSetup(sessao.configuracao(), sessao.pastaPrograma(), dialogo, &lista).exec();
+        return ConfiguracoesGerais::unidadeDe(sessao.configuracao(), sessao.pastaPrograma());
     });
     if (lista.exec() != QDialog::Accepted)
         return std::nullopt;

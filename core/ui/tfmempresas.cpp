@@ -25,6 +25,7 @@ TfmEmpresas::TfmEmpresas(std::shared_ptr<storage::Banco> bancoPrograma, const QS
       m_navegador(new BarraNavegacao(m_cursor, dialogo, this)) {
     setObjectName(QStringLiteral("TfmEmpresas"));
     setWindowTitle(QStringLiteral("Cadastro de empresas"));
+    setMinimumWidth(520);
     if (Status aberto = m_cursor.abrir(); !aberto)
         dialogo.erro(aberto.erro());
 

@@ -3,10 +3,8 @@
 #include "listaescolha.h"
 #include "tfmempresas.h"
 
-#include "core/storage/modelo.h"
+#include "core/configuracoesgerais.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +26,9 @@ TfmListaEmpresas::TfmListaEmpresas(std::shared_ptr<storage::Banco> bancoPrograma
 
     m_lista = new ListaEscolha(m_cursor, {{QStringLiteral("Razao"), QStringLiteral("Razão")}}, this);
     m_lista->configurarPesquisa(QStringLiteral("Digite o nome do Local para pesquisa"), 30, true);
+    m_lista->pesquisa()->setPlaceholderText(QStringLiteral("Pesquisa"));
     m_lista->grade()->setToolTip(QStringLiteral("Duplo click para entrar em determinada empresa"));
+    resize(460, 380);
 
     auto botao = [this](const QString& texto, const char* nome, const QString& dica) {
         auto* b = new QPushButton(texto, this);
@@ -84,11 +84,9 @@ void TfmListaEmpresas::cadastro() {
 }
 
 void TfmListaEmpresas::dados() {
-    if (m_executarDados)
-        m_executarDados();
-    const QString base = QDir(storage::modelo::pasta(m_pastaPrograma)).filePath(storage::Banco::nomeArquivo);
-    if (!QFile::exists(base)) {
-        m_dialogo.erro(mensagemSemBase());
+    const QString unidade = m_executarDados ? m_executarDados() : m_pastaPrograma;
+    if (!existeBaseDeDados(unidade)) {
+        m_dialogo.erro(mensagemSemBaseDeDados);
         return;
     }
     m_cursor.fechar();

@@ -29,9 +29,9 @@ public:
                      QWidget* parent = nullptr);
     ~TfmListaEmpresas() override;
 
-    /// How "&Dados" runs the general settings window (modally); without it "&Dados" only checks the
-    /// template database and reopens the list.
-    void definirConfiguracoes(std::function<void()> executar) { m_executarDados = std::move(executar); }
+    /// How "&Dados" runs the general settings window (modally); it returns the database folder then
+    /// chosen. Without it "&Dados" checks the program folder and reopens the list.
+    void definirConfiguracoes(std::function<QString()> executar) { m_executarDados = std::move(executar); }
     /// How "&Cadastro" runs the company register (modally); by default a TfmEmpresas over the same
     /// database, with this window as its parent.
     void definirCadastro(std::function<void()> executar) { m_executarCadastro = std::move(executar); }
@@ -41,9 +41,6 @@ public:
 
     ListaEscolha* lista() const { return m_lista; }
     storage::Cursor& cursor() { return m_cursor; }
-
-    /// Message of "&Dados" when the program folder holds no template database.
-    static QString mensagemSemBase() { return QStringLiteral("Não existe base de dados nesta unidade!"); }
 
 public slots:
     void entrar();
@@ -59,7 +56,7 @@ private:
     storage::Cursor m_cursor;
     ListaEscolha* m_lista;
     std::optional<Empresa> m_empresa;
-    std::function<void()> m_executarDados;
+    std::function<QString()> m_executarDados;
     std::function<void()> m_executarCadastro;
 };
 

@@ -35,6 +35,7 @@ TfmSenha::TfmSenha(const Senhas& senhas, Dialogo& dialogo, QWidget* parent)
     : QDialog(parent), m_conferencia(senhas, dialogo), m_senha(campoDeSenha(this)) {
     setObjectName(QStringLiteral("TfmSenha"));
     setWindowTitle(QStringLiteral("Controle de Ponto"));
+    setMinimumWidth(300);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Entre com a senha"), this));
     layout->addWidget(m_senha);

@@ -128,10 +128,10 @@ private slots:
         int configuracoes = 0;
         j->definirConfiguracoes([&] {
             ++configuracoes;
-            // The settings window ran; meanwhile a company appeared.
+            // The settings window ran; meanwhile a company appeared, and a folder without data was chosen.
             p->criarEmpresa("BETA SERVICOS");
+            return p->pasta() + "/DADOS";
         });
-        QVERIFY(QFile::remove(QDir(storage::modelo::pasta(p->pasta())).filePath(storage::Banco::nomeArquivo)));
         j->dados();
         QCOMPARE(configuracoes, 1);
         QCOMPARE(dialogo.erros(), QStringList({"Não existe base de dados nesta unidade!"}));
@@ -145,6 +145,7 @@ private slots:
         j->definirConfiguracoes([&] {
             ++configuracoes;
             p->criarEmpresa("BETA SERVICOS");
+            return p->pasta();
         });
         j->dados();
         QCOMPARE(configuracoes, 1);
