@@ -32,9 +32,7 @@ struct Motor {
 std::optional<Motor> iniciarMotor(const QString& pastaPrograma) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return std::nullopt;
-    if (!pasta::preparar(pastaPrograma))
-        return std::nullopt;
-    auto programa = storage::Banco::abrir(pastaPrograma, storage::Lugar::Programa);
+    auto programa = pasta::abrirPreparada(pastaPrograma);
     auto temp = storage::Banco::abrir(pasta::temp(pastaPrograma), storage::Lugar::Temp);
     if (!programa || !temp)
         return std::nullopt;

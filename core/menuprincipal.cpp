@@ -4,103 +4,91 @@ namespace cronvel {
 
 namespace {
 
+/// The menu as the shipped edition has it: menu, submenu, caption, short-cut, shown, enabled, command.
+const struct {
+    const char* menu;
+    const char* submenu;
+    const char* texto;
+    const char* atalho;
+    bool visivel;
+    bool habilitado;
+    const char* comando;
+} entradas[] = {
+    {"&Cadastro", "", "Cargos", "", true, true, "cadastro.cargos"},
+    {"&Cadastro", "", "Centros de custos", "", true, true, "cadastro.ccustos"},
+    {"&Cadastro", "", "Setores", "", true, true, "cadastro.setores"},
+    {"&Cadastro", "", "Seções", "", true, true, "cadastro.secoes"},
+    {"&Cadastro", "", "Departamentos", "", true, true, "cadastro.deptos"},
+    {"&Cadastro", "", "Feriados", "", true, true, "cadastro.feriados"},
+    {"&Cadastro", "", "Ocorrências", "", true, true, "cadastro.ocorrencias"},
+    {"&Cadastro", "", "Horários de trabalho", "Ctrl+H", true, true, "cadastro.horarios"},
+    {"&Cadastro", "", "Horário móvel/Escala flexível", "Ctrl+M", true, true, "cadastro.horariomovel"},
+    {"&Cadastro", "", "Parâmetros", "Ctrl+P", true, true, "cadastro.parametros"},
+    {"&Cadastro", "", "Mensagens para funcionários", "", false, true, "cadastro.mensagens"},
+    {"&Cadastro", "", "Faixa de horários para controle de acesso", "", false, true, "cadastro.faixas"},
+    {"&Cadastro", "", "Associação de faixas de horário para funcionários", "", false, true,
+     "cadastro.associacaofaixas"},
+    {"C&onfigurações", "", "Formato para exportação para folha", "", true, true, "config.exportacao"},
+    {"C&onfigurações", "", "Senhas", "", true, true, "config.senhas"},
+    {"C&onfigurações", "", "Backup automático", "", true, true, "config.backupautomatico"},
+    {"&Relatórios", "", "Gráfico", "", true, true, "relatorio.grafico"},
+    {"&Relatórios", "", "Funcionários", "", true, true, "relatorio.funcionarios"},
+    {"&Relatórios", "Cadastros", "Cargos", "", true, true, "relatorio.cargos"},
+    {"&Relatórios", "Cadastros", "Centros de custos", "", true, true, "relatorio.ccustos"},
+    {"&Relatórios", "Cadastros", "Setores", "", true, true, "relatorio.setores"},
+    {"&Relatórios", "Cadastros", "Seções", "", true, true, "relatorio.secoes"},
+    {"&Relatórios", "Cadastros", "Departamentos", "", true, true, "relatorio.deptos"},
+    {"&Relatórios", "Cadastros", "Feriados", "", true, true, "relatorio.feriados"},
+    {"&Relatórios", "Cadastros", "Ocorrências", "", true, true, "relatorio.ocorrencias"},
+    {"&Relatórios", "Cadastros", "Horários de trabalho", "", true, true, "relatorio.horarios"},
+    {"&Relatórios", "", "Espelho de ponto mensal", "Ctrl+E", true, true, "relatorio.espelho"},
+    {"&Relatórios", "", "Ocorrências analítico", "", true, true, "relatorio.ocorrenciasanalitico"},
+    {"&Relatórios", "", "Presenças/faltas (diário)", "", true, true, "relatorio.presencasdiario"},
+    {"&Relatórios", "", "Quadro de horários", "", false, true, "relatorio.quadrohorarios"},
+    {"&Relatórios", "", "Escala de revezamento", "", false, true, "relatorio.escala"},
+    {"&Relatórios", "", "Crachás", "", false, true, "relatorio.crachas"},
+    {"&Relatórios", "", "Banco de horas", "", false, true, "relatorio.bancohoras"},
+    {"&Relatórios", "", "Extras", "", false, true, "relatorio.extras"},
+    {"&Relatórios", "", "Extras não autorizadas", "", false, true, "relatorio.extrasnaoautorizadas"},
+    {"&Relatórios", "", "Espelho de ponto geral", "", false, true, "relatorio.espelhogeral"},
+    {"&Relatórios", "", "Cartão de ponto", "", false, true, "relatorio.cartao"},
+    {"&Relatórios", "", "Espelho de ponto analítico", "", false, true, "relatorio.espelhoanalitico"},
+    {"&Relatórios", "", "Cartão de ponto analítico", "", false, true, "relatorio.cartaoanalitico"},
+    {"&Relatórios", "", "Total geral de horas", "", false, true, "relatorio.totalgeral"},
+    {"&Relatórios", "", "Presenças/faltas (analítico)", "", false, true, "relatorio.presencasanalitico"},
+    {"&Relatórios", "", "Observações/justificativas", "", false, true, "relatorio.observacoes"},
+    {"&Relatórios", "", "Horário móvel", "", false, true, "relatorio.horariomovel"},
+    {"&Relatórios", "", "Anormalidades", "", false, true, "relatorio.anormalidades"},
+    {"&Utilitários", "", "Buscar registros antigos", "", true, true, "util.buscarregistros"},
+    {"&Utilitários", "", "Coleta Dalvex", "", true, true, "util.coletadalvex"},
+    {"&Utilitários", "", "Impressoras", "", true, true, "util.impressoras"},
+    {"&Utilitários", "", "Editor de texto", "", true, true, "util.editor"},
+    {"&Utilitários", "", "Calculadora", "", true, true, "util.calculadora"},
+    {"&Utilitários", "", "Manutenção de pontos", "", true, true, "util.manutencaopontos"},
+    {"&Utilitários", "", "Manutenção do Relógio", "", true, true, "util.manutencaorelogio"},
+    {"&Utilitários", "", "Exclusão de movimentos", "", true, true, "util.exclusaomovimentos"},
+    {"&Utilitários", "", "Visualizar/excluir pontos", "", true, true, "util.visualizarpontos"},
+    {"&Utilitários", "", "Eliminação de marcações em sequência", "", true, true, "util.eliminarsequencia"},
+    {"&Utilitários", "", "Exclusão de anormalidades", "", false, true, "util.exclusaoanormalidades"},
+    {"&Utilitários", "", "Importar funcionários via arquivo texto", "", true, true,
+     "util.importarfuncionarios"},
+    {"&Utilitários", "", "Importar pontos de arquivo texto (TMD)", "", false, true, "util.importartmd"},
+    {"&Utilitários", "", "Importar pontos de banco de dados", "", false, true, "util.importarbanco"},
+    {"&Utilitários", "", "Reindexação de arquivos", "", true, true, "util.reindexacao"},
+    {"&Utilitários", "", "Backup do sistema", "", true, true, "util.backup"},
+    {"&Ajuda", "", "Cronvel", "F1", true, true, "ajuda.topicos"},
+    {"&Ajuda", "", "Leis Trabalhistas", "", false, true, "ajuda.leis"},
+    {"&Ajuda", "", "Trocar empresa", "F2", false, false, "ajuda.trocarempresa"},
+    {"&Ajuda", "", "Sobre", "", true, true, "ajuda.sobre"},
+    {"&Sair", "", "&Sair", "", true, true, "sair"},
+};
+
 QList<EntradaMenu> montarMenu() {
-    const QString cadastro = QStringLiteral("&Cadastro");
-    const QString config = QStringLiteral("C&onfigurações");
-    const QString relatorios = QStringLiteral("&Relatórios");
-    const QString utilitarios = QStringLiteral("&Utilitários");
-    const QString ajuda = QStringLiteral("&Ajuda");
-    const QString cadastros = QStringLiteral("Cadastros");
-
-    QList<EntradaMenu> m;
-    auto item = [&m](const QString& menu, const QString& texto, const QString& comando, bool visivel = true,
-                     const QString& atalho = {}, const QString& submenu = {}) {
-        m.append({menu, submenu, texto, atalho, visivel, true, comando});
-    };
-
-    item(cadastro, QStringLiteral("Cargos"), QStringLiteral("cadastro.cargos"));
-    item(cadastro, QStringLiteral("Centros de custos"), QStringLiteral("cadastro.ccustos"));
-    item(cadastro, QStringLiteral("Setores"), QStringLiteral("cadastro.setores"));
-    item(cadastro, QStringLiteral("Seções"), QStringLiteral("cadastro.secoes"));
-    item(cadastro, QStringLiteral("Departamentos"), QStringLiteral("cadastro.deptos"));
-    item(cadastro, QStringLiteral("Feriados"), QStringLiteral("cadastro.feriados"));
-    item(cadastro, QStringLiteral("Ocorrências"), QStringLiteral("cadastro.ocorrencias"));
-    item(cadastro, QStringLiteral("Horários de trabalho"), QStringLiteral("cadastro.horarios"), true,
-         QStringLiteral("Ctrl+H"));
-    item(cadastro, QStringLiteral("Horário móvel/Escala flexível"), QStringLiteral("cadastro.horariomovel"), true,
-         QStringLiteral("Ctrl+M"));
-    item(cadastro, QStringLiteral("Parâmetros"), QStringLiteral("cadastro.parametros"), true, QStringLiteral("Ctrl+P"));
-    item(cadastro, QStringLiteral("Mensagens para funcionários"), QStringLiteral("cadastro.mensagens"), false);
-    item(cadastro, QStringLiteral("Faixa de horários para controle de acesso"), QStringLiteral("cadastro.faixas"), false);
-    item(cadastro, QStringLiteral("Associação de faixas de horário para funcionários"),
-         QStringLiteral("cadastro.associacaofaixas"), false);
-
-    item(config, QStringLiteral("Formato para exportação para folha"), QStringLiteral("config.exportacao"));
-    item(config, QStringLiteral("Senhas"), QStringLiteral("config.senhas"));
-    item(config, QStringLiteral("Backup automático"), QStringLiteral("config.backupautomatico"));
-
-    item(relatorios, QStringLiteral("Gráfico"), QStringLiteral("relatorio.grafico"));
-    item(relatorios, QStringLiteral("Funcionários"), QStringLiteral("relatorio.funcionarios"));
-    const struct {
-        const char* texto;
-        const char* comando;
-    } listas[] = {{"Cargos", "relatorio.cargos"},       {"Centros de custos", "relatorio.ccustos"},
-                  {"Setores", "relatorio.setores"},     {"Seções", "relatorio.secoes"},
-                  {"Departamentos", "relatorio.deptos"}, {"Feriados", "relatorio.feriados"},
-                  {"Ocorrências", "relatorio.ocorrencias"}, {"Horários de trabalho", "relatorio.horarios"}};
-    for (const auto& l : listas)
-        item(relatorios, QString::fromUtf8(l.texto), QString::fromLatin1(l.comando), true, {}, cadastros);
-    item(relatorios, QStringLiteral("Espelho de ponto mensal"), QStringLiteral("relatorio.espelho"), true,
-         QStringLiteral("Ctrl+E"));
-    item(relatorios, QStringLiteral("Ocorrências analítico"), QStringLiteral("relatorio.ocorrenciasanalitico"));
-    item(relatorios, QStringLiteral("Presenças/faltas (diário)"), QStringLiteral("relatorio.presencasdiario"));
-    const struct {
-        const char* texto;
-        const char* comando;
-    } ocultos[] = {{"Quadro de horários", "relatorio.quadrohorarios"},
-                   {"Escala de revezamento", "relatorio.escala"},
-                   {"Crachás", "relatorio.crachas"},
-                   {"Banco de horas", "relatorio.bancohoras"},
-                   {"Extras", "relatorio.extras"},
-                   {"Extras não autorizadas", "relatorio.extrasnaoautorizadas"},
-                   {"Espelho de ponto geral", "relatorio.espelhogeral"},
-                   {"Cartão de ponto", "relatorio.cartao"},
-                   {"Espelho de ponto analítico", "relatorio.espelhoanalitico"},
-                   {"Cartão de ponto analítico", "relatorio.cartaoanalitico"},
-                   {"Total geral de horas", "relatorio.totalgeral"},
-                   {"Presenças/faltas (analítico)", "relatorio.presencasanalitico"},
-                   {"Observações/justificativas", "relatorio.observacoes"},
-                   {"Horário móvel", "relatorio.horariomovel"},
-                   {"Anormalidades", "relatorio.anormalidades"}};
-    for (const auto& o : ocultos)
-        item(relatorios, QString::fromUtf8(o.texto), QString::fromLatin1(o.comando), false);
-
-    item(utilitarios, QStringLiteral("Buscar registros antigos"), QStringLiteral("util.buscarregistros"));
-    item(utilitarios, QStringLiteral("Coleta Dalvex"), QStringLiteral("util.coletadalvex"));
-    item(utilitarios, QStringLiteral("Impressoras"), QStringLiteral("util.impressoras"));
-    item(utilitarios, QStringLiteral("Editor de texto"), QStringLiteral("util.editor"));
-    item(utilitarios, QStringLiteral("Calculadora"), QStringLiteral("util.calculadora"));
-    item(utilitarios, QStringLiteral("Manutenção de pontos"), QStringLiteral("util.manutencaopontos"));
-    item(utilitarios, QStringLiteral("Manutenção do Relógio"), QStringLiteral("util.manutencaorelogio"));
-    item(utilitarios, QStringLiteral("Exclusão de movimentos"), QStringLiteral("util.exclusaomovimentos"));
-    item(utilitarios, QStringLiteral("Visualizar/excluir pontos"), QStringLiteral("util.visualizarpontos"));
-    item(utilitarios, QStringLiteral("Eliminação de marcações em sequência"), QStringLiteral("util.eliminarsequencia"));
-    item(utilitarios, QStringLiteral("Exclusão de anormalidades"), QStringLiteral("util.exclusaoanormalidades"), false);
-    item(utilitarios, QStringLiteral("Importar funcionários via arquivo texto"),
-         QStringLiteral("util.importarfuncionarios"));
-    item(utilitarios, QStringLiteral("Importar pontos de arquivo texto (TMD)"), QStringLiteral("util.importartmd"), false);
-    item(utilitarios, QStringLiteral("Importar pontos de banco de dados"), QStringLiteral("util.importarbanco"), false);
-    item(utilitarios, QStringLiteral("Reindexação de arquivos"), QStringLiteral("util.reindexacao"));
-    item(utilitarios, QStringLiteral("Backup do sistema"), QStringLiteral("util.backup"));
-
-    item(ajuda, QStringLiteral("Cronvel"), QStringLiteral("ajuda.topicos"), true, QStringLiteral("F1"));
-    item(ajuda, QStringLiteral("Leis Trabalhistas"), QStringLiteral("ajuda.leis"), false);
-    m.append({ajuda, {}, QStringLiteral("Trocar empresa"), QStringLiteral("F2"), false, false,
-              QStringLiteral("ajuda.trocarempresa")});
-    item(ajuda, QStringLiteral("Sobre"), QStringLiteral("ajuda.sobre"));
-
-    item(QStringLiteral("&Sair"), QStringLiteral("&Sair"), QStringLiteral("sair"));
-    return m;
+    QList<EntradaMenu> menu;
+    for (const auto& e : entradas)
+        menu.append({QString::fromUtf8(e.menu), QString::fromUtf8(e.submenu), QString::fromUtf8(e.texto),
+                     QString::fromLatin1(e.atalho), e.visivel, e.habilitado, QString::fromLatin1(e.comando)});
+    return menu;
 }
 
 } // namespace

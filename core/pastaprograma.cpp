@@ -60,5 +60,11 @@ Status preparar(const QString& p) {
     return storage::modelo::garantir(p);
 }
 
+Resultado<std::shared_ptr<storage::Banco>> abrirPreparada(const QString& p) {
+    if (Status s = preparar(p); !s)
+        return Resultado<std::shared_ptr<storage::Banco>>::falha(s.erro());
+    return storage::Banco::abrir(p, storage::Lugar::Programa);
+}
+
 } // namespace pasta
 } // namespace cronvel

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "storage/banco.h"
 #include "storage/resultado.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace cronvel {
 
@@ -30,6 +33,9 @@ QString regant(const QString& pastaPrograma);
 /// Creates what a program folder needs and is missing: its folders, its own tables, the template and
 /// the TEMP database. Existing data is left as it is.
 Status preparar(const QString& pastaPrograma);
+
+/// Prepares the program folder and opens its own database.
+Resultado<std::shared_ptr<storage::Banco>> abrirPreparada(const QString& pastaPrograma);
 
 } // namespace pasta
 } // namespace cronvel

@@ -32,9 +32,7 @@ Caminhos caminhosDe(const Argumentos& args) {
 /// The program folder prepared and its database open, or the reason it could not be.
 Resultado<Empresas> empresasDe(const Argumentos& args) {
     const QString pasta = caminhosDe(args).pastaPrograma;
-    if (Status s = pasta::preparar(pasta); !s)
-        return Resultado<Empresas>::falha(s.erro());
-    auto banco = storage::Banco::abrir(pasta, storage::Lugar::Programa);
+    auto banco = pasta::abrirPreparada(pasta);
     if (!banco)
         return Resultado<Empresas>::falha(banco.erro());
     return Empresas(banco.valor(), pasta);

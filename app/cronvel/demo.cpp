@@ -8,9 +8,7 @@ namespace cronvel::app {
 const QString razaoDemonstracao = QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA");
 
 Resultado<QString> criarDemo(const QString& pastaPrograma) {
-    if (Status s = pasta::preparar(pastaPrograma); !s)
-        return Resultado<QString>::falha(s.erro());
-    auto banco = storage::Banco::abrir(pastaPrograma, storage::Lugar::Programa);
+    auto banco = pasta::abrirPreparada(pastaPrograma);
     if (!banco)
         return Resultado<QString>::falha(banco.erro());
     Empresas empresas(banco.valor(), pastaPrograma);
