@@ -65,6 +65,26 @@ int Sessao::contarFuncionarios() const {
     return linhas && !linhas.valor().isEmpty() ? linhas.valor().first().inteiro(QStringLiteral("N")) : 0;
 }
 
+Resultado<std::unique_ptr<Sessao>> abrirSessao(const Caminhos& caminhos, const QString& codigo, NivelOperador nivel) {
+    using R = Resultado<std::unique_ptr<Sessao>>;
+    auto programa = pasta::abrirPreparada(caminhos.pastaPrograma);
+    if (!programa)
+        return R::falha(programa.erro());
+    auto temp = storage::Banco::abrir(pasta::temp(caminhos.pastaPrograma), storage::Lugar::Temp);
+    if (!temp)
+        return R::falha(temp.erro());
+    const auto empresa = Empresas(programa.valor(), caminhos.pastaPrograma).buscar(codigo);
+    if (!empresa)
+        return R::falha(QStringLiteral("Empresa %1 não cadastrada.").arg(codigo));
+    auto sessao = std::make_unique<Sessao>(caminhos.pastaPrograma,
+                                           std::make_unique<Configuracao>(caminhos.arquivoIni, caminhos.pastaPrograma),
+                                           programa.valor(), temp.valor());
+    sessao->definirNivel(nivel);
+    if (Status s = sessao->abrirEmpresa(*empresa); !s)
+        return R::falha(s.erro());
+    return R(std::move(sessao));
+}
+
 void Sessao::lembrarPeriodo(const Periodo& periodo) {
     m_periodo = periodo;
     m_configuracao->gravarPeriodoLembrado(periodo);

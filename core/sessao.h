@@ -80,4 +80,9 @@ private:
     QString m_pastaFotos;
 };
 
+/// A session on company `codigo` of the program folder, as the window opens it after the login; for
+/// headless commands and the demonstration data.
+Resultado<std::unique_ptr<Sessao>> abrirSessao(const struct Caminhos& caminhos, const QString& codigo,
+                                               NivelOperador nivel = NivelOperador::Supervisor);
+
 } // namespace cronvel

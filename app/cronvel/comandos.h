@@ -2,12 +2,39 @@
 
 #include "argumentos.h"
 
+#include "core/pastaprograma.h"
+#include "core/sessao.h"
+
+#include <QList>
 #include <QTextStream>
+
+#include <functional>
 
 namespace cronvel::app {
 
 /// Exit status of a headless command.
 enum Saida { Sucesso = 0, Recusado = 1, UsoIncorreto = 2 };
+
+/// One headless sub-command: its words, the options it accepts besides --home and --ini, and its body.
+struct Comando {
+    QStringList palavras;
+    QStringList opcoes;
+    std::function<int(const Argumentos&, QTextStream&)> executar;
+    QString uso; ///< one line of the usage text
+};
+
+/// The sub-commands of each room, gathered by `executarComando`.
+QList<Comando> comandosDeEmpresa();
+
+/// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
+Caminhos caminhosDe(const Argumentos& args);
+/// A session opened on the company of --empresa, as the window would open it after login.
+Resultado<std::unique_ptr<Sessao>> sessaoDaEmpresa(const Argumentos& args);
+
+/// Message to stderr, exit status Recusado.
+int recusar(const QString& mensagem);
+/// Message and usage to stderr, exit status UsoIncorreto.
+int usoIncorreto(const QString& mensagem);
 
 /// Whether the command line names a headless sub-command rather than the window.
 bool ehComando(const Argumentos& args);

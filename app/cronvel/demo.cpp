@@ -7,7 +7,12 @@ namespace cronvel::app {
 
 const QString razaoDemonstracao = QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA");
 
-Resultado<QString> criarDemo(const QString& pastaPrograma) {
+namespace {
+
+/// The parts of the demonstration, in the order their data depends on one another.
+QList<PassoDemo> passosDaDemo() { return {}; }
+
+Resultado<QString> empresaDemo(const QString& pastaPrograma) {
     auto banco = pasta::abrirPreparada(pastaPrograma);
     if (!banco)
         return Resultado<QString>::falha(banco.erro());
@@ -27,6 +32,21 @@ Resultado<QString> criarDemo(const QString& pastaPrograma) {
         return Resultado<QString>::falha(QStringLiteral("Todos os códigos de empresa (001 a 999) estão ocupados."));
     if (!g->ok())
         return Resultado<QString>::falha(g->mensagem);
+    return codigo;
+}
+
+} // namespace
+
+Resultado<QString> criarDemo(const Caminhos& caminhos) {
+    const auto codigo = empresaDemo(caminhos.pastaPrograma);
+    if (!codigo)
+        return codigo;
+    auto sessao = abrirSessao(caminhos, codigo.valor());
+    if (!sessao)
+        return Resultado<QString>::falha(sessao.erro());
+    for (const PassoDemo& passo : passosDaDemo())
+        if (Status s = passo(*sessao.valor()); !s)
+            return Resultado<QString>::falha(s.erro());
     return codigo;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
-#include "core/storage/resultado.h"
+#include "core/pastaprograma.h"
+#include "core/sessao.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace cronvel::app {
 
 extern const QString razaoDemonstracao;
 
+/// One room's part of the demonstration company; runs on every `cronvel demo` and adds only what is
+/// missing.
+using PassoDemo = std::function<Status(Sessao& sessao)>;
+
 /// Creates, or completes, a demonstration program folder with its company; returns the company code.
-Resultado<QString> criarDemo(const QString& pastaPrograma);
+Resultado<QString> criarDemo(const Caminhos& caminhos);
 
 } // namespace cronvel::app

@@ -1,5 +1,6 @@
 #include "argumentos.h"
 #include "comandos.h"
+#include "janelas.h"
 
 #include "core/ui/programa.h"
 
@@ -35,5 +36,5 @@ int main(int argc, char* argv[]) {
     AplicacaoCronvel aplicacao(argc, argv);
     const Caminhos caminhos = Caminhos::resolver(args.opcao(QStringLiteral("home")), args.opcao(QStringLiteral("ini")),
                                                  QCoreApplication::applicationDirPath());
-    return executarPrograma(caminhos);
+    return executarPrograma(caminhos, app::plugarJanelas);
 }

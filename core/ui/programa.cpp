@@ -79,7 +79,7 @@ std::unique_ptr<TfmPrincipal> criarJanelaPrincipal(Sessao& sessao, Dialogo& dial
     return janela;
 }
 
-int executarPrograma(const Caminhos& caminhos) {
+int executarPrograma(const Caminhos& caminhos, const PlugarJanelas& plugar) {
     DialogoGui dialogo;
 
     GuardaInstancia guarda(caminhos.pastaPrograma);
@@ -100,6 +100,8 @@ int executarPrograma(const Caminhos& caminhos) {
     if (!sessao)
         return 0;
     auto principal = criarJanelaPrincipal(*sessao, dialogo);
+    if (plugar)
+        plugar(*principal);
     principal->show();
     splash.reset();
     return QApplication::exec();

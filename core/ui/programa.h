@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 
 namespace cronvel {
@@ -41,8 +42,11 @@ std::optional<Empresa> escolherEmpresa(Sessao& sessao, Dialogo& dialogo, QWidget
 /// Builds the main window of a started session with every window of the program plugged in.
 std::unique_ptr<TfmPrincipal> criarJanelaPrincipal(Sessao& sessao, Dialogo& dialogo);
 
+/// Plugs the windows of the other rooms into a new main window (menu commands, tabs).
+using PlugarJanelas = std::function<void(TfmPrincipal& principal)>;
+
 /// Runs the windowed program on `caminhos` until it ends; returns the exit status. Expects an
 /// AplicacaoCronvel to exist.
-int executarPrograma(const Caminhos& caminhos);
+int executarPrograma(const Caminhos& caminhos, const PlugarJanelas& plugar = {});
 
 } // namespace cronvel
