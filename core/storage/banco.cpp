@@ -497,4 +497,48 @@ void Transacao::desfazer() {
     m_banco.encerrarTransacao(false);
 }
 
+InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos)
+    : m_banco(banco), m_query(std::make_unique<QSqlQuery>(banco.conexao())) {
+    const Tabela* def = banco.definicao(tabela);
+    if (!def) {
+        m_preparacao = Status::falha(QStringLiteral("Tabela %1 não catalogada.").arg(tabela));
+        return;
+    }
+    QStringList colunas, marcas;
+    for (const QString& nome : campos) {
+        const Campo* campo = def->campo(nome);
+        if (!campo) {
+            m_preparacao = Status::falha(QStringLiteral("Campo %1 não existe em %2.").arg(nome, tabela));
+            return;
+        }
+        m_campos << *campo;
+        colunas << citado(campo->nome);
+        marcas << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(citado(def->nome), colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    if (!m_query->prepare(sql))
+        m_preparacao = Status::falha(m_query->lastError().text());
+}
+
+InsercaoLote::~InsercaoLote() = default;
+
+Gravacao InsercaoLote::inserir(const QVariantList& valores) {
+    if (!m_preparacao)
+        return Gravacao::falha(m_preparacao.erro());
+    if (valores.size() != m_campos.size())
+        return Gravacao::falha(QStringLiteral("Quantidade de valores diferente da de campos."));
+    for (int i = 0; i < m_campos.size(); ++i) {
+        const Campo& campo = m_campos.at(i);
+        if (campo.obrigatorio && vazioParaObrigatorio(campo, valores.at(i)))
+            return {ErroGravacao::CampoObrigatorio, campo.nome, {}, 0, 0};
+        m_query->bindValue(i, Banco::paraBanco(campo, valores.at(i)));
+    }
+    if (!m_query->exec())
+        return m_banco.gravacaoDoErro(m_query->lastError());
+    Gravacao g;
+    g.linhas = 1;
+    return g;
+}
+
 } // namespace cronvel::storage

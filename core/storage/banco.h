@@ -89,6 +89,7 @@ public:
 
 private:
     friend class Transacao;
+    friend class InsercaoLote;
     Banco(QString pasta, Lugar lugar, QString conexao);
     bool iniciarTransacao();
     bool encerrarTransacao(bool confirmar);
@@ -123,6 +124,27 @@ private:
     Banco& m_banco;
     bool m_iniciada = false;
     bool m_encerrada = false;
+};
+
+/// Appends many rows of the same fields to one table through one prepared statement, with the
+/// conversions and required-field checks of Banco::inserir. Meant for batch work inside a Transacao.
+class InsercaoLote {
+public:
+    InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos);
+    ~InsercaoLote();
+    InsercaoLote(const InsercaoLote&) = delete;
+    InsercaoLote& operator=(const InsercaoLote&) = delete;
+
+    /// Why the statement could not be prepared (an unknown table or field); ok when ready.
+    const Status& preparacao() const { return m_preparacao; }
+    /// Writes one row; `valores` follow the order of the fields given to the constructor.
+    Gravacao inserir(const QVariantList& valores);
+
+private:
+    Banco& m_banco;
+    QList<Campo> m_campos;
+    std::unique_ptr<class QSqlQuery> m_query;
+    Status m_preparacao;
 };
 
 } // namespace cronvel::storage

@@ -269,6 +269,21 @@ TEST_F(Armazenamento, TransacaoDesfeitaNaoDeixaNada) {
     EXPECT_EQ(banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().size(), 2);
 }
 
+TEST_F(Armazenamento, InsercaoEmLoteConverteCortaERecusaObrigatorioVazio) {
+    InsercaoLote lote(*banco, "PONTOS", {"MATRICULA", "DIA", "HORABATIDA", "CONTROLE"});
+    ASSERT_TRUE(lote.preparacao().ok());
+    EXPECT_TRUE(lote.inserir({"00123", QDate(2024, 3, 5), "07:58:59", ""}).ok());
+    const Gravacao semHora = lote.inserir({"00123", QDate(2024, 3, 5), "", ""});
+    EXPECT_EQ(semHora.erro, ErroGravacao::CampoObrigatorio);
+    EXPECT_EQ(semHora.campo, "HORABATIDA");
+    EXPECT_EQ(lote.inserir({"00123", QDate(), "08:00", ""}).erro, ErroGravacao::CampoObrigatorio);
+    const auto linhas = banco->consulta("PONTOS", "SELECT * FROM PONTOS").valor();
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0].data("DIA"), QDate(2024, 3, 5));
+    EXPECT_EQ(linhas[0].texto("HORABATIDA"), "07:58");
+    EXPECT_FALSE(InsercaoLote(*banco, "PONTOS", {"NAOEXISTE"}).preparacao().ok());
+}
+
 TEST(ArmazenamentoPasta, PastaInexistenteEFalhaClara) {
     const auto banco = Banco::abrir("/nao/existe/cronvel", Lugar::Empresa);
     ASSERT_FALSE(banco.ok());
