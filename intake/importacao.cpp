@@ -1,0 +1,424 @@
+#include "importacao.h"
+
+#include "core/datas.h"
+#include "core/pastaprograma.h"
+#include "core/storage/banco.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlError>
+
+#include <array>
+
+namespace cronvel::intake {
+
+using storage::Banco;
+using storage::ErroGravacao;
+using storage::Gravacao;
+using storage::InsercaoLote;
+using storage::Transacao;
+
+namespace {
+
+const QString tituloStatus = QStringLiteral("Status");
+
+QString textoStatus(int importados, int ignorados) {
+    return QStringLiteral("Registros importados: %1\nRegistros ignorados: %2").arg(importados).arg(ignorados);
+}
+
+QString naoInteiro(const QString& texto) {
+    return QStringLiteral("\"%1\" não é um valor inteiro válido!").arg(texto);
+}
+
+/// The lines of a file ended by CR LF (or LF), blank lines included; a final line break adds no line.
+Resultado<QStringList> lerLinhas(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return Resultado<QStringList>::falha(
+            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    const QByteArray conteudo = arquivo.readAll();
+    QStringList linhas;
+    qsizetype inicio = 0;
+    while (inicio < conteudo.size()) {
+        qsizetype fim = conteudo.indexOf('\n', inicio);
+        if (fim < 0)
+            fim = conteudo.size();
+        qsizetype ate = fim;
+        if (ate > inicio && conteudo.at(ate - 1) == '\r')
+            --ate;
+        linhas << QString::fromLatin1(conteudo.constData() + inicio, ate - inicio);
+        inicio = fim + 1;
+    }
+    return linhas;
+}
+
+/// The Dalvex positions of [CONFIGDX] as numbers, in the order of PosicoesDx.
+Resultado<std::array<int, 12>> lerPosicoesDx(const PosicoesDx& p) {
+    const std::array<std::pair<const char*, QString>, 12> valores{{{"POSMAT", p.posMat},
+                                                                   {"TAMMAT", p.tamMat},
+                                                                   {"POSDIA", p.posDia},
+                                                                   {"TAMDIA", p.tamDia},
+                                                                   {"POSMES", p.posMes},
+                                                                   {"TAMMES", p.tamMes},
+                                                                   {"POSANO", p.posAno},
+                                                                   {"TAMANO", p.tamAno},
+                                                                   {"POSHOR", p.posHor},
+                                                                   {"TAMHOR", p.tamHor},
+                                                                   {"POSMIN", p.posMin},
+                                                                   {"TAMMIN", p.tamMin}}};
+    std::array<int, 12> numeros{};
+    for (size_t i = 0; i < valores.size(); ++i) {
+        bool ok = false;
+        numeros[i] = valores[i].second.trimmed().toInt(&ok);
+        if (!ok)
+            return Resultado<std::array<int, 12>>::falha(QStringLiteral("[CONFIGDX] %1: %2")
+                                                             .arg(QString::fromLatin1(valores[i].first),
+                                                                  naoInteiro(valores[i].second)));
+    }
+    return numeros;
+}
+
+/// Cuts matrícula, date and time out of collected lines by the layout chosen in CRONVEL.INI.
+class LeitorLayout {
+public:
+    LeitorLayout(Configuracao& config, OrigemColeta origem, QDate hoje)
+        : m_config(config), m_origem(origem), m_hoje(hoje),
+          m_tipo(origem == OrigemColeta::Dalvex ? config.tipoImporta() : config.tipoZb()) {}
+
+    /// The punch of `linha`, or the message that stops the run.
+    Resultado<LinhaColetada> ler(const QString& linha) {
+        if (m_origem == OrigemColeta::Dalvex)
+            return m_tipo == 0 ? lerDalvexNormal(linha) : lerDalvexPadrao(linha);
+        return m_tipo == 1 ? lerZumbelCurto(linha) : lerZumbelLongo(linha);
+    }
+
+private:
+    Resultado<LinhaColetada> lerDalvexNormal(const QString& linha) {
+        // The positions are read once, at the first line, so that an empty file reads none of them.
+        if (!m_posicoes) {
+            auto lidas = lerPosicoesDx(m_config.posicoesDx());
+            if (!lidas)
+                return Resultado<LinhaColetada>::falha(lidas.erro());
+            m_posicoes = lidas.valor();
+        }
+        const auto& p = *m_posicoes;
+        return LinhaColetada{cortar(linha, p[0], p[1]),
+                             cortar(linha, p[2], p[3]) + QLatin1Char('/') + cortar(linha, p[4], p[5]) +
+                                 QLatin1Char('/') + cortar(linha, p[6], p[7]),
+                             cortar(linha, p[8], p[9]) + QLatin1Char(':') + cortar(linha, p[10], p[11])};
+    }
+
+    static LinhaColetada lerDalvexPadrao(const QString& linha) {
+        return {cortar(linha, 31, 1) + cortar(linha, 22, 4), cortar(linha, 1, 10), cortar(linha, 12, 5)};
+    }
+
+    LinhaColetada lerZumbelCurto(const QString& linha) const {
+        const QString mes = cortar(linha, 4, 2);
+        bool ok = false;
+        const int numeroMes = mes.toInt(&ok);
+        const int ano = ok && m_hoje.month() < numeroMes ? m_hoje.year() - 1 : m_hoje.year();
+        return {cortar(linha, 22, 5),
+                cortar(linha, 1, 2) + QLatin1Char('/') + mes + QLatin1Char('/') + QString::number(ano),
+                cortar(linha, 7, 5)};
+    }
+
+    static Resultado<LinhaColetada> lerZumbelLongo(const QString& linha) {
+        const QString ano = cortar(linha, 7, 4);
+        bool ok = false;
+        ano.toInt(&ok);
+        if (!ok)
+            return Resultado<LinhaColetada>::falha(naoInteiro(ano));
+        return LinhaColetada{cortar(linha, 27, 5),
+                             cortar(linha, 1, 2) + QLatin1Char('/') + cortar(linha, 4, 2) + QLatin1Char('/') + ano,
+                             cortar(linha, 12, 5)};
+    }
+
+    Configuracao& m_config;
+    OrigemColeta m_origem;
+    QDate m_hoje;
+    int m_tipo;
+    std::optional<std::array<int, 12>> m_posicoes;
+};
+
+QSet<QString> matriculasCadastradas(const Banco& banco) {
+    QSet<QString> matriculas;
+    const auto linhas = banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO"));
+    if (linhas)
+        for (const storage::Registro& r : linhas.valor())
+            matriculas.insert(r.texto(QStringLiteral("DES_DOCTO")));
+    return matriculas;
+}
+
+/// Shows the status counts at most every few hundredths of a second: the status window then costs
+/// nothing measurable on a file of a million lines and still moves visibly.
+class JanelaStatus {
+public:
+    JanelaStatus(Dialogo& dialogo, int total) : m_progresso(dialogo.progresso(tituloStatus, total, false)) {
+        m_relogio.start();
+    }
+    void mostrar(int linha, int importados, int ignorados, bool forcar = false) {
+        if (!forcar && m_relogio.elapsed() < 40)
+            return;
+        m_relogio.restart();
+        m_progresso->avancar(linha, textoStatus(importados, ignorados));
+    }
+
+private:
+    std::unique_ptr<Progresso> m_progresso;
+    QElapsedTimer m_relogio;
+};
+
+/// `caminho` renamed to a free "ZB_" name in its folder; the name, or nothing when the rename failed.
+std::optional<QString> renomearImportado(const QString& caminho, const QDateTime& momento) {
+    const QDir pasta = QFileInfo(caminho).absoluteDir();
+    QString destino = pasta.filePath(nomeRenomeado(momento));
+    // Two imports within one second would meet the same name; the later one gets a number.
+    for (int n = 1; QFileInfo::exists(destino); ++n)
+        destino = pasta.filePath(QFileInfo(nomeRenomeado(momento)).completeBaseName() +
+                                 QStringLiteral("_%1.TXT").arg(n));
+    if (!QFile::rename(caminho, destino))
+        return std::nullopt;
+    return destino;
+}
+
+} // namespace
+
+QString cortar(const QString& linha, int posicao, int tamanho) {
+    if (tamanho <= 0)
+        return {};
+    const qsizetype inicio = std::max(posicao, 1) - 1;
+    if (inicio >= linha.size())
+        return {};
+    return linha.mid(inicio, tamanho);
+}
+
+std::optional<QDate> lerDataColetada(const QString& texto) {
+    const QStringList partes = texto.split(QLatin1Char('/'));
+    if (partes.size() != 3)
+        return std::nullopt;
+    auto numero = [](const QString& parte, int minimo, int maximo) -> std::optional<int> {
+        if (parte.size() < minimo || parte.size() > maximo)
+            return std::nullopt;
+        for (const QChar c : parte)
+            if (!c.isDigit() || c.unicode() > 127)
+                return std::nullopt;
+        return parte.toInt();
+    };
+    const auto dia = numero(partes[0], 1, 2);
+    const auto mes = numero(partes[1], 1, 2);
+    const auto ano = partes[2].size() == 3 ? std::nullopt : numero(partes[2], 2, 4);
+    if (!dia || !mes || !ano)
+        return std::nullopt;
+    const QDate data(partes[2].size() == 2 ? 2000 + *ano : *ano, *mes, *dia);
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+}
+
+QString arquivoSemCaixa(const QString& pasta, const QString& nome) {
+    const QDir dir(pasta);
+    for (const QString& existente : dir.entryList(QDir::Files))
+        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existente);
+    return dir.filePath(nome);
+}
+
+QString arquivoDalvex(const QString& pastaPrograma) {
+    return arquivoSemCaixa(pastaPrograma, QStringLiteral("REGISTROSDX.TXT"));
+}
+
+QString arquivoZumbel(const QString& pastaPrograma) {
+    return arquivoSemCaixa(pastaPrograma, QStringLiteral("REGISTROSZB.TXT"));
+}
+
+QString nomeCopiaRegant(const QDateTime& inicio) {
+    return inicio.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".res");
+}
+
+QString nomeRenomeado(const QDateTime& momento) {
+    return QStringLiteral("ZB_") + momento.toString(QStringLiteral("ddMMyyHHmmss")) + QStringLiteral(".TXT");
+}
+
+QString linhaRegant(const QDate& data, const QString& hora, const QString& matricula) {
+    return data.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ') + hora + QLatin1Char(' ') + matricula;
+}
+
+QStringList notaImportacaoTmd(const ContagemTmd& contagem) {
+    return {QStringLiteral("Pontos Válidos:    %1").arg(contagem.validos),
+            QStringLiteral("Pontos Invalidos: %1").arg(contagem.invalidos)};
+}
+
+ImportadorPontos::ImportadorPontos(Sessao& sessao, Dialogo& dialogo) : m_sessao(sessao), m_dialogo(dialogo) {}
+
+Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& caminhoDado, OrigemColeta origem) {
+    using R = Resultado<ContagemImportacao>;
+    auto falhar = [this](const QString& mensagem) {
+        m_dialogo.erro(mensagem);
+        return R::falha(mensagem);
+    };
+    const QDateTime inicio = agora();
+    ContagemImportacao contagem;
+    const QFileInfo dado(caminhoDado);
+    const QString caminho = dado.exists() ? caminhoDado : arquivoSemCaixa(dado.absolutePath(), dado.fileName());
+    if (!QFileInfo::exists(caminho)) {
+        JanelaStatus(m_dialogo, 0);
+        return contagem;
+    }
+    std::shared_ptr<Banco> banco = m_sessao.bancoEmpresa();
+    if (!banco)
+        return falhar(QStringLiteral("Nenhuma empresa aberta."));
+    const auto linhas = lerLinhas(caminho);
+    if (!linhas)
+        return falhar(linhas.erro());
+    contagem.arquivoEncontrado = true;
+
+    JanelaStatus status(m_dialogo, int(linhas.valor().size()));
+    const QSet<QString> matriculas = matriculasCadastradas(*banco);
+    LeitorLayout leitor(m_sessao.configuracao(), origem, inicio.date());
+    QByteArray copia;
+    Transacao transacao(*banco);
+    InsercaoLote pontos(*banco, QStringLiteral("PONTOS"),
+                        {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
+                         QStringLiteral("CONTROLE")});
+    if (!pontos.preparacao())
+        return falhar(pontos.preparacao().erro());
+
+    int numero = 0;
+    for (const QString& linha : linhas.valor()) {
+        status.mostrar(numero++, contagem.importados, contagem.ignorados);
+        // A blank line holds no punch; counted as ignored, it cannot stop the run.
+        if (linha.isEmpty()) {
+            ++contagem.ignorados;
+            continue;
+        }
+        const auto lida = leitor.ler(linha);
+        if (!lida)
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(lida.erro()));
+        const std::optional<QDate> data = lerDataColetada(lida->data);
+        if (data)
+            copia += linhaRegant(*data, lida->hora, lida->matricula).toLatin1() + "\r\n";
+        if ((!data && origem == OrigemColeta::Zumbel) || !matriculas.contains(lida->matricula)) {
+            ++contagem.ignorados;
+            continue;
+        }
+        const Gravacao g = pontos.inserir({lida->matricula, data.value_or(QDate()), lida->hora, QString()});
+        if (g.erro == ErroGravacao::CampoObrigatorio) {
+            ++contagem.ignorados;
+            continue;
+        }
+        if (!g.ok())
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(g.mensagem));
+        ++contagem.importados;
+    }
+    status.mostrar(numero, contagem.importados, contagem.ignorados, true);
+
+    // The copy is written beside its final name and the file renamed before the punches are committed;
+    // both are undone when the commit fails, so a failure at any point leaves everything as it was.
+    const QString pastaRegant = pasta::regant(m_sessao.pastaPrograma());
+    contagem.copiaRegant = QDir(pastaRegant).filePath(nomeCopiaRegant(inicio));
+    QSaveFile arquivoCopia(contagem.copiaRegant);
+    if (!QDir(pastaRegant).exists() || !arquivoCopia.open(QIODevice::WriteOnly))
+        return falhar(QStringLiteral("Não foi possível criar a cópia %1: %2")
+                          .arg(QDir::toNativeSeparators(contagem.copiaRegant), arquivoCopia.errorString()));
+    // A copy of an earlier run in the same minute is kept: the new lines go after its own.
+    QFile anterior(contagem.copiaRegant);
+    if (anterior.open(QIODevice::ReadOnly))
+        arquivoCopia.write(anterior.readAll());
+    if (arquivoCopia.write(copia) != copia.size())
+        return falhar(QStringLiteral("Não foi possível gravar a cópia %1: %2")
+                          .arg(QDir::toNativeSeparators(contagem.copiaRegant), arquivoCopia.errorString()));
+    const auto renomeado = renomearImportado(caminho, agora());
+    if (!renomeado)
+        return falhar(QStringLiteral("Não foi possível renomear %1.").arg(QDir::toNativeSeparators(caminho)));
+    contagem.renomeado = *renomeado;
+    if (!transacao.confirmar()) {
+        QFile::rename(contagem.renomeado, caminho);
+        return falhar(QStringLiteral("Não foi possível gravar os pontos: %1")
+                          .arg(banco->conexao().lastError().text()));
+    }
+    if (!arquivoCopia.commit())
+        m_dialogo.avisa(QStringLiteral("Os pontos foram importados, mas a cópia %1 não pôde ser gravada: %2")
+                            .arg(QDir::toNativeSeparators(contagem.copiaRegant), arquivoCopia.errorString()));
+    return contagem;
+}
+
+Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
+    using R = Resultado<ContagemTmd>;
+    auto falhar = [this](const QString& mensagem) {
+        m_dialogo.erro(mensagem);
+        return R::falha(mensagem);
+    };
+    std::shared_ptr<Banco> banco = m_sessao.bancoEmpresa();
+    if (!banco)
+        return falhar(QStringLiteral("Nenhuma empresa aberta."));
+    const auto linhas = lerLinhas(caminho);
+    if (!linhas)
+        return falhar(linhas.erro());
+
+    // The first employee in MEMORIA6D order answers for a memory shared by several.
+    QHash<QString, QString> porMemoria;
+    const auto funcionarios = banco->consulta(
+        QStringLiteral("ARQUIVO"), QStringLiteral("SELECT MEMORIA6D, DES_DOCTO FROM ARQUIVO ORDER BY MEMORIA6D, rowid"));
+    if (!funcionarios)
+        return falhar(funcionarios.erro());
+    for (const storage::Registro& f : funcionarios.valor())
+        if (!porMemoria.contains(f.texto(QStringLiteral("MEMORIA6D"))))
+            porMemoria.insert(f.texto(QStringLiteral("MEMORIA6D")), f.texto(QStringLiteral("DES_DOCTO")));
+
+    Transacao transacao(*banco);
+    InsercaoLote log(*banco, QStringLiteral("LOG_USER"),
+                     {QStringLiteral("COD_USER"), QStringLiteral("NR_RELOGIO"), QStringLiteral("DTA_LOG"),
+                      QStringLiteral("HOR_LOG"), QStringLiteral("MEMORIA"), QStringLiteral("NUM_TIPO_LOG")});
+    InsercaoLote pontos(*banco, QStringLiteral("PONTOS"),
+                        {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
+                         QStringLiteral("CONTROLE")});
+    if (!log.preparacao() || !pontos.preparacao())
+        return falhar(log.preparacao() ? pontos.preparacao().erro() : log.preparacao().erro());
+
+    JanelaStatus status(m_dialogo, int(linhas.valor().size()));
+    ContagemTmd contagem;
+    QString relogio;
+    int numero = 0;
+    for (const QString& linha : linhas.valor()) {
+        status.mostrar(numero++, contagem.validos, contagem.invalidos);
+        if (linha.isEmpty())
+            continue;
+        const QChar tipoLinha = linha.at(0);
+        if (tipoLinha == QLatin1Char('H')) {
+            relogio = cortar(linha, 27, 4);
+            continue;
+        }
+        if (tipoLinha == QLatin1Char('T') || tipoLinha == QLatin1Char('C'))
+            continue;
+        const QString textoData = cortar(linha, 8, 2) + QLatin1Char('/') + cortar(linha, 6, 2) + QLatin1Char('/') +
+                                  cortar(linha, 2, 4);
+        const std::optional<QDate> data = lerData(textoData);
+        if (!data)
+            return falhar(QStringLiteral("Linha %1: %2 não é uma data válida!").arg(numero).arg(textoData));
+        bool ok = false;
+        const int tipoRegistro = cortar(linha, 17, 2).trimmed().toInt(&ok);
+        if (!ok)
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(naoInteiro(cortar(linha, 17, 2))));
+        const QString hora = cortar(linha, 10, 2) + QLatin1Char(':') + cortar(linha, 12, 2);
+        const QString memoria = cortar(cortar(linha, 20, 12), 7, 6);
+        if (Gravacao g = log.inserir({false, relogio, *data, hora, memoria, tipoRegistro}); !g.ok())
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(g.mensagem));
+        const auto funcionario = porMemoria.constFind(memoria);
+        if (funcionario == porMemoria.constEnd()) {
+            ++contagem.invalidos;
+            continue;
+        }
+        if (Gravacao g = pontos.inserir({funcionario.value(), *data, hora, QString()}); !g.ok())
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(
+                g.mensagem.isEmpty() ? QStringLiteral("campo obrigatório %1 vazio").arg(g.campo) : g.mensagem));
+        ++contagem.validos;
+    }
+    if (!transacao.confirmar())
+        return falhar(QStringLiteral("Não foi possível gravar os pontos: %1").arg(banco->conexao().lastError().text()));
+    return contagem;
+}
+
+} // namespace cronvel::intake

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/dialogo.h"
+#include "core/sessao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace cronvel::intake {
+
+/// The collector whose file is imported: it selects the line layouts.
+enum class OrigemColeta { Dalvex, Zumbel };
+
+/// The punch cut out of one collected line, before any check.
+struct LinhaColetada {
+    QString matricula;
+    QString data; ///< "dd/mm/yyyy" as cut (Zumbel short layout: with the year worked out)
+    QString hora; ///< "hh:mm" as cut, not checked
+};
+
+/// Counts shown by the status window of an import.
+struct ContagemImportacao {
+    int importados = 0;
+    int ignorados = 0;
+    bool arquivoEncontrado = false;
+    QString copiaRegant; ///< the REGANT copy written, empty when the file was missing
+    QString renomeado;   ///< the new name of the imported file
+};
+
+/// Counts of a TMD import.
+struct ContagemTmd {
+    int validos = 0;
+    int invalidos = 0;
+};
+
+/// The substring of `linha` at 1-based `posicao` with `tamanho` characters, cut short at the end of
+/// the line and empty when it starts past it; a position below 1 counts from the first character.
+QString cortar(const QString& linha, int posicao, int tamanho);
+
+/// A date of a collected file: day and month of one or two digits and a year of four digits (or two,
+/// read as 20yy), separated by "/"; nothing when it names no calendar day.
+std::optional<QDate> lerDataColetada(const QString& texto);
+
+/// The file names of the program folder that the collectors leave.
+QString arquivoDalvex(const QString& pastaPrograma);
+QString arquivoZumbel(const QString& pastaPrograma);
+/// `nome` in `pasta`, matched without regard to case; `pasta`/`nome` when no such file exists.
+QString arquivoSemCaixa(const QString& pasta, const QString& nome);
+
+/// The REGANT copy name of a run started at `inicio`: "yymmddhhnn.res".
+QString nomeCopiaRegant(const QDateTime& inicio);
+/// The new name of an imported file renamed at `momento`: "ZB_ddmmyyhhnnss.TXT".
+QString nomeRenomeado(const QDateTime& momento);
+/// A REGANT line: date "dd/mm/yy", blank, time as read, blank, matrícula as read.
+QString linhaRegant(const QDate& data, const QString& hora, const QString& matricula);
+
+inline QString mensagemImportacaoTmdConcluida() { return QStringLiteral("Operação de importação concluída!"); }
+
+/// The two lines of the first tab's import note after a TMD import.
+QStringList notaImportacaoTmd(const ContagemTmd& contagem);
+
+/// The importers of punch files into the open company's PONTOS. Each run is all or nothing: a
+/// failure (an unreadable setting, a bad TMD line, a write error) shows its message and leaves PONTOS,
+/// LOG_USER, REGANT and the input file as they were, so that importing again doubles nothing.
+class ImportadorPontos {
+public:
+    ImportadorPontos(Sessao& sessao, Dialogo& dialogo);
+
+    /// Replaces the clock (tests: a fixed "now").
+    void definirRelogio(std::function<QDateTime()> relogio) { m_relogio = std::move(relogio); }
+
+    /// Imports a Dalvex or Zumbel collected file: one PONTOS row per line of a registered matrícula,
+    /// the REGANT copy and the rename of the file. A missing file changes nothing.
+    Resultado<ContagemImportacao> ImportaRegistros(const QString& caminho, OrigemColeta origem);
+
+    /// Imports a TMD file into LOG_USER and PONTOS; the caller writes the import note from the counts
+    /// and then shows `mensagemImportacaoTmdConcluida()`.
+    Resultado<ContagemTmd> ImportaTMD(const QString& caminho);
+
+private:
+    QDateTime agora() const { return m_relogio ? m_relogio() : QDateTime::currentDateTime(); }
+
+    Sessao& m_sessao;
+    Dialogo& m_dialogo;
+    std::function<QDateTime()> m_relogio;
+};
+
+} // namespace cronvel::intake
