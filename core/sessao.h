@@ -2,6 +2,7 @@
 
 #include "configuracao.h"
 #include "empresas.h"
+#include "pastaprograma.h"
 #include "senhas.h"
 #include "storage/banco.h"
 
@@ -82,7 +83,7 @@ private:
 
 /// A session on company `codigo` of the program folder, as the window opens it after the login; for
 /// headless commands and the demonstration data.
-Resultado<std::unique_ptr<Sessao>> abrirSessao(const struct Caminhos& caminhos, const QString& codigo,
+Resultado<std::unique_ptr<Sessao>> abrirSessao(const Caminhos& caminhos, const QString& codigo,
                                                NivelOperador nivel = NivelOperador::Supervisor);
 
 } // namespace cronvel
