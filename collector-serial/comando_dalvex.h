@@ -1,0 +1,96 @@
+#pragma once
+
+#include "configuracao_dalvex.h"
+#include "enlace_serial.h"
+#include "idioma.h"
+#include "mostrar.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace cronvel::coletor {
+
+/// Operation of argument 1.
+enum class Operacao {
+    Coletar = 1,
+    Apagar,
+    RemoverCartucho,
+    EnviarDataHora,
+    ReceberDataHora,
+    EnviarOperacao,
+    ReceberOperacao,
+    EnviarSirene,
+    ReceberSirene,
+    Invalida,
+};
+
+/// Link of argument 2.
+enum class Enlace { Paralela888 = 1, Paralela632, Usb, Serial, Invalido };
+
+/// The command line of the collector, read by the first character of each argument.
+class LinhaDeComando {
+public:
+    explicit LinhaDeComando(QStringList argumentos) : args_(std::move(argumentos)) {}
+
+    /// Three arguments, "BRX", an existing dump file and an existing layout file name.
+    bool ehConversaoDump() const;
+    bool quantidadeValida() const { return args_.size() >= 2 && args_.size() <= 6; }
+    Operacao operacao() const;
+    Enlace enlace() const;
+    bool espanhol() const;
+    /// Argument 5; 1 when missing or not a number.
+    int numeroRelogio() const;
+    /// Argument 6; empty when missing.
+    QString nomePorta() const;
+    const QStringList& argumentos() const { return args_; }
+
+private:
+    QChar primeiro(int indice) const;
+    QStringList args_;
+};
+
+/// The windows the shell drives: the program gives its status windows, tests give recorders.
+class InterfaceShell {
+public:
+    virtual ~InterfaceShell() = default;
+    /// Shows the label of the step under way.
+    virtual void mostrarLegenda(const QString& texto) = 0;
+    /// Runs `operacao` on the serial link to `relogio` at `porta` inside the serial status window
+    /// and returns when that window has closed.
+    virtual void executarSerial(const QString& porta, int relogio,
+                                const std::function<void(EnlaceSerial&)>& operacao) = 0;
+    /// The outcome of the operation (the status text of its link).
+    virtual void relatarEstado(const QString& estado) = 0;
+};
+
+/// The collector's one run: the dump conversion or the command of the command line.
+class ShellDalvex {
+public:
+    ShellDalvex(PastasDalvex pastas, ConfiguracaoDalvex configuracao, Idioma& idioma, InterfaceShell& interface,
+                Mostrar& mostrar);
+
+    /// Converts the dump named on the command line into "registrosDX.txt" of `pastaTrabalho`.
+    void converterDump(const LinhaDeComando& linha);
+
+    /// Makes the language file of the settings ready in `pastaTrabalho` and active; false when
+    /// the default language file is missing and cannot be copied.
+    bool prepararIdioma();
+
+    /// Runs the command of `linha`: checks it, picks the language, dispatches the operation.
+    void executarComando(const LinhaDeComando& linha);
+
+private:
+    void ativarIdioma(bool espanhol);
+    void executarOperacao(Operacao operacao, const LinhaDeComando& linha);
+    void executarNoSerial(const LinhaDeComando& linha, const std::function<void(EnlaceSerial&)>& operacao);
+    QString legendaDaOperacao(Operacao operacao) const;
+
+    PastasDalvex pastas_;
+    ConfiguracaoDalvex configuracao_;
+    Idioma& idioma_;
+    InterfaceShell& interface_;
+    Mostrar& mostrar_;
+};
+
+} // namespace cronvel::coletor
