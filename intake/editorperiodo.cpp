@@ -1,0 +1,286 @@
+#include "editorperiodo.h"
+
+#include "core/datas.h"
+#include "core/storage/catalogue.h"
+
+#include <QSqlError>
+
+namespace cronvel::intake {
+
+using storage::Banco;
+using storage::Gravacao;
+using storage::Registro;
+using storage::Transacao;
+
+namespace {
+
+const QString temp = QStringLiteral("TEMP");
+
+bool vazio(const QString& textoData) {
+    QString resto = textoData;
+    resto.remove(QLatin1Char('/'));
+    return resto.trimmed().isEmpty();
+}
+
+Status recusar(Dialogo& dialogo, const QString& mensagem) {
+    dialogo.avisa(mensagem);
+    return Status::falha(mensagem);
+}
+
+Registro linhaTrabalho(const QString& matricula, const DiaPeriodo& d) {
+    Registro r{{QStringLiteral("Matricula"), matricula}, {QStringLiteral("Data"), d.data}, {QStringLiteral("Dia"), d.dia},
+               {QStringLiteral("CODOBS"), d.codobs},     {QStringLiteral("Obs"), d.obs},   {QStringLiteral("Abono"), d.abono},
+               {QStringLiteral("Horas"), d.horas},       {QStringLiteral("FALTAS"), d.faltas}};
+    for (int i = 0; i < 4; ++i) {
+        r.define(QStringLiteral("Ponto%1").arg(i + 1), d.pontos[i]);
+        r.define(QStringLiteral("altera%1").arg(i + 1), d.altera[i]);
+    }
+    return r;
+}
+
+} // namespace
+
+EditorPeriodo::EditorPeriodo(std::shared_ptr<Banco> empresa, std::shared_ptr<Banco> temp, Dialogo& dialogo)
+    : m_empresa(std::move(empresa)), m_temp(std::move(temp)), m_dialogo(dialogo) {}
+
+Status EditorPeriodo::carregar(const QString& matricula, const QString& textoInicio, const QString& textoFim) {
+    if (vazio(textoInicio))
+        return recusar(m_dialogo, QStringLiteral("Período inicial incompleto!"));
+    if (vazio(textoFim))
+        return recusar(m_dialogo, QStringLiteral("Período final incompleto!"));
+    const auto inicio = lerData(textoInicio);
+    const auto fim = lerData(textoFim);
+    if (!inicio || !fim) {
+        const QString mensagem = mensagemNaoData(inicio ? textoFim : textoInicio);
+        m_dialogo.erro(mensagem);
+        return Status::falha(mensagem);
+    }
+    if (*fim < *inicio)
+        return recusar(m_dialogo, QStringLiteral("Período inicial superior ao final!"));
+    if (matricula.isEmpty())
+        return recusar(m_dialogo, QStringLiteral("Selecione um funcionário!"));
+
+    QList<DiaPeriodo> dias;
+    QStringList diasCheios;
+    for (QDate data = *inicio; data <= *fim; data = data.addDays(1)) {
+        DiaPeriodo d;
+        d.data = data;
+        d.dia = nomeDiaSemana(data);
+        const QVariantMap p{{QStringLiteral("MAT"), matricula}, {QStringLiteral("DATA"), data}};
+        const auto pontos = m_empresa->consulta(
+            QStringLiteral("PONTOS"),
+            QStringLiteral("SELECT DISTINCT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS "
+                           "WHERE MATRICULA = :MAT AND DIA = :DATA ORDER BY DIA, HORABATIDA"),
+            p);
+        if (!pontos) {
+            m_dialogo.erro(pontos.erro());
+            return Status::falha(pontos.erro());
+        }
+        for (int i = 0; i < pontos.valor().size(); ++i) {
+            const Registro& b = pontos.valor().at(i);
+            if (i < 4) {
+                d.pontos[i] = b.texto(QStringLiteral("HORABATIDA"));
+                d.altera[i] = b.texto(QStringLiteral("CONTROLE"));
+            } else {
+                d.excedentes << std::pair{b.texto(QStringLiteral("HORABATIDA")), b.texto(QStringLiteral("CONTROLE"))};
+            }
+        }
+        if (!d.excedentes.isEmpty())
+            diasCheios << textoData(data);
+        const auto obs = m_empresa->consulta(QStringLiteral("OBSS"),
+                                             QStringLiteral("SELECT * FROM OBSS WHERE MATRICULA = :MAT AND DIA = :DATA"), p);
+        if (obs && !obs.valor().isEmpty()) {
+            const Registro& o = obs.valor().first();
+            d.obs = o.texto(QStringLiteral("OBS"));
+            d.abono = o.flag(QStringLiteral("ABONA"));
+            d.horas = o.texto(QStringLiteral("HORAS"));
+            d.faltas = o.texto(QStringLiteral("FALTAS"));
+        }
+        dias << d;
+    }
+    if (!diasCheios.isEmpty())
+        m_dialogo.avisa(QStringLiteral("Os dias %1 têm mais de quatro batidas. Somente as quatro primeiras são "
+                                       "mostradas; as demais serão mantidas ao gravar.")
+                            .arg(diasCheios.join(QStringLiteral(", "))));
+    m_matricula = matricula;
+    m_inicio = *inicio;
+    m_fim = *fim;
+    m_dias = dias;
+    if (Status s = recriarTrabalho(); !s) {
+        fechar();
+        m_dialogo.erro(s.erro());
+        return s;
+    }
+    m_carregado = true;
+    m_alterado = false;
+    return {};
+}
+
+Status EditorPeriodo::recriarTrabalho() {
+    if (Status s = m_temp->criarTabela(*storage::tabela(temp, storage::Lugar::Temp)); !s)
+        return s;
+    Transacao transacao(*m_temp);
+    for (DiaPeriodo& d : m_dias) {
+        const Gravacao g = m_temp->inserir(temp, linhaTrabalho(m_matricula, d));
+        if (!g.ok())
+            return Status::falha(g.mensagem);
+        d.rowid = g.rowid;
+    }
+    return transacao.confirmar() ? Status() : Status::falha(m_temp->conexao().lastError().text());
+}
+
+void EditorPeriodo::fechar() {
+    m_dias.clear();
+    m_carregado = false;
+    m_alterado = false;
+}
+
+void EditorPeriodo::gravarLinha(int linha) {
+    m_alterado = true;
+    m_temp->editar(temp, m_dias[linha].rowid, linhaTrabalho(m_matricula, m_dias[linha]));
+}
+
+void EditorPeriodo::definirPonto(int linha, int coluna, const QString& hora) {
+    if (linha < 0 || linha >= m_dias.size() || coluna < 0 || coluna > 3)
+        return;
+    m_dias[linha].pontos[coluna] = hora;
+    m_dias[linha].altera[coluna] = QStringLiteral("*");
+    gravarLinha(linha);
+}
+
+void EditorPeriodo::escolherOcorrencia(int linha, const QString& texto) {
+    if (linha < 0 || linha >= m_dias.size())
+        return;
+    DiaPeriodo& d = m_dias[linha];
+    QString codigo = texto.section(QLatin1Char('-'), 0, 0);
+    while (codigo.endsWith(QLatin1Char(' ')))
+        codigo.chop(1);
+    if (const auto o = buscarOcorrencia(*m_empresa, codigo)) {
+        d.codobs = codigo;
+        d.obs = o->descricao;
+        d.abono = o->abona;
+        d.horas = o->horas;
+        d.faltas = o->faltas;
+    } else {
+        d.codobs.clear();
+        d.obs.clear();
+        d.horas.clear();
+        d.faltas.clear();
+        d.abono = false;
+    }
+    gravarLinha(linha);
+}
+
+void EditorPeriodo::alternarAbono(int linha) {
+    if (linha < 0 || linha >= m_dias.size())
+        return;
+    m_dias[linha].abono = !m_dias[linha].abono;
+    if (m_dias[linha].horas.isEmpty())
+        m_dias[linha].horas = QStringLiteral("00:00");
+    gravarLinha(linha);
+}
+
+void EditorPeriodo::definirHoras(int linha, const QString& horas) {
+    if (linha < 0 || linha >= m_dias.size())
+        return;
+    m_dias[linha].horas = horas;
+    gravarLinha(linha);
+}
+
+void EditorPeriodo::definirFaltas(int linha, const QString& faltas) {
+    if (linha < 0 || linha >= m_dias.size())
+        return;
+    m_dias[linha].faltas = faltas;
+    gravarLinha(linha);
+}
+
+QStringList EditorPeriodo::opcoesOcorrencia() const {
+    QStringList opcoes{QStringLiteral("Nenhum")};
+    for (const Ocorrencia& o : ocorrencias(*m_empresa))
+        opcoes << o.codigo + QStringLiteral(" - ") + o.descricao;
+    return opcoes;
+}
+
+bool EditorPeriodo::perguntarSalvar(bool soSeAlterado) {
+    if (!m_carregado || (soSeAlterado && !m_alterado))
+        return true;
+    if (!m_dialogo.pergunta(QStringLiteral("Esse processo eliminará as informações não salvas.\n\nDeseja salvar agora?")))
+        return true;
+    return gravar().ok();
+}
+
+Status EditorPeriodo::gravarConfirmando() {
+    if (!m_dialogo.pergunta(QStringLiteral("Confirma o lançamento?")))
+        return {};
+    return gravar();
+}
+
+Status EditorPeriodo::gravar() {
+    if (!m_carregado)
+        return {};
+    auto falhar = [this](const QString& mensagem) {
+        m_dialogo.erro(mensagem);
+        return Status::falha(mensagem);
+    };
+    const QVariantMap periodo{{QStringLiteral("MAT"), m_matricula}, {QStringLiteral("dini"), m_inicio},
+                              {QStringLiteral("dfim"), m_fim}};
+    Transacao transacao(*m_empresa);
+    for (const char* tabela : {"PONTOS", "OBSS"}) {
+        const Gravacao g = m_empresa->executa(
+            QString::fromLatin1(tabela),
+            QStringLiteral("DELETE FROM %1 WHERE MATRICULA = :MAT AND DIA BETWEEN :dini AND :dfim").arg(QString::fromLatin1(tabela)),
+            periodo);
+        if (!g.ok())
+            return falhar(g.mensagem);
+    }
+    storage::InsercaoLote pontos(*m_empresa, QStringLiteral("PONTOS"),
+                                 {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
+                                  QStringLiteral("CONTROLE")});
+    for (const DiaPeriodo& d : std::as_const(m_dias)) {
+        QList<std::pair<QString, QString>> batidas;
+        for (int i = 0; i < 4; ++i)
+            if (!d.pontos[i].isEmpty())
+                batidas << std::pair{d.pontos[i], d.altera[i]};
+        batidas << d.excedentes;
+        for (const auto& [hora, marca] : std::as_const(batidas))
+            if (const Gravacao g = pontos.inserir({m_matricula, d.data, hora, marca}); !g.ok())
+                return falhar(g.mensagem.isEmpty() ? QStringLiteral("Batida inválida em %1.").arg(textoData(d.data))
+                                                   : g.mensagem);
+        if (d.obs.isEmpty())
+            continue;
+        const Gravacao g = m_empresa->inserir(
+            QStringLiteral("OBSS"), {{QStringLiteral("MATRICULA"), m_matricula}, {QStringLiteral("DIA"), d.data},
+                                     {QStringLiteral("OBS"), d.obs}, {QStringLiteral("ABONA"), d.abono},
+                                     {QStringLiteral("HORAS"), d.horas}, {QStringLiteral("FALTAS"), d.faltas}});
+        if (!g.ok())
+            return falhar(g.mensagem);
+    }
+    if (!transacao.confirmar())
+        return falhar(m_empresa->conexao().lastError().text());
+    m_alterado = false;
+    m_dialogo.informa(QStringLiteral("Processo concluído!"));
+    return {};
+}
+
+QString EditorPeriodo::ajudaDaColuna(const QString& campo) {
+    const QString c = campo.toUpper();
+    if (c == QLatin1String("DATA"))
+        return QStringLiteral("Data da ocorrência");
+    if (c == QLatin1String("DIA"))
+        return QStringLiteral("Dia da semana");
+    if (c.startsWith(QLatin1String("PONTO")))
+        return QStringLiteral("Batida do funcionário");
+    if (c == QLatin1String("CODOBS"))
+        return QStringLiteral("Código da ocorrência. Digite o código, ou mesmo selecione a ocorrência na lista");
+    if (c == QLatin1String("OBS"))
+        return QStringLiteral("Ocorrência do dia. Escolha a ocorrência, clicando na lista");
+    if (c == QLatin1String("ABONO"))
+        return QStringLiteral("Ativando SIM, todas as horas de falta do funcionário serão anuladas");
+    if (c == QLatin1String("HORAS"))
+        return QStringLiteral("Horas a serem abonadas");
+    if (c == QLatin1String("FALTAS"))
+        return QStringLiteral("Horas a serem anuladas parcialmente");
+    return {};
+}
+
+} // namespace cronvel::intake

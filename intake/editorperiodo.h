@@ -1,0 +1,90 @@
+#pragma once
+
+#include "manutencao.h"
+
+#include "core/dialogo.h"
+#include "core/storage/banco.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace cronvel::intake {
+
+/// One day of the period editor: a row of the work table TEMP.
+struct DiaPeriodo {
+    qint64 rowid = 0; ///< the TEMP row
+    QDate data;
+    QString dia;
+    std::array<QString, 4> pontos;
+    std::array<QString, 4> altera;
+    QString codobs;
+    QString obs;
+    bool abono = false;
+    QString horas;
+    QString faltas;
+    /// Punches of the day beyond the fourth (time, mark): not shown, written back as they were.
+    QList<std::pair<QString, QString>> excedentes;
+};
+
+/// The period editor ("Manutenção de pontos"): loads an employee's punches and observations of a
+/// period into the work table TEMP, one row per day, lets them be edited and writes the period back.
+/// It is empty, loaded and saved, or loaded with unsaved changes.
+class EditorPeriodo {
+public:
+    EditorPeriodo(std::shared_ptr<storage::Banco> empresa, std::shared_ptr<storage::Banco> temp, Dialogo& dialogo);
+
+    bool carregado() const { return m_carregado; }
+    bool alterado() const { return m_alterado; }
+    QString matricula() const { return m_matricula; }
+    const QList<DiaPeriodo>& dias() const { return m_dias; }
+
+    /// Checks the period and the employee (with the messages of each refusal) and loads the period.
+    /// Days holding more than four punches are named in a warning; their extra punches are kept.
+    Status carregar(const QString& matricula, const QString& textoInicio, const QString& textoFim);
+    /// Empties the editor (the grid is closed).
+    void fechar();
+
+    /// Types a punch into column `coluna` (0 to 3) of day `linha`, which marks it "*".
+    void definirPonto(int linha, int coluna, const QString& hora);
+    /// Chooses or types the occurrence of a day: the text before the first "-", without its trailing
+    /// blank, is the code; a known code fills the day's settings, anything else empties them.
+    void escolherOcorrencia(int linha, const QString& texto);
+    /// Toggles the day's Abono; an empty Horas becomes "00:00".
+    void alternarAbono(int linha);
+    void definirHoras(int linha, const QString& horas);
+    void definirFaltas(int linha, const QString& faltas);
+
+    /// "Nenhum" followed by "code - description" for each occurrence.
+    QStringList opcoesOcorrencia() const;
+
+    /// The unsaved-state question; with `soSeAlterado` false it is asked whenever a grid is loaded.
+    /// Yes saves. False only when the save failed.
+    bool perguntarSalvar(bool soSeAlterado);
+    /// "&Grava": asks "Confirma o lançamento?" and saves on Yes.
+    Status gravarConfirmando();
+    /// Rewrites the employee's punches and observations of the period from the rows, in one transaction.
+    Status gravar();
+
+    /// The status-line text of a grid column (field name of TEMP).
+    static QString ajudaDaColuna(const QString& campo);
+
+private:
+    Status recriarTrabalho();
+    void gravarLinha(int linha);
+
+    std::shared_ptr<storage::Banco> m_empresa;
+    std::shared_ptr<storage::Banco> m_temp;
+    Dialogo& m_dialogo;
+    QString m_matricula;
+    QDate m_inicio;
+    QDate m_fim;
+    QList<DiaPeriodo> m_dias;
+    bool m_carregado = false;
+    bool m_alterado = false;
+};
+
+} // namespace cronvel::intake

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/configuracao.h"
+#include "core/dialogo.h"
+#include "core/storage/banco.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cronvel::intake {
+
+/// One field of the employee import file: caption, its two [CORDENADAS] keys, the ARQUIVO field it
+/// fills and how its position and length are named in messages.
+struct CampoImportado {
+    QString rotulo;
+    QString chavePosicao;
+    QString chaveTamanho;
+    QString campo;
+    QString descricaoPosicao;
+    QString descricaoTamanho;
+};
+
+/// The fourteen fields in window order. The address position is remembered under POSEND.
+const QList<CampoImportado>& camposImportados();
+
+/// Where one field starts (1-based) and how long it is.
+struct Coordenada {
+    int posicao = 1;
+    int tamanho = 1;
+};
+
+/// The 28 texts of [CORDENADAS], position before length, in field order.
+QStringList lerCoordenadas(const Configuracao& config);
+void gravarCoordenadas(Configuracao& config, const QStringList& textos);
+
+/// The 28 texts read as whole numbers from 0 to 255; the first that is not one stops with its
+/// description followed by " não é um valor inteiro válido!".
+Resultado<QList<Coordenada>> conferirCoordenadas(const QStringList& textos);
+
+/// Outcome of an employee import: how many were registered, and whether a bad line stopped it.
+struct ImportacaoFuncionarios {
+    int cadastrados = 0;
+    bool interrompida = false;
+};
+
+/// Appends one employee per line of `arquivo` whose name is not registered yet, each written at once;
+/// an empty name or a date that is not a date stops the run with its message (those written stay).
+ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dialogo,
+                                            const QList<Coordenada>& coordenadas, const QString& arquivo);
+
+/// The text of the "Informativo" box after a run.
+QString textoInformativo(int cadastrados);
+
+} // namespace cronvel::intake

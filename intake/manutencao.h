@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/dialogo.h"
+#include "core/storage/banco.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace cronvel::intake {
+
+/// The standard message of a typed text that is not a date: the text followed by " não é uma data válida!".
+QString mensagemNaoData(const QString& texto);
+/// The warning of a punch time that is not a time: the text in double quotes + " não é uma hora correta!".
+QString mensagemHoraIncorreta(const QString& texto);
+/// "Domingo" ... "Sábado".
+QString nomeDiaSemana(const QDate& dia);
+
+/// What the day view shows for one employee and one typed day.
+struct EstadoDia {
+    std::optional<QDate> dia;  ///< nothing when the typed day is not a date
+    QString erroData;          ///< the date-error label
+    QString diaSemana;         ///< the weekday label
+    QString observacao;        ///< OBSS.OBS of the employee and day
+};
+
+/// The day view's state for `matricula` and the typed `textoDia` ("dd/mm/yyyy").
+EstadoDia estadoDoDia(const storage::Banco& banco, const QString& matricula, const QString& textoDia);
+
+/// The punches of the grid, `Select * From pontos Where matricula and dia`, with their rowids.
+Resultado<QList<storage::Registro>> pontosDoDia(const storage::Banco& banco, const QString& matricula,
+                                                const QDate& dia);
+
+/// Writes a punch typed in the grid: a new one when `rowid` is 0, else the change of that row. A time
+/// that is not a time writes nothing and returns the warning to show.
+Resultado<qint64> gravarBatida(storage::Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
+                               const QString& hora);
+
+/// Saves the observation field of a day: replaces, creates or (empty text) deletes the OBSS row.
+Status salvarObservacao(storage::Banco& banco, const QString& matricula, const QDate& dia, const QString& texto);
+
+/// Rebuilds PONTOS without repeated punches (MATRICULA, DIA, HORABATIDA), every punch unmarked; the
+/// table as it was stays as PONTOS_. One transaction: a failure keeps PONTOS as it was. Ends with
+/// "Fim de Processamento !", also when PONTOS could not be renamed. No cursor may be open on PONTOS.
+Status ConsistePontos(storage::Banco& banco, Dialogo& dialogo);
+
+/// An occurrence of OCORRE with its forgiveness settings.
+struct Ocorrencia {
+    QString codigo;
+    QString descricao;
+    bool abona = false;
+    QString horas;
+    QString faltas;
+};
+
+/// The occurrence `codigo`, looked up exactly.
+std::optional<Ocorrencia> buscarOcorrencia(const storage::Banco& banco, const QString& codigo);
+/// Every occurrence in code order.
+QList<Ocorrencia> ocorrencias(const storage::Banco& banco);
+
+/// What the justification window writes for each day of its period.
+struct Justificativa {
+    QString matricula;    ///< empty: every employee, after asking
+    QString textoInicio;  ///< "dd/mm/yyyy"
+    QString textoFim;
+    QString descricao;    ///< the occurrence description shown; empty when none was chosen
+    bool abona = true;
+    QString horas;
+    QString faltas;
+};
+
+/// "&Confirma" of the justification window: edits or creates the OBSS row of every day of the period
+/// for the employee (or, confirmed, for every employee), in one transaction.
+Status lancarJustificativas(storage::Banco& banco, Dialogo& dialogo, const Justificativa& justificativa);
+
+/// "&Elimina" of the justification window: deletes the employee's OBSS rows of the period.
+Status eliminarJustificativas(storage::Banco& banco, Dialogo& dialogo, const QString& matricula,
+                              const QString& textoInicio, const QString& textoFim);
+
+} // namespace cronvel::intake

@@ -1,0 +1,122 @@
+#include "empresateste.h"
+#include "intake/editorperiodo.h"
+
+using namespace cronvel;
+using namespace cronvel::intake;
+
+namespace {
+
+class Editor : public teste::EmpresaTeste {
+protected:
+    void SetUp() override {
+        EmpresaTeste::SetUp();
+        funcionario(QStringLiteral("ANA"), QStringLiteral("00123"));
+        ASSERT_TRUE(banco().inserir("OCORRE", {{"CODIGO", "AT"}, {"DESCRICAO", "ATESTADO"}, {"ABONA", true},
+                                               {"HORAS", "04:00"}, {"FALTAS", "00:30"}}).ok());
+        editor = std::make_unique<EditorPeriodo>(sessao->bancoEmpresa(), sessao->bancoTemp(), dialogo);
+    }
+    std::unique_ptr<EditorPeriodo> editor;
+    const QDate dia{2024, 3, 4};
+};
+
+TEST_F(Editor, PeriodoRecusadoNaoCarrega) {
+    const struct {
+        const char *inicio, *fim, *matricula, *mensagem;
+    } casos[] = {
+        {"  /  /    ", "05/03/2024", "00123", "Período inicial incompleto!"},
+        {"04/03/2024", "", "00123", "Período final incompleto!"},
+        {"06/03/2024", "05/03/2024", "00123", "Período inicial superior ao final!"},
+        {"04/03/2024", "05/03/2024", "", "Selecione um funcionário!"},
+        {"04/03/2024", "35/03/2024", "00123", "35/03/2024 não é uma data válida!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        dialogo.limpar();
+        EXPECT_FALSE(editor->carregar(c.matricula, c.inicio, c.fim).ok());
+        ASSERT_EQ(dialogo.mensagens().size(), 1);
+        EXPECT_EQ(dialogo.mensagens().first().texto, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(editor->carregado());
+    }
+}
+
+TEST_F(Editor, CarregaUmaLinhaPorDiaComQuatroBatidasEObservacao) {
+    ponto("00123", dia, "12:00");
+    ponto("00123", dia, "08:00", "*");
+    ponto("00123", dia, "08:00", "*");
+    ASSERT_TRUE(banco().inserir("OBSS", {{"MATRICULA", "00123"}, {"DIA", dia}, {"OBS", "ATESTADO"},
+                                         {"ABONA", true}, {"HORAS", "04:00"}}).ok());
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "06/03/2024").ok());
+    ASSERT_EQ(editor->dias().size(), 3);
+    const DiaPeriodo& d = editor->dias().first();
+    EXPECT_EQ(d.dia, "Segunda");
+    EXPECT_EQ(d.pontos[0], "08:00");
+    EXPECT_EQ(d.altera[0], "*");
+    EXPECT_EQ(d.pontos[1], "12:00");
+    EXPECT_TRUE(d.pontos[2].isEmpty());
+    EXPECT_EQ(d.obs, "ATESTADO");
+    EXPECT_TRUE(d.abono);
+    EXPECT_EQ(editor->dias().at(2).dia, "Quarta");
+    EXPECT_EQ(sessao->bancoTemp()->consulta("TEMP", "SELECT * FROM TEMP").valor().size(), 3);
+    EXPECT_FALSE(editor->alterado());
+}
+
+TEST_F(Editor, GravaOPeriodoComoNaGrade) {
+    ponto("00123", dia, "08:00");
+    ponto("00123", dia.addDays(1), "09:00");
+    ponto("00123", dia.addDays(5), "10:00"); // outside the period
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "06/03/2024").ok());
+    editor->definirPonto(0, 1, "17:30");
+    editor->definirPonto(1, 0, ""); // the only punch of the 5th is emptied
+    editor->escolherOcorrencia(2, "AT - ATESTADO");
+    editor->escolherOcorrencia(0, "texto livre");
+    EXPECT_EQ(editor->dias().at(0).obs, QString());
+    editor->alternarAbono(1); // Abono without Obs writes no observation
+    EXPECT_EQ(editor->dias().at(1).horas, "00:00");
+    EXPECT_TRUE(editor->alterado());
+    dialogo.responder(true);
+    ASSERT_TRUE(editor->gravarConfirmando().ok());
+    EXPECT_FALSE(editor->alterado());
+    EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-09 10:00", "00123 2024-03-04 08:00", "00123 2024-03-04 17:30 *"}));
+    const auto obs = banco().consulta("OBSS", "SELECT * FROM OBSS").valor();
+    ASSERT_EQ(obs.size(), 1);
+    EXPECT_EQ(obs.first().data("DIA"), dia.addDays(2));
+    EXPECT_EQ(obs.first().texto("FALTAS"), "00:30");
+    EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Informacao), QStringList{"Processo concluído!"});
+    // Reloading shows what was saved.
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "06/03/2024").ok());
+    EXPECT_EQ(editor->dias().at(0).pontos[1], "17:30");
+    EXPECT_EQ(editor->dias().at(2).codobs, QString());
+    EXPECT_EQ(editor->dias().at(2).obs, "ATESTADO");
+}
+
+TEST_F(Editor, QuintaBatidaEAvisadaEMantida) {
+    for (const char* h : {"08:00", "12:00", "13:00", "17:00", "19:00", "20:00"})
+        ponto("00123", dia, h);
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "04/03/2024").ok());
+    ASSERT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Aviso).size(), 1);
+    EXPECT_TRUE(dialogo.textos(DialogoRoteiro::Tipo::Aviso).first().contains("04/03/2024"));
+    editor->definirPonto(0, 0, "07:55");
+    ASSERT_TRUE(editor->gravar().ok());
+    EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-04 07:55 *", "00123 2024-03-04 12:00", "00123 2024-03-04 13:00",
+                                     "00123 2024-03-04 17:00", "00123 2024-03-04 19:00", "00123 2024-03-04 20:00"}));
+}
+
+TEST_F(Editor, PerguntaDeNaoSalvoSoQuandoPreciso) {
+    EXPECT_TRUE(editor->perguntarSalvar(true));
+    EXPECT_TRUE(dialogo.mensagens().isEmpty());
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "04/03/2024").ok());
+    EXPECT_TRUE(editor->perguntarSalvar(true));
+    EXPECT_TRUE(dialogo.mensagens().isEmpty());
+    editor->definirPonto(0, 0, "08:00");
+    dialogo.responder(false);
+    EXPECT_TRUE(editor->perguntarSalvar(true));
+    EXPECT_EQ(dialogo.mensagens().last().texto,
+              "Esse processo eliminará as informações não salvas.\n\nDeseja salvar agora?");
+    EXPECT_EQ(contar("PONTOS"), 0);
+    dialogo.responder(true);
+    EXPECT_TRUE(editor->perguntarSalvar(false));
+    EXPECT_EQ(linhas(), QStringList{"00123 2024-03-04 08:00 *"});
+    EXPECT_EQ(editor->opcoesOcorrencia(), (QStringList{"Nenhum", "AT - ATESTADO"}));
+}
+
+} // namespace
