@@ -1,5 +1,6 @@
 #include "empresas.h"
 
+#include "codigos.h"
 #include "pastaprograma.h"
 #include "storage/modelo.h"
 
@@ -60,12 +61,7 @@ std::optional<Empresa> Empresas::buscar(const QString& codigo) const {
 }
 
 std::optional<QString> Empresas::proximoCodigoLivre() const {
-    for (int n = 1; n <= 999; ++n) {
-        const QString candidato = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-        if (!buscar(candidato))
-            return candidato;
-    }
-    return std::nullopt;
+    return primeiroCodigoLivre([this](const QString& codigo) { return buscar(codigo).has_value(); });
 }
 
 Status Empresas::copiarModelo(const QString& codigo) const {
