@@ -111,8 +111,8 @@ QList<RespostaRelogio> RelogioDalvex::receber(const QByteArray& bytes) {
         pendente_.remove(0, total);
         if (byteEm(recebido, 1) != numero)
             continue; // another clock on the line
-        ++framesRecebidos;
         const quint8 comando = byteEm(recebido, 2);
+        comandosRecebidos.append(comando);
         if (xorDe(recebido, 1, total - 3) != byteEm(recebido, total - 2))
             respostas.append({erro(comando, 2), 0});
         else

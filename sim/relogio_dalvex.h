@@ -76,7 +76,7 @@ public:
     std::array<EntradaSirene, quantidadeEntradas> sirenes{};
     std::map<quint8, Falha> falhas; ///< per command code
     int pausaRespostaPartidaMs = 1000;
-    int framesRecebidos = 0; ///< frames addressed to this clock
+    QList<quint8> comandosRecebidos; ///< command codes of the frames addressed to this clock, in order
 
     /// Takes bytes from the line and returns the replies of every frame they complete.
     QList<RespostaRelogio> receber(const QByteArray& bytes);

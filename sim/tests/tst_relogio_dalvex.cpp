@@ -118,7 +118,7 @@ TEST(SimuladorDalvex, RespondeNoTerminal) {
         ::close(fd);
         EXPECT_EQ(resposta.size(), 20);
     }
-    EXPECT_EQ(simulador.relogio().framesRecebidos, 2);
+    EXPECT_EQ(simulador.relogio().comandosRecebidos, (QList<quint8>{0x90, 0x90}));
 }
 
 } // namespace
