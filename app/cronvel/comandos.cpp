@@ -17,6 +17,7 @@ const QList<Comando>& comandos() {
     static const QList<Comando> lista = [] {
         QList<Comando> todos;
         todos << comandosDeEmpresa();
+        todos << comandosDeCalculo();
         return todos;
     }();
     return lista;

@@ -10,7 +10,11 @@ const QString razaoDemonstracao = QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA");
 namespace {
 
 /// The parts of the demonstration, in the order their data depends on one another.
-QList<PassoDemo> passosDaDemo() { return {}; }
+QList<PassoDemo> passosDaDemo() {
+    return {
+        demoCalculo,
+    };
+}
 
 Resultado<QString> empresaDemo(const QString& pastaPrograma) {
     auto banco = pasta::abrirPreparada(pastaPrograma);

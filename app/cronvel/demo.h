@@ -15,6 +15,9 @@ extern const QString razaoDemonstracao;
 /// missing.
 using PassoDemo = std::function<Status(Sessao& sessao)>;
 
+/// Work schedules and a parameter set; active employees without them point to them.
+Status demoCalculo(Sessao& sessao);
+
 /// Creates, or completes, a demonstration program folder with its company; returns the company code.
 Resultado<QString> criarDemo(const Caminhos& caminhos);
 
