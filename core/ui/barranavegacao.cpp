@@ -89,6 +89,12 @@ QString BarraNavegacao::mensagemGravacao(const Gravacao& g) {
     return g.mensagem.isEmpty() ? QStringLiteral("Não foi possível gravar o registro.") : g.mensagem;
 }
 
+void BarraNavegacao::mostrarErroGravacao(const Gravacao& g) {
+    const QString texto = ganchos.mensagemGravacao ? ganchos.mensagemGravacao(g) : mensagemGravacao(g);
+    if (!texto.isEmpty())
+        m_dialogo.erro(texto);
+}
+
 void BarraNavegacao::definirDica(BotaoNavegacao botao, const QString& dica) {
     if (QToolButton* b = m_botoes.value(botao)) {
         b->setToolTip(dica);
@@ -182,7 +188,7 @@ bool BarraNavegacao::gravar() {
     else
         g = ganchos.gravarAlteracao ? ganchos.gravarAlteracao(registro) : m_cursor.editar(registro);
     if (!g.ok()) {
-        m_dialogo.erro(mensagemGravacao(g));
+        mostrarErroGravacao(g);
         return false;
     }
     // A hook wrote past the cursor: re-read it and stand on the written row.
@@ -220,7 +226,7 @@ bool BarraNavegacao::excluir() {
     }
     const Gravacao g = ganchos.excluirRegistro ? ganchos.excluirRegistro(atual) : m_cursor.excluir();
     if (!g.ok()) {
-        m_dialogo.erro(mensagemGravacao(g));
+        mostrarErroGravacao(g);
         m_cursor.atualizar();
         mostrarAtual();
         return false;

@@ -38,6 +38,8 @@ struct GanchosNavegacao {
     std::function<Status(const storage::Registro& atual)> antesExcluir;
     /// Deletes the row in place of the cursor's plain delete (a company deletes its files too).
     std::function<storage::Gravacao(const storage::Registro& atual)> excluirRegistro;
+    /// The message of a refused write or delete in place of the standard one; an empty text shows none.
+    std::function<QString(const storage::Gravacao& gravacao)> mensagemGravacao;
 };
 
 /// The record navigator: first, prior, next, last, insert, delete, edit, post and cancel over one
@@ -101,6 +103,7 @@ private:
     void mostrarAtual();
     void atualizarBotoes();
     void aoEditarCampo();
+    void mostrarErroGravacao(const storage::Gravacao& gravacao);
 
     storage::Cursor& m_cursor;
     Dialogo& m_dialogo;

@@ -1,0 +1,209 @@
+#include "core/funcionarios.h"
+#include "testsupport/empresatemporaria.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace cronvel;
+using cronvel::teste::EmpresaTemporaria;
+
+TEST(Matricula, ChecagemEPreenchimentoAoSairDoCampo) {
+    const struct {
+        const char* regra;
+        const char* digitado;
+        bool limitaCasas;
+        bool emEdicao;
+        bool valida;
+        const char* guardado;
+    } casos[] = {
+        {"42 vira 00042", "42", true, true, true, "00042"},
+        {"123 vira 00123", "123", true, true, true, "00123"},
+        {"maior permitido", "65279", true, true, true, "65279"},
+        {"acima do limite", "65280", true, true, false, "65280"},
+        {"zero", "0", true, true, false, "0"},
+        {"vazio", "", true, true, false, ""},
+        {"letras", "ABCDE", true, true, false, "ABCDE"},
+        {"negativo", "-5", true, true, false, "-5"},
+        {"letras sem limite ficam como estão", "ABCDE", false, true, true, "ABCDE"},
+        {"seis dígitos sem limite ficam como estão", "123456", false, true, true, "123456"},
+        {"vazio sem limite vira 00000", "", false, true, true, "00000"},
+        {"fora de edição não preenche", "42", true, false, true, "42"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const SaidaMatricula s = sairDaMatricula(c.digitado, c.limitaCasas, c.emEdicao);
+        EXPECT_EQ(s.valida, c.valida);
+        EXPECT_EQ(s.valor, c.guardado);
+        if (!c.valida) {
+            EXPECT_EQ(s.mensagem, QString("\"%1\" não é válido como matrícula! Deve estar entre 1 e 65279!")
+                                      .arg(c.digitado));
+        }
+    }
+}
+
+TEST(Matricula, AntesDeGravarAbandonaMatriculaInvalida) {
+    const struct {
+        const char* regra;
+        const char* matricula;
+        bool limitaCasas;
+        DecisaoGravacao::Acao acao;
+        bool comMensagem;
+    } casos[] = {{"zero preenchido é abandonado em silêncio", "00000", true, DecisaoGravacao::Abandonar, false},
+                 {"acima do limite é abandonado em silêncio", "65280", true, DecisaoGravacao::Abandonar, false},
+                 {"letras mostram a mensagem", "ABCDE", true, DecisaoGravacao::Abandonar, true},
+                 {"válida grava", "00042", true, DecisaoGravacao::Gravar, false},
+                 {"letras sem limite gravam", "ABCDE", false, DecisaoGravacao::Gravar, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        storage::Registro f{{"DES_DOCTO", c.matricula}, {"NOM_USER", "X"}};
+        const DecisaoGravacao d = antesDeGravarFuncionario(f, c.limitaCasas, true, {});
+        EXPECT_EQ(d.acao, c.acao);
+        EXPECT_EQ(!d.mensagem.isEmpty(), c.comMensagem);
+    }
+}
+
+TEST(Funcionario, StatusSoMudaQuandoOHorarioMudaNaAba) {
+    const struct {
+        const char* regra;
+        const char* horarioAntes;
+        const char* horarioAgora;
+        bool naAba;
+        const char* status;
+    } casos[] = {{"só o endereço mudou: STATUS continua vazio", "001", "001", true, ""},
+                 {"horário trocado na aba: Ok", "001", "002", true, "Ok"},
+                 {"horário trocado fora da aba: continua vazio", "001", "002", false, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        storage::Registro f{{"DES_DOCTO", "00001"}, {"FAIXAHORARIO", c.horarioAgora}, {"STATUS", ""},
+                            {"ENDERECO", "RUA NOVA, 10"}};
+        ASSERT_EQ(antesDeGravarFuncionario(f, true, c.naAba, c.horarioAntes).acao, DecisaoGravacao::Gravar);
+        EXPECT_EQ(f.texto("STATUS"), c.status);
+    }
+}
+
+TEST(Funcionario, PadroesDoNovoFuncionario) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    storage::Registro vazio;
+    prepararNovoFuncionario(vazio, *e.banco(), false);
+    EXPECT_TRUE(vazio.flag("ATIVO"));
+    EXPECT_TRUE(vazio.flag("ACESSO"));
+    EXPECT_TRUE(vazio.texto("PARAMETRO").isEmpty());
+    EXPECT_TRUE(vazio.texto("FAIXAHORARIO").isEmpty());
+    EXPECT_TRUE(vazio.texto("STATUS").isEmpty());
+
+    ASSERT_TRUE(e.banco()->inserir("PARAMETR", {{"CODIGO", "001"}}).ok());
+    ASSERT_TRUE(e.banco()->inserir("HORATRAB", {{"CODIGO", "001"}}).ok());
+    storage::Registro completo;
+    prepararNovoFuncionario(completo, *e.banco(), true);
+    EXPECT_EQ(completo.texto("PARAMETRO"), "001");
+    EXPECT_EQ(completo.texto("FAIXAHORARIO"), "001");
+    EXPECT_EQ(completo.texto("STATUS"), "Ok");
+}
+
+TEST(Funcionario, MensagensDosErrosDeGravacao) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    ASSERT_TRUE(e.banco()->inserir("ARQUIVO", {{"NOM_USER", "JOAO"}, {"DES_DOCTO", "00001"}}).ok());
+    EXPECT_EQ(mensagemErroGravacaoFuncionario(e.banco()->inserir("ARQUIVO", {{"NOM_USER", "JOAO"}})),
+              "Nome do funcionário já cadastrado!");
+    EXPECT_EQ(mensagemErroGravacaoFuncionario(e.banco()->inserir("ARQUIVO", {{"DES_DOCTO", "00002"}})),
+              "Campo obrigatório não preenchido!");
+    EXPECT_TRUE(mensagemErroGravacaoFuncionario(storage::Gravacao::falha("disco cheio")).isEmpty());
+}
+
+TEST(Funcionario, MensagensDeContagemEPerguntas) {
+    EXPECT_EQ(mensagemContagemFuncionarios(0), "0 funcionário cadastrado!");
+    EXPECT_EQ(mensagemContagemFuncionarios(1), "1 funcionário cadastrado!");
+    EXPECT_EQ(mensagemContagemFuncionarios(2), "2 funcionários cadastrados!");
+    EXPECT_EQ(perguntaExclusaoLancamentos("00042", "ANA"), "Deseja apagar os lancamentos para o funcionário\n\n00042 ANA?");
+    EXPECT_EQ(perguntaFuncionarioEmEdicao(), "Funcionário em edição!\n\nSalvar alteração?");
+    EXPECT_EQ(imagemDoArquivo("/home/fotos/ana.jpg"), "ana.jpg");
+    EXPECT_EQ(caminhoFoto("/fotos", "ana.jpg"), "/fotos/ana.jpg");
+    EXPECT_TRUE(caminhoFoto("/fotos", "").isEmpty());
+}
+
+class ExclusaoFuncionario : public ::testing::Test {
+protected:
+    EmpresaTemporaria e;
+    qint64 ana = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(e.valido());
+        auto& b = *e.banco();
+        ana = b.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00042"}}).rowid;
+        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "BIA"}, {"DES_DOCTO", "00043"}}).ok());
+        for (const char* m : {"00042", "00043"}) {
+            ASSERT_TRUE(b.inserir("PONTOS", {{"MATRICULA", m}, {"DIA", QDate(2025, 3, 3)}, {"HORABATIDA", "08:00"}}).ok());
+            ASSERT_TRUE(b.inserir("OBSS", {{"MATRICULA", m}, {"DIA", QDate(2025, 3, 3)}, {"OBS", "ATESTADO"}}).ok());
+            ASSERT_TRUE(b.inserir("GRUPOF", {{"DES_DOCTO", m}, {"FAIXA", "001"}}).ok());
+            ASSERT_TRUE(b.inserir("TURNOS", {{"MATRICULA", m}, {"DATA", "2025/03/03"}}).ok());
+        }
+    }
+    int contar(const QString& tabela, const QString& campo, const QString& matricula) {
+        const auto r = e.banco()->consulta(tabela, QString("SELECT * FROM %1 WHERE %2 = :m").arg(tabela, campo),
+                                           {{"m", matricula}});
+        return r ? int(r.valor().size()) : -1;
+    }
+    int movimentos(const QString& matricula) {
+        return contar("PONTOS", "MATRICULA", matricula) + contar("OBSS", "MATRICULA", matricula) +
+               contar("GRUPOF", "DES_DOCTO", matricula) + contar("TURNOS", "MATRICULA", matricula);
+    }
+};
+
+TEST_F(ExclusaoFuncionario, SimApagaOsLancamentosSoDoFuncionario) {
+    ASSERT_TRUE(excluirFuncionario(*e.banco(), ana, true).ok());
+    EXPECT_EQ(contar("ARQUIVO", "DES_DOCTO", "00042"), 0);
+    EXPECT_EQ(movimentos("00042"), 0);
+    EXPECT_EQ(movimentos("00043"), 4);
+}
+
+TEST_F(ExclusaoFuncionario, NaoMantemPontosEObservacoes) {
+    ASSERT_TRUE(excluirFuncionario(*e.banco(), ana, false).ok());
+    EXPECT_EQ(contar("ARQUIVO", "DES_DOCTO", "00042"), 0);
+    EXPECT_EQ(movimentos("00042"), 4);
+}
+
+TEST_F(ExclusaoFuncionario, TabelaAusenteEhPulada) {
+    ASSERT_TRUE(e.banco()->excluirTabela("BHORAS").ok());
+    ASSERT_TRUE(excluirFuncionario(*e.banco(), ana, true).ok());
+    EXPECT_EQ(movimentos("00042"), 0);
+}
+
+TEST_F(ExclusaoFuncionario, FalhaNoMeioDesfazTudo) {
+    // A table that refuses deletions stands for a failing disk or a locked table.
+    QSqlQuery trava(e.banco()->conexao());
+    ASSERT_TRUE(trava.exec("CREATE TRIGGER trava BEFORE DELETE ON OBSS BEGIN SELECT RAISE(ABORT, 'travada'); END"));
+    const storage::Gravacao g = excluirFuncionario(*e.banco(), ana, true);
+    EXPECT_FALSE(g.ok());
+    EXPECT_EQ(contar("ARQUIVO", "DES_DOCTO", "00042"), 1);
+    EXPECT_EQ(movimentos("00042"), 4);
+}
+
+TEST(Verificar, ListaQuemNaoEstaOkPorMatricula) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    auto& b = *e.banco();
+    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "A"}, {"DES_DOCTO", "00009"}, {"STATUS", "Ok"}}).ok());
+    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "B"}, {"DES_DOCTO", "00005"}, {"STATUS", "Novo"}}).ok());
+    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "C"}, {"DES_DOCTO", "00001"}}).ok());
+    QStringList nomes;
+    for (const storage::Registro& r : funcionariosAVerificar(b))
+        nomes << r.texto("DES_DOCTO");
+    EXPECT_EQ(nomes, QStringList({"00001", "00005"}));
+}
+
+TEST(Selecao, MarcarTodosEAlternarUm) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    auto& b = *e.banco();
+    const qint64 a = b.inserir("ARQUIVO", {{"NOM_USER", "A"}}).rowid;
+    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "B"}}).ok());
+    ASSERT_EQ(marcarTodosParaRelatorio(b, true).linhas, 2);
+    ASSERT_TRUE(alternarMarcaRelatorio(b, a).ok());
+    EXPECT_FALSE(b.ler("ARQUIVO", a).flag("SELECIONADO"));
+    const auto marcados = b.consulta("ARQUIVO", "SELECT * FROM ARQUIVO WHERE SELECIONADO = 1");
+    ASSERT_EQ(marcados.valor().size(), 1);
+    EXPECT_EQ(marcados.valor().first().texto("NOM_USER"), "B");
+}
