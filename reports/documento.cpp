@@ -1,0 +1,115 @@
+#include "documento.h"
+
+namespace cronvel::relatorios {
+
+namespace {
+constexpr double larguraA4 = 210;
+constexpr double alturaA4 = 297;
+constexpr double alturaLinha = 5;
+constexpr double espacoEntreColunas = 2;
+} // namespace
+
+QStringList Faixa::textos() const {
+    QStringList lista;
+    for (const Celula& c : celulas)
+        lista << c.texto;
+    return lista;
+}
+
+double Documento::larguraUtil() const {
+    return (orientacao == Orientacao::Retrato ? larguraA4 : alturaA4) - 2 * margem;
+}
+
+double Documento::alturaUtil() const {
+    return (orientacao == Orientacao::Retrato ? alturaA4 : larguraA4) - 2 * margem;
+}
+
+QList<Faixa> Documento::faixas(Faixa::Tipo tipo) const {
+    QList<Faixa> lista;
+    for (const Pagina& p : paginas)
+        for (const Faixa& f : p.faixas)
+            if (f.tipo == tipo)
+                lista << f;
+    return lista;
+}
+
+MontadorDocumento::MontadorDocumento(QString titulo, Orientacao orientacao, Cabecalho cabecalho)
+    : m_cabecalho(std::move(cabecalho)) {
+    m_documento.titulo = std::move(titulo);
+    m_documento.orientacao = orientacao;
+}
+
+void MontadorDocumento::novaPagina() {
+    Pagina pagina;
+    pagina.numero = int(m_documento.paginas.size()) + 1;
+    m_ocupado = 0;
+    if (m_cabecalho) {
+        pagina.faixas = m_cabecalho(pagina.numero);
+        for (const Faixa& f : pagina.faixas)
+            m_ocupado += f.altura;
+    }
+    m_documento.paginas << pagina;
+}
+
+double MontadorDocumento::espacoRestante() const { return m_documento.alturaUtil() - m_ocupado; }
+
+void MontadorDocumento::adicionar(const Faixa& faixa) {
+    if (m_documento.paginas.isEmpty() || faixa.altura > espacoRestante())
+        novaPagina();
+    m_documento.paginas.last().faixas << faixa;
+    m_ocupado += faixa.altura;
+}
+
+Documento MontadorDocumento::concluir() {
+    if (m_documento.paginas.isEmpty())
+        novaPagina();
+    return m_documento;
+}
+
+QString textoPagina(int pagina) { return QStringLiteral("Página:  %1").arg(pagina); }
+
+QList<Faixa> faixasCabecalho(const CabecalhoRelatorio& cabecalho, const QList<Coluna>& colunas, double larguraUtil,
+                             int pagina) {
+    const double metade = larguraUtil / 2;
+    Faixa titulo{Faixa::Tipo::Cabecalho, 8,
+                 {{cabecalho.titulo, 0, larguraUtil - 35, Alinhamento::Esquerda, Fonte::Titulo},
+                  {textoPagina(pagina), larguraUtil - 35, 35, Alinhamento::Direita, Fonte::Normal}},
+                 false};
+    Faixa empresa{Faixa::Tipo::Cabecalho, alturaLinha,
+                  {{cabecalho.empresa, 0, metade + 20, Alinhamento::Esquerda, Fonte::Negrito},
+                   {cabecalho.emitidoEm.toString(QStringLiteral("dd/MM/yyyy hh:mm")), metade + 20, metade - 20,
+                    Alinhamento::Direita, Fonte::Normal}},
+                  false};
+    Faixa subtitulo{Faixa::Tipo::Cabecalho, alturaLinha + 2,
+                    {{cabecalho.subtitulo, 0, larguraUtil, Alinhamento::Esquerda, Fonte::Normal}}, true};
+
+    Faixa titulos{Faixa::Tipo::TituloColunas, alturaLinha + 2, {}, true};
+    double x = 0;
+    for (const Coluna& c : colunas) {
+        titulos.celulas << Celula{c.titulo, x, c.largura, c.alinhamento, Fonte::Negrito};
+        x += c.largura + espacoEntreColunas;
+    }
+    return {titulo, empresa, subtitulo, titulos};
+}
+
+Documento montarListagem(const CabecalhoRelatorio& cabecalho, Orientacao orientacao, const QList<Coluna>& colunas,
+                         const QList<QStringList>& linhas) {
+    Documento modelo;
+    modelo.orientacao = orientacao;
+    const double larguraUtil = modelo.larguraUtil();
+    MontadorDocumento montador(cabecalho.titulo, orientacao, [&](int pagina) {
+        return faixasCabecalho(cabecalho, colunas, larguraUtil, pagina);
+    });
+    for (const QStringList& linha : linhas) {
+        Faixa detalhe{Faixa::Tipo::Detalhe, alturaLinha, {}, false};
+        double x = 0;
+        for (int i = 0; i < colunas.size(); ++i) {
+            detalhe.celulas << Celula{linha.value(i), x, colunas[i].largura, colunas[i].alinhamento, Fonte::Normal};
+            x += colunas[i].largura + espacoEntreColunas;
+        }
+        montador.adicionar(detalhe);
+    }
+    return montador.concluir();
+}
+
+} // namespace cronvel::relatorios

@@ -1,0 +1,67 @@
+#include "relatorioscadastro.h"
+
+namespace cronvel::relatorios {
+
+namespace {
+CabecalhoRelatorio cabecalhoDaSessao(const Sessao& sessao, const QString& titulo, const QDateTime& emitidoEm) {
+    return {titulo, sessao.cabecalho().razao, emitidoEm, {}};
+}
+} // namespace
+
+Documento documentoFuncionarios(const CabecalhoRelatorio& cabecalho, const QList<LinhaRelFunc>& linhas) {
+    const QList<Coluna> colunas = {{QStringLiteral("MATRÍCULA"), 22}, {QStringLiteral("NOME"), 62},
+                                   {QStringLiteral("CARGO"), 38},     {QStringLiteral("HORÁRIO"), 38},
+                                   {QStringLiteral("SITUAÇÃO"), 20}};
+    QList<QStringList> texto;
+    for (const LinhaRelFunc& l : linhas)
+        texto << QStringList{l.matricula, l.nome, l.cargo, l.horario, l.situacao};
+    return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
+}
+
+Documento documentoCadastro(const CabecalhoRelatorio& cabecalho, const QList<ItemCadastro>& itens) {
+    const QList<Coluna> colunas = {{QStringLiteral("Código"), 20}, {QStringLiteral("Descrição"), 120}};
+    QList<QStringList> texto;
+    for (const ItemCadastro& i : itens)
+        texto << QStringList{i.codigo, i.descricao};
+    return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
+}
+
+Documento documentoOcorrencias(const CabecalhoRelatorio& cabecalho, const QList<LinhaOcorrencia>& linhas) {
+    const QList<Coluna> colunas = {{QStringLiteral("Código"), 16},
+                                   {QStringLiteral("Descrição"), 96},
+                                   {QStringLiteral("Qtde. Abono"), 22, Alinhamento::Centro},
+                                   {QStringLiteral("Anular Faltas"), 24, Alinhamento::Centro},
+                                   {QStringLiteral("Qtde. Faltas"), 22, Alinhamento::Centro}};
+    QList<QStringList> texto;
+    for (const LinhaOcorrencia& l : linhas)
+        texto << QStringList{l.codigo, l.descricao, l.horas, l.abona ? QStringLiteral("Sim") : QStringLiteral("Não"),
+                             l.faltas};
+    return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
+}
+
+Resultado<Documento> relatorioFuncionarios(const Sessao& sessao, const OpcoesRelFunc& opcoes,
+                                           const QDateTime& emitidoEm) {
+    if (!sessao.bancoEmpresa())
+        return Resultado<Documento>::falha(QStringLiteral("Nenhuma empresa aberta."));
+    const auto linhas = lerRelFunc(*sessao.bancoEmpresa(), opcoes);
+    if (!linhas)
+        return Resultado<Documento>::falha(linhas.erro());
+    CabecalhoRelatorio cabecalho = cabecalhoDaSessao(sessao, QStringLiteral("Funcionários"), emitidoEm);
+    cabecalho.subtitulo = rotuloFiltroRelFunc(opcoes);
+    return documentoFuncionarios(cabecalho, linhas.valor());
+}
+
+Resultado<Documento> relatorioCadastro(const Sessao& sessao, const QString& tabela, const QDateTime& emitidoEm) {
+    if (!sessao.bancoEmpresa())
+        return Resultado<Documento>::falha(QStringLiteral("Nenhuma empresa aberta."));
+    const storage::Banco& banco = *sessao.bancoEmpresa();
+    if (tabela.compare(QStringLiteral("OCORRE"), Qt::CaseInsensitive) == 0)
+        return documentoOcorrencias(cabecalhoDaSessao(sessao, QStringLiteral("Ocorrências"), emitidoEm),
+                                    ocorrencias(banco));
+    const auto cadastro = cadastroSimples(tabela);
+    if (!cadastro)
+        return Resultado<Documento>::falha(QStringLiteral("Cadastro desconhecido: %1.").arg(tabela));
+    return documentoCadastro(cabecalhoDaSessao(sessao, cadastro->titulo, emitidoEm), itensCadastro(banco, cadastro->tabela));
+}
+
+} // namespace cronvel::relatorios
