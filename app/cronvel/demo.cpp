@@ -13,6 +13,7 @@ namespace {
 QList<PassoDemo> passosDaDemo() {
     return {
         demoCalculo,
+        demoPontos,
     };
 }
 

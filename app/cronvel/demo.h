@@ -17,6 +17,7 @@ using PassoDemo = std::function<Status(Sessao& sessao)>;
 
 /// Work schedules and a parameter set; active employees without them point to them.
 Status demoCalculo(Sessao& sessao);
+Status demoPontos(Sessao& sessao);
 
 /// Creates, or completes, a demonstration program folder with its company; returns the company code.
 Resultado<QString> criarDemo(const Caminhos& caminhos);

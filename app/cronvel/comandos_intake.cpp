@@ -1,0 +1,72 @@
+#include "comandos.h"
+
+#include "intake/importacao.h"
+#include "intake/manutencao.h"
+
+#include "core/dialogoconsole.h"
+
+namespace cronvel::app {
+
+namespace {
+
+using intake::ImportadorPontos;
+using intake::OrigemColeta;
+
+int importar(const Argumentos& args, QTextStream& saida) {
+    const QString origem = args.opcao(QStringLiteral("origem")).toLower();
+    if (origem != QLatin1String("dalvex") && origem != QLatin1String("zumbel") && origem != QLatin1String("tmd"))
+        return usoIncorreto(QStringLiteral("Informe a origem com --origem dalvex, zumbel ou tmd."));
+    QString arquivo = args.opcao(QStringLiteral("arquivo"));
+    if (origem == QLatin1String("tmd") && arquivo.isEmpty())
+        return usoIncorreto(QStringLiteral("Informe o arquivo TMD com --arquivo."));
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    Sessao& s = *sessao.valor();
+    DialogoConsole dialogo;
+    ImportadorPontos importador(s, dialogo);
+    if (origem == QLatin1String("tmd")) {
+        const auto contagem = importador.ImportaTMD(arquivo);
+        if (!contagem)
+            return Recusado;
+        for (const QString& linha : intake::notaImportacaoTmd(contagem.valor()))
+            saida << linha << Qt::endl;
+        return Sucesso;
+    }
+    const OrigemColeta fonte = origem == QLatin1String("dalvex") ? OrigemColeta::Dalvex : OrigemColeta::Zumbel;
+    if (arquivo.isEmpty())
+        arquivo = fonte == OrigemColeta::Dalvex ? intake::arquivoDalvex(s.pastaPrograma())
+                                                : intake::arquivoZumbel(s.pastaPrograma());
+    const auto contagem = importador.ImportaRegistros(arquivo, fonte);
+    if (!contagem)
+        return Recusado;
+    saida << QStringLiteral("Registros importados: %1").arg(contagem->importados) << Qt::endl
+          << QStringLiteral("Registros ignorados: %1").arg(contagem->ignorados) << Qt::endl;
+    return Sucesso;
+}
+
+int consistir(const Argumentos& args, QTextStream& saida) {
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    DialogoConsole dialogo;
+    if (!intake::ConsistePontos(*sessao.valor()->bancoEmpresa(), dialogo))
+        return Recusado;
+    saida << QStringLiteral("Fim de Processamento !") << Qt::endl;
+    return Sucesso;
+}
+
+} // namespace
+
+QList<Comando> comandosDeIntake() {
+    return {
+        {{QStringLiteral("importar")},
+         {QStringLiteral("empresa"), QStringLiteral("origem"), QStringLiteral("arquivo")},
+         importar,
+         QStringLiteral("importar --empresa CÓDIGO --origem dalvex|zumbel|tmd [--arquivo ARQUIVO]")},
+        {{QStringLiteral("consistir")}, {QStringLiteral("empresa")}, consistir,
+         QStringLiteral("consistir --empresa CÓDIGO")},
+    };
+}
+
+} // namespace cronvel::app

@@ -1,0 +1,89 @@
+#include "janelasintake.h"
+
+#include "tfmimportaf.h"
+#include "tfmlimpeza.h"
+#include "tfmmanipula.h"
+#include "visaodia.h"
+
+#include "intake/importacao.h"
+
+#include "core/ui/tfmprincipal.h"
+#include "core/ui/tfmsenha.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+namespace cronvel::intake::ui {
+
+namespace {
+
+/// Runs a maintenance window modally with the shared tables closed, then refreshes the day view.
+template <typename Janela> void abrirManutencao(TfmPrincipal& principal, VisaoDia* visao) {
+    principal.executarManutencao([&principal] {
+        Janela janela(principal.sessao(), principal.dialogo(), &principal);
+        janela.exec();
+    });
+    visao->atualizar();
+}
+
+bool supervisor(TfmPrincipal& principal) {
+    return autorizarSupervisor(principal.dialogo(), [&principal] {
+        return TfmSenha::pedir(Senhas(principal.sessao().bancoPrograma()), principal.dialogo(), &principal);
+    });
+}
+
+void importarTmd(TfmPrincipal& principal, VisaoDia* visao) {
+    const QString arquivo = QFileDialog::getOpenFileName(&principal, QStringLiteral("Importar TMD"), QString(),
+                                                         QStringLiteral("Arquivos TMD (*.TMD *.tmd)"));
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
+        return;
+    ImportadorPontos importador(principal.sessao(), principal.dialogo());
+    const auto contagem = importador.ImportaTMD(arquivo);
+    if (!contagem)
+        return;
+    visao->nota()->setPlainText(notaImportacaoTmd(contagem.valor()).join(QLatin1Char('\n')));
+    principal.dialogo().informa(mensagemImportacaoTmdConcluida());
+    visao->atualizar();
+}
+
+} // namespace
+
+void registrarJanelasIntake(TfmPrincipal& principal) {
+    auto* visao = new VisaoDia(principal.sessao(), principal.dialogo(),
+                               [&principal] { return principal.tabelas().cursor(QStringLiteral("ARQUIVO_DIA")); },
+                               &principal);
+    visao->definirManutencao([&principal](const std::function<void()>& trabalho) { principal.executarManutencao(trabalho); });
+    principal.definirAbaGerenciamento(visao);
+
+    principal.registrarComando(QStringLiteral("util.manutencaopontos"), [&principal, visao] {
+        TfmManipula janela(principal.sessao(), principal.dialogo(), &principal);
+        janela.exec();
+        visao->atualizar();
+    });
+    principal.registrarComando(QStringLiteral("util.eliminarsequencia"),
+                               [&principal, visao] { abrirManutencao<TfmExcPont>(principal, visao); });
+    principal.registrarComando(QStringLiteral("util.visualizarpontos"),
+                               [&principal, visao] { abrirManutencao<TfmExcluiMov>(principal, visao); });
+    principal.registrarComando(QStringLiteral("util.exclusaomovimentos"), [&principal, visao] {
+        if (supervisor(principal))
+            abrirManutencao<TfmDelMov>(principal, visao);
+    });
+    principal.registrarComando(QStringLiteral("util.exclusaoanormalidades"), [&principal] {
+        if (!supervisor(principal))
+            return;
+        TfmExcAnormal janela(principal.sessao(), principal.dialogo(), &principal);
+        janela.exec();
+    });
+    principal.registrarComando(QStringLiteral("util.importarfuncionarios"), [&principal, visao] {
+        TfmImportaf janela(principal.sessao(), principal.dialogo(), &principal);
+        janela.exec();
+        for (const char* nome : {"ARQUIVO", "ARQUIVO_DIA"})
+            if (storage::Cursor* c = principal.tabelas().cursor(QString::fromLatin1(nome)); c && c->aberto())
+                c->atualizar();
+        visao->atualizar();
+    });
+    principal.registrarComando(QStringLiteral("util.importartmd"), [&principal, visao] { importarTmd(principal, visao); });
+}
+
+} // namespace cronvel::intake::ui

@@ -1,0 +1,113 @@
+#include "intake/ui/tfmmanipula.h"
+#include "intake/ui/visaodia.h"
+
+#include "core/dialogoroteiro.h"
+#include "core/storage/cursor.h"
+#include "core/ui/campomascarado.h"
+#include "testsupport/programatemporario.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace cronvel;
+using namespace cronvel::intake::ui;
+
+class TstJanelasIntake : public QObject {
+    Q_OBJECT
+
+private:
+    teste::ProgramaTemporario programa;
+    std::unique_ptr<Sessao> sessao;
+
+    QStringList horas() {
+        QStringList r;
+        const auto lidas = sessao->bancoEmpresa()->consulta(
+            "PONTOS", "SELECT HORABATIDA, CONTROLE FROM PONTOS ORDER BY DIA, HORABATIDA");
+        for (const auto& p : lidas.valor())
+            r << (p.texto("HORABATIDA") + p.texto("CONTROLE"));
+        return r;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(programa.valido());
+        const QString codigo = programa.criarEmpresa("EMPRESA TESTE");
+        auto aberta = abrirSessao(programa.caminhos(), codigo);
+        QVERIFY(aberta.ok());
+        sessao = std::move(aberta.valor());
+        QVERIFY(sessao->bancoEmpresa()->inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00123"}}).ok());
+        sessao->bancoEmpresa()->executa("PONTOS", "DELETE FROM PONTOS");
+    }
+
+    void visaoDiaGravaBatidaEAvisaHoraErrada() {
+        storage::Cursor funcionarios(sessao->bancoEmpresa(), "ARQUIVO", "DES_DOCTO");
+        QVERIFY(funcionarios.abrir().ok());
+        DialogoRoteiro dialogo;
+        VisaoDia visao(*sessao, dialogo, [&funcionarios] { return &funcionarios; });
+        visao.show();
+        visao.campoDia()->definirData(QDate(2024, 3, 5));
+        QCOMPARE(visao.rotuloDiaSemana()->text(), QString("Terça"));
+
+        QTest::keyClick(visao.gradePontos(), Qt::Key_Insert);
+        QLineEdit* editor = visao.gradePontos()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "07:58");
+        QCOMPARE(visao.gradePontos()->rowCount(), 1);
+        visao.gravar();
+        QCOMPARE(horas(), QStringList{"07:58"});
+
+        // The closed editor of the first punch goes away before the next one is looked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(visao.gradePontos(), Qt::Key_Insert);
+        editor = visao.gradePontos()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "25:61");
+        visao.gravar();
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{"\"25:61\" não é uma hora correta!"});
+        QCOMPARE(horas(), QStringList{"07:58"});
+        QCOMPARE(visao.gradePontos()->rowCount(), 1);
+
+        visao.campoObservacao()->setText("CONSULTA");
+        emit visao.campoObservacao()->editingFinished();
+        visao.campoDia()->setText("31/02/2024");
+        QCOMPARE(visao.rotuloErroData()->text(), QString("31/02/2024 não é uma data válida!"));
+        QCOMPARE(visao.campoObservacao()->text(), QString());
+        visao.campoDia()->definirData(QDate(2024, 3, 5));
+        QCOMPARE(visao.campoObservacao()->text(), QString("CONSULTA"));
+    }
+
+    void editorDePeriodoCarregaEditaEGrava() {
+        QVERIFY(sessao->bancoEmpresa()
+                    ->inserir("PONTOS", {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
+                    .ok());
+        DialogoRoteiro dialogo;
+        TfmManipula janela(*sessao, dialogo);
+        janela.show();
+        janela.definirFuncionario(sessao->bancoEmpresa()->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().first());
+        janela.campoInicio()->definirData(QDate(2024, 3, 4));
+        janela.campoFim()->definirData(QDate(2024, 3, 5));
+        QVERIFY(!janela.botaoGrava()->isEnabled());
+        janela.previsualizar();
+        QVERIFY(janela.botaoGrava()->isEnabled());
+        QCOMPARE(janela.grade()->rowCount(), 2);
+        QCOMPARE(janela.grade()->item(0, 2)->text(), QString("08:00"));
+        QCOMPARE(janela.grade()->item(1, 1)->text(), QString("Terça"));
+
+        janela.grade()->item(1, 3)->setText("12:00");
+        QVERIFY(janela.editor().alterado());
+        dialogo.responder(true);
+        janela.gravar();
+        QCOMPARE(horas(), (QStringList{"08:00", "12:00*"}));
+        QVERIFY(!janela.editor().alterado());
+        // Closing without changes asks nothing.
+        const int perguntas = dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size();
+        janela.reject();
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size(), perguntas);
+    }
+};
+
+QTEST_MAIN(TstJanelasIntake)
+#include "tst_janelasintake.moc"
