@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cronvel {
+
+class TfmPrincipal;
+
+/// Registers the parameters, work-schedule and flexible-schedule windows on the main window's commands.
+void registrarJanelasCalc(TfmPrincipal& principal);
+
+} // namespace cronvel

@@ -1,0 +1,275 @@
+#include "tfmparametros.h"
+
+#include "calc/parametros.h"
+#include "core/ui/barranavegacao.h"
+#include "core/ui/campomascarado.h"
+#include "core/ui/formulario.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace cronvel {
+
+using storage::Registro;
+
+namespace {
+const QString PARAMETR = QStringLiteral("PARAMETR");
+} // namespace
+
+struct TfmParametros::Private {
+    QButtonGroup* acumulo = nullptr;
+    QLineEdit* campoAcumulo = nullptr;
+    QList<QPair<QComboBox*, QLineEdit*>> tiposDoDia;
+    QList<QWidget*> faixasTipos2e3;
+};
+
+TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo, QWidget* parent)
+    : QDialog(parent), d(std::make_unique<Private>()), m_cursor(banco, PARAMETR), m_dialogo(dialogo),
+      m_formulario(new Formulario(*storage::tabela(PARAMETR, storage::Lugar::Empresa), this)),
+      m_navegador(new BarraNavegacao(m_cursor, dialogo, this)) {
+    setObjectName(QStringLiteral("TfmParametros"));
+    setWindowTitle(QStringLiteral("Parâmetros"));
+    if (Status aberto = m_cursor.abrir(); !aberto)
+        dialogo.erro(aberto.erro());
+
+    const QList<QPair<BotaoNavegacao, const char*>> dicas{
+        {BotaoNavegacao::Primeiro, "Primeiro"}, {BotaoNavegacao::Anterior, "Anterior"},
+        {BotaoNavegacao::Proximo, "Próximo"},   {BotaoNavegacao::Ultimo, "Último"},
+        {BotaoNavegacao::Incluir, "Inclui"},    {BotaoNavegacao::Excluir, "Exclui"},
+        {BotaoNavegacao::Editar, "Altera"},     {BotaoNavegacao::Gravar, "Confirma"},
+        {BotaoNavegacao::Cancelar, "Cancela"}};
+    for (const auto& [botao, dica] : dicas)
+        m_navegador->definirDica(botao, QString::fromUtf8(dica));
+
+    auto texto = [this](const QString& nome, const QString& dica = {}) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("ed") + nome);
+        e->setToolTip(dica);
+        m_formulario->ligar(e, nome);
+        return e;
+    };
+    auto hora = [this](const QString& nome, const QString& dica) {
+        auto* e = new CampoMascarado(Mascara::Hora, this);
+        e->setObjectName(QStringLiteral("ed") + nome);
+        e->setToolTip(dica);
+        m_formulario->ligar(e, nome);
+        return e;
+    };
+    auto marca = [this](const QString& nome, const QString& rotulo, const QString& dica) {
+        auto* c = new QCheckBox(rotulo, this);
+        c->setObjectName(QStringLiteral("ck") + nome);
+        c->setToolTip(dica);
+        m_formulario->ligar(c, nome);
+        return c;
+    };
+    auto grupo = [this](const QString& titulo) {
+        auto* g = new QGroupBox(titulo, this);
+        return g;
+    };
+
+    auto* codigo = new QLineEdit(this);
+    codigo->setObjectName(QStringLiteral("edCODIGO"));
+    m_formulario->ligar(codigo, QStringLiteral("CODIGO"), OpcaoCampo::SomenteLeitura);
+    auto* identificacao = new QFormLayout;
+    identificacao->addRow(QStringLiteral("Código"), codigo);
+    identificacao->addRow(QStringLiteral("Descrição"), texto(QStringLiteral("DESCRICAO")));
+
+    auto* horaExtra = grupo(QStringLiteral("Hora Extra"));
+    auto* lhe = new QVBoxLayout(horaExtra);
+    lhe->addWidget(marca(QStringLiteral("HEXTRA_ANTES"), QStringLiteral("Antes do 1º Período "),
+                         QStringLiteral("Contar hora extra realizada antes do 1o período de trabalho")));
+    lhe->addWidget(marca(QStringLiteral("HEXTRA_ENTRE"), QStringLiteral("Entre o 1º Período e o 2º Período"),
+                         QStringLiteral("Contar hora extra realizada entre o 1o período e o 2o período de trabalho")));
+    lhe->addWidget(marca(QStringLiteral("HEXTRA_DEPOIS"), QStringLiteral("Depois do 2º Período"),
+                         QStringLiteral("Contar hora extra realizada depois do 2o período de trabalho")));
+
+    auto* compensar = grupo(QStringLiteral("Compensar falta (mesmo dia de trabalho)"));
+    (new QVBoxLayout(compensar))
+        ->addWidget(marca(QStringLiteral("COMP_FALTA_EXTRA"), QStringLiteral("Compensar faltas com horas extras"), {}));
+
+    auto* noturno = grupo(QStringLiteral("Controles no período noturno"));
+    (new QVBoxLayout(noturno))
+        ->addWidget(marca(QStringLiteral("SEPARAHORANOTURNA"), QStringLiteral("Adicional noturno de 22:00 às 05:00"),
+                          QStringLiteral("Separa Horas extras noturnas e Adicional Noturno. Caso queira controlar o "
+                                         "valor, basta deixar marcado a opção abaixo e determinar seu respectivo valor")));
+
+    auto* proximo = grupo(QStringLiteral("Próximo dia"));
+    (new QFormLayout(proximo))
+        ->addRow(QStringLiteral("Horas para considerar mesmo dia"),
+                 hora(QStringLiteral("QTD_HORAS_FIM"),
+                      QStringLiteral("Quantidade de Horas após fim do período p/ considerar como marcação no mesmo "
+                                     "dia. Ex: 06:00")));
+
+    auto* tolerancia = grupo(QStringLiteral("Tolerância"));
+    auto* lt = new QFormLayout(tolerancia);
+    lt->addRow(QStringLiteral("Faltas"), texto(QStringLiteral("TOLERA_FALTA"),
+                                             QStringLiteral("Tolerância em minutos para começar a contar horas extras e faltas")));
+    lt->addRow(QStringLiteral("Extras"), texto(QStringLiteral("TOLERA_ES"),
+                                             QStringLiteral("Tolerância em minutos para começar a contar horas extras")));
+
+    auto* batidas = grupo(QStringLiteral("Tol. p/ Batidas"));
+    auto* lb = new QFormLayout(batidas);
+    for (int i = 1; i <= 4; ++i)
+        lb->addRow(QStringLiteral("%1ª batida").arg(i),
+                   hora(QStringLiteral("TEMPOAPROX%1").arg(i),
+                        QStringLiteral("Tempo antes e após a batida para considerar a mesma como o horário de trabalho")));
+
+    // Choices stored as one-character texts go through hidden bound edits, so the navigator
+    // collects them like any other field.
+    auto oculto = [this](const QString& nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("ed") + nome);
+        e->hide();
+        m_formulario->ligar(e, nome);
+        return e;
+    };
+    auto* acumulo = grupo(QStringLiteral("Tipo de acúmulo"));
+    auto* la = new QHBoxLayout(acumulo);
+    d->acumulo = new QButtonGroup(this);
+    d->campoAcumulo = oculto(QStringLiteral("TIPOACUMULOEXTRAS"));
+    const char* const acumulos[3] = {"Diário", "Semanal ", "Mensal"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(acumulos[i]), acumulo);
+        r->setObjectName(QStringLiteral("rbAcumulo%1").arg(i));
+        d->acumulo->addButton(r, i);
+        la->addWidget(r);
+    }
+
+    auto faixas = [&](const QString& titulo, const QString& largura, const QString& rotulo, int tipo) {
+        auto* g = grupo(titulo.arg(tipo));
+        auto* lf = new QGridLayout(g);
+        lf->addWidget(new QLabel(QStringLiteral("Horas"), g), 0, 1);
+        lf->addWidget(new QLabel(QStringLiteral("%"), g), 0, 2);
+        for (int f = 1; f <= 3; ++f) {
+            lf->addWidget(new QLabel(QStringLiteral("Faixa %1").arg(f), g), f, 0);
+            QLineEdit* w = texto(largura.arg(tipo).arg(f));
+            QLineEdit* v = texto(rotulo.arg(tipo).arg(f));
+            lf->addWidget(w, f, 1);
+            lf->addWidget(v, f, 2);
+            if (tipo > 1)
+                d->faixasTipos2e3 << w << v;
+        }
+        return g;
+    };
+    auto* bandas = new QGridLayout;
+    for (int tipo = 1; tipo <= 3; ++tipo) {
+        bandas->addWidget(faixas(QStringLiteral("Extras %1"), QStringLiteral("EXTRATIPO%1F%2"),
+                                 QStringLiteral("VALOREXTRATIPO%1F%2"), tipo),
+                          0, tipo - 1);
+        bandas->addWidget(faixas(QStringLiteral("Extras noturnas %1"), QStringLiteral("EXTRANOTURNATIPO%1F%2"),
+                                 QStringLiteral("VALOREXTNOTTIPO%1F%2"), tipo),
+                          1, tipo - 1);
+    }
+
+    auto* tipos = grupo(QStringLiteral("Selecione o tipo de extras para cada dia da semana"));
+    auto* ltp = new QGridLayout(tipos);
+    const char* const dias[8] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo", "Feriado"};
+    const int ordem[8] = {calc::Segunda, calc::Terca, calc::Quarta, calc::Quinta,
+                          calc::Sexta,   calc::Sabado, calc::Domingo, calc::Feriado};
+    for (int i = 0; i < 8; ++i) {
+        auto* escolha = new QComboBox(tipos);
+        escolha->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+        const QString campoTipo = calc::camposTipoExtra()[ordem[i]];
+        escolha->setObjectName(QStringLiteral("cb") + campoTipo);
+        ltp->addWidget(new QLabel(QString::fromUtf8(dias[i]), tipos), 0, i);
+        ltp->addWidget(escolha, 1, i);
+        d->tiposDoDia.append({escolha, oculto(campoTipo)});
+    }
+
+    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
+    retorna->setObjectName(QStringLiteral("btRetorna"));
+    retorna->setAutoDefault(false);
+    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* regras = new QGridLayout;
+    regras->addWidget(horaExtra, 0, 0);
+    regras->addWidget(compensar, 1, 0);
+    regras->addWidget(noturno, 2, 0);
+    regras->addWidget(proximo, 0, 1);
+    regras->addWidget(tolerancia, 1, 1);
+    regras->addWidget(acumulo, 2, 1);
+    regras->addWidget(batidas, 0, 2, 3, 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(retorna);
+    auto* coluna = new QVBoxLayout(this);
+    coluna->addWidget(m_navegador);
+    coluna->addLayout(identificacao);
+    coluna->addLayout(regras);
+    coluna->addLayout(bandas);
+    coluna->addWidget(tipos);
+    coluna->addLayout(rodape);
+
+    auto aplicarAcumulo = [this](int tipo) {
+        for (QWidget* w : d->faixasTipos2e3)
+            w->setEnabled(tipo == 0);
+    };
+    // The shown row decides the choices; a choice the person makes puts the row into edition.
+    connect(m_navegador, &BarraNavegacao::registroMudou, this, [this, aplicarAcumulo] {
+        const int tipo = qBound(0, d->campoAcumulo->text().toInt(), 2);
+        d->acumulo->button(tipo)->setChecked(true);
+        aplicarAcumulo(tipo);
+        for (const auto& [escolha, campoTipo] : d->tiposDoDia)
+            escolha->setCurrentIndex(calc::lerTipoExtra(campoTipo->text()) - 1);
+    });
+    connect(d->acumulo, &QButtonGroup::idClicked, this, [this, aplicarAcumulo](int tipo) {
+        if (!m_navegador->emEdicao() && !m_navegador->editar())
+            return;
+        d->campoAcumulo->setText(QString::number(tipo));
+        aplicarAcumulo(tipo);
+    });
+    for (const auto& [escolha, campoTipo] : d->tiposDoDia) {
+        connect(escolha, &QComboBox::activated, this, [this, escolha = escolha, campoTipo = campoTipo](int indice) {
+            if (!m_navegador->emEdicao() && !m_navegador->editar())
+                return;
+            campoTipo->setText(QString::number(indice + 1));
+            Q_UNUSED(escolha);
+        });
+    }
+
+    GanchosNavegacao& g = m_navegador->ganchos;
+    g.aposIncluir = [this](Registro& novo) {
+        QStringList codigos;
+        if (const auto linhas = m_cursor.banco().consulta(PARAMETR, QStringLiteral("SELECT CODIGO FROM PARAMETR")))
+            for (const Registro& r : linhas.valor())
+                codigos << r.texto(QStringLiteral("CODIGO"));
+        const QString codigo = calc::primeiroCodigoLivre(codigos);
+        if (codigo.isEmpty())
+            return false; // all 999 codes are taken: no row, as with every three-digit register
+        const Registro padrao = calc::parametrosPadrao(codigo);
+        for (const QString& campo : padrao.campos())
+            novo.define(campo, padrao.valor(campo));
+        campo(QStringLiteral("DESCRICAO"))->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
+    m_navegador->ligarFormulario(m_formulario);
+}
+
+TfmParametros::~TfmParametros() = default;
+
+QLineEdit* TfmParametros::campo(const QString& nome) const {
+    return qobject_cast<QLineEdit*>(m_formulario->widget(nome));
+}
+
+QRadioButton* TfmParametros::opcaoAcumulo(int tipo) const {
+    return qobject_cast<QRadioButton*>(d->acumulo->button(tipo));
+}
+
+void TfmParametros::done(int resultado) {
+    if (m_navegador->emEdicao() && m_dialogo.pergunta(QStringLiteral("Atenção: Dados em edição. Salvar?")))
+        m_navegador->gravar();
+    m_navegador->cancelar();
+    QDialog::done(resultado);
+}
+
+} // namespace cronvel
