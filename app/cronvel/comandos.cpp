@@ -18,6 +18,7 @@ const QList<Comando>& comandos() {
         QList<Comando> todos;
         todos << comandosDeEmpresa();
         todos << comandosDeCalculo();
+        todos << comandosDeRelatorio();
         todos << comandosDeIntake();
         return todos;
     }();

@@ -26,6 +26,7 @@ struct Comando {
 /// The sub-commands of each room, gathered by `executarComando`.
 QList<Comando> comandosDeEmpresa();
 QList<Comando> comandosDeCalculo();
+QList<Comando> comandosDeRelatorio();
 QList<Comando> comandosDeIntake();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <memory>
@@ -23,7 +24,10 @@ int main(int argc, char* argv[]) {
         return app::Sucesso;
     }
     if (app::ehComando(args) || !args.erro.isEmpty()) {
-        QCoreApplication aplicacao(argc, argv);
+        // Printed reports lay their text out with fonts, which need the graphics layer even without a screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication aplicacao(argc, argv);
         QTextStream saida(stdout);
         return app::executarComando(args, saida);
     }
