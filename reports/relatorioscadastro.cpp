@@ -9,9 +9,9 @@ CabecalhoRelatorio cabecalhoDaSessao(const Sessao& sessao, const QString& titulo
 } // namespace
 
 Documento documentoFuncionarios(const CabecalhoRelatorio& cabecalho, const QList<LinhaRelFunc>& linhas) {
-    const QList<Coluna> colunas = {{QStringLiteral("MATRÍCULA"), 22}, {QStringLiteral("NOME"), 62},
-                                   {QStringLiteral("CARGO"), 38},     {QStringLiteral("HORÁRIO"), 38},
-                                   {QStringLiteral("SITUAÇÃO"), 20}};
+    const QList<Coluna> colunas = {{QStringLiteral("MATRÍCULA"), 20}, {QStringLiteral("NOME"), 60},
+                                   {QStringLiteral("CARGO"), 48},     {QStringLiteral("HORÁRIO"), 36},
+                                   {QStringLiteral("SITUAÇÃO"), 18}};
     QList<QStringList> texto;
     for (const LinhaRelFunc& l : linhas)
         texto << QStringList{l.matricula, l.nome, l.cargo, l.horario, l.situacao};

@@ -12,6 +12,7 @@ namespace {
 /// The parts of the demonstration, in the order their data depends on one another.
 QList<PassoDemo> passosDaDemo() {
     return {
+        demoCadastros,
         demoCalculo,
         demoPontos,
     };

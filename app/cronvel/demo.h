@@ -16,6 +16,7 @@ extern const QString razaoDemonstracao;
 using PassoDemo = std::function<Status(Sessao& sessao)>;
 
 /// Work schedules and a parameter set; active employees without them point to them.
+Status demoCadastros(Sessao& sessao);
 Status demoCalculo(Sessao& sessao);
 Status demoPontos(Sessao& sessao);
 
