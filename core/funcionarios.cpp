@@ -39,9 +39,11 @@ QString mensagemMatriculaInvalida(const QString& texto) {
 QString completarMatricula(const QString& texto) { return texto.rightJustified(5, QLatin1Char('0')); }
 
 SaidaMatricula sairDaMatricula(const QString& texto, bool limitaCasas, bool emEdicao) {
+    // The zero fill runs even after the message, so an empty field shows "00000".
+    const QString valor = emEdicao ? completarMatricula(texto) : texto;
     if (checarMatricula(texto, limitaCasas) != ChecagemMatricula::Valida)
-        return {false, mensagemMatriculaInvalida(texto), texto};
-    return {true, {}, emEdicao ? completarMatricula(texto) : texto};
+        return {false, mensagemMatriculaInvalida(texto), valor};
+    return {true, {}, valor};
 }
 
 void prepararNovoFuncionario(Registro& novo, const Banco& banco, bool peloBotaoIncluir) {

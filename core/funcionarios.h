@@ -24,7 +24,7 @@ QString completarMatricula(const QString& texto);
 struct SaidaMatricula {
     bool valida = true;
     QString mensagem; ///< the error to show when not valid
-    QString valor;    ///< the zero-filled text to store when valid and in edition; else the text as is
+    QString valor;    ///< the zero-filled text to store when in edition; else the text as is
 };
 /// The check on leaving the matrícula field, then the zero fill when the row is in edition.
 SaidaMatricula sairDaMatricula(const QString& texto, bool limitaCasas, bool emEdicao);
