@@ -2,6 +2,7 @@
 
 #include "dialogogui.h"
 #include "tfmlistaempresas.h"
+#include "janelascadastro.h"
 #include "tfmprincipal.h"
 #include "tfmsenha.h"
 #include "tfmsetup.h"
@@ -66,6 +67,7 @@ std::optional<Empresa> escolherEmpresa(Sessao& sessao, Dialogo& dialogo, QWidget
 std::unique_ptr<TfmPrincipal> criarJanelaPrincipal(Sessao& sessao, Dialogo& dialogo) {
     auto janela = std::make_unique<TfmPrincipal>(sessao, dialogo);
     TfmPrincipal* principal = janela.get();
+    registrarJanelasCadastro(*principal);
     janela->registrarComando(QStringLiteral("ajuda.trocarempresa"), [principal, &sessao, &dialogo] {
         const auto empresa = escolherEmpresa(sessao, dialogo, principal);
         if (!empresa)

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace cronvel {
+
+class TfmPrincipal;
+
+/// Plugs the registers of the application core into the main window: the employee register as the
+/// "&Funcionários" tab and the printed lists of the lookup registers.
+void registrarJanelasCadastro(TfmPrincipal& principal);
+
+} // namespace cronvel
