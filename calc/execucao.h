@@ -1,0 +1,64 @@
+#pragma once
+
+#include "selecao.h"
+
+#include "core/configuracao.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace cronvel::calc {
+
+/// The choices of a report run: the period as typed, the employees and the reported weekdays.
+struct OpcoesExecucao {
+    QString inicio; ///< "dd/mm/yyyy" as typed
+    QString fim;
+    SelecaoFuncionarios selecao;
+    DiasRelatorio dias = todosOsDias();
+};
+
+/// How a report run ended.
+enum class Desfecho {
+    Concluido, ///< TBTEMP holds the run; the output may be produced
+    Recusado,  ///< a check or a failure ended it; the reason was told
+    Cancelado, ///< the operator stopped it; nothing is output
+};
+
+/// What a finished run leaves besides TBTEMP: the period, the employees written (in order), the grand
+/// totals of the engine and the employees left out for want of a schedule.
+struct ExecucaoRelatorio {
+    Desfecho desfecho = Desfecho::Recusado;
+    Periodo periodo;
+    QString textoInicio; ///< as typed, for the printed title
+    QString textoFim;
+    QList<FuncionarioSelecionado> funcionarios;
+    QStringList semHorario; ///< matrículas left out
+    TotaisGerais totais;
+    int linhas = 0; ///< rows written to TBTEMP
+
+    bool concluido() const { return desfecho == Desfecho::Concluido; }
+};
+
+/// Messages of a run.
+inline QString mensagemPeriodoIncompleto() { return QStringLiteral("Período incompleto !"); }
+inline QString mensagemPeriodoInvertido() { return QStringLiteral("Período final menor que período inicial!"); }
+inline QString mensagemExisteSemParametro() { return QStringLiteral("Existe funcionário sem parâmetro associado!"); }
+inline QString mensagemExisteSemHorario() { return QStringLiteral("Existe funcionário sem horário de trabalho!"); }
+inline QString tituloProgressoExecucao() { return QStringLiteral("Espelho de Ponto"); }
+
+/// The progress text shown while employee `atual` of `total` is computed.
+QString textoProgressoExecucao(int atual, int total, const Funcionario& funcionario);
+
+/// The TBTEMP fields of a report run, in their order (the first fields of the catalogue's TBTEMP).
+const QStringList& camposTbtempEspelho();
+/// The values of a TBTEMP row in the order of camposTbtempEspelho(); the same row as linhaTbtemp().
+QVariantList valoresTbtemp(const DayResult& resultado);
+
+/// A report run: checks the period, selects the employees, re-creates TBTEMP in `temp` and writes, for
+/// each employee in order, one row per reported date and the TOTAIS row. Shows the progress once per
+/// employee and stops before the next employee when cancelled; a cancelled or refused run leaves TBTEMP
+/// empty.
+ExecucaoRelatorio executarRelatorio(storage::Banco& empresa, storage::Banco& temp, const OpcoesExecucao& opcoes,
+                                    Dialogo& dialogo);
+
+} // namespace cronvel::calc
