@@ -184,4 +184,25 @@ Status excluirTurnos(storage::Banco& empresa, const QStringList& matriculas, con
     return transacao.confirmar() ? Status() : Status::falha(QStringLiteral("Não foi possível excluir o horário móvel."));
 }
 
+Resultado<QList<TurnoGravado>> turnosDoFuncionario(const storage::Banco& empresa, const QString& matricula) {
+    const auto linhas = empresa.consulta(QStringLiteral("TURNOS"),
+                                         QStringLiteral("SELECT DATA, TRAB, E1, S1, E2, S2 FROM TURNOS "
+                                                        "WHERE MATRICULA = :m ORDER BY DATA"),
+                                         {{QStringLiteral("m"), matricula}});
+    if (!linhas)
+        return Resultado<QList<TurnoGravado>>::falha(linhas.erro());
+    QList<TurnoGravado> turnos;
+    for (const Registro& r : linhas.valor()) {
+        const QString guardada = r.texto(QStringLiteral("DATA"));
+        const QDate data = QDate::fromString(guardada, QStringLiteral("yyyy/MM/dd"));
+        // A row written by other means still shows, with its date as stored, so it can be seen and removed.
+        turnos.append(TurnoGravado{data.isValid() ? textoData(data) : guardada,
+                                   data.isValid() ? abreviaturaDia(data) : QString(),
+                                   r.flag(QStringLiteral("TRAB")),
+                                   {r.texto(QStringLiteral("E1")), r.texto(QStringLiteral("S1")),
+                                    r.texto(QStringLiteral("E2")), r.texto(QStringLiteral("S2"))}});
+    }
+    return turnos;
+}
+
 } // namespace cronvel::calc

@@ -65,6 +65,22 @@ Status registrarTurnos(storage::Banco& empresa, const QStringList& matriculas, c
 /// "&Exclui": removes the TURNOS rows of each employee from `inicio` to `fim`.
 Status excluirTurnos(storage::Banco& empresa, const QStringList& matriculas, const QDate& inicio, const QDate& fim);
 
+/// One TURNOS row of an employee as the flexible-schedule view lists it.
+struct TurnoGravado {
+    QString data;      ///< "dd/mm/yyyy"; the stored text itself when it is not a "yyyy/mm/dd" date
+    QString diaSemana; ///< "Dom" ... "Sab"; empty when the date cannot be read
+    bool trabalho = false;
+    Marcas marcas; ///< E1, S1, E2, S2
+
+    bool operator==(const TurnoGravado&) const = default;
+};
+
+/// The TURNOS rows of `matricula` in DATA order, for the flexible-schedule view.
+Resultado<QList<TurnoGravado>> turnosDoFuncionario(const storage::Banco& empresa, const QString& matricula);
+
+/// How the grids show the working flag: "Trabalho" or "Folga".
+inline QString textoTrabalho(bool trabalho) { return trabalho ? QStringLiteral("Trabalho") : QStringLiteral("Folga"); }
+
 /// Messages of the flexible-schedule window.
 inline QString mensagemHorarioNaoDefinido() { return QStringLiteral("Horário não definido!"); }
 inline QString mensagemPeriodoSemInformacoes() { return QStringLiteral("Período sem informações!"); }

@@ -163,4 +163,50 @@ TEST_F(TurnosDaEmpresa, gradeGravadaNaTabelaDeTrabalho) {
     EXPECT_EQ(linhas->at(1).texto(QStringLiteral("E2")), QStringLiteral("13:00"));
 }
 
+TEST_F(TurnosDaEmpresa, visualizacaoListaOsTurnosDoFuncionarioEmOrdemDeData) {
+    // Rows written out of date order, across a year, for two employees, and one with a date that is not one.
+    const struct {
+        const char *matricula, *data;
+        bool trabalho;
+        const char *e1, *s1, *e2, *s2;
+    } linhas[] = {{"00001", "2007/01/02", true, "22:00", "02:00", "03:00", "06:00"},
+                  {"00002", "2007/01/01", true, "08:00", "12:00", "", ""},
+                  {"00001", "2006/12/31", false, "", "", "", ""},
+                  {"00001", "31/12/2006", true, "07:00", "11:00", "", ""},
+                  {"00001", "2007/01/01", true, "08:00", "12:00", "13:00", "17:00"}};
+    for (const auto& l : linhas) {
+        const Registro r{{QStringLiteral("MATRICULA"), QString::fromLatin1(l.matricula)},
+                         {QStringLiteral("DATA"), QString::fromLatin1(l.data)},
+                         {QStringLiteral("TRAB"), l.trabalho},
+                         {QStringLiteral("E1"), QString::fromLatin1(l.e1)},
+                         {QStringLiteral("S1"), QString::fromLatin1(l.s1)},
+                         {QStringLiteral("E2"), QString::fromLatin1(l.e2)},
+                         {QStringLiteral("S2"), QString::fromLatin1(l.s2)}};
+        ASSERT_TRUE(banco->inserir(QStringLiteral("TURNOS"), r).ok());
+    }
+    const auto t = [](const char* data, const char* dia, bool trabalho, Marcas m) {
+        return TurnoGravado{QString::fromLatin1(data), QString::fromLatin1(dia), trabalho, m};
+    };
+    const struct {
+        const char* regra;
+        const char* matricula;
+        QList<TurnoGravado> esperado;
+    } casos[] = {
+        {"text order of yyyy/mm/dd is date order; an unreadable date shows as stored, after the dates",
+         "00001",
+         {t("31/12/2006", "Dom", false, horas("", "")),
+          t("01/01/2007", "Seg", true, horas("08:00", "12:00", "13:00", "17:00")),
+          t("02/01/2007", "Ter", true, horas("22:00", "02:00", "03:00", "06:00")),
+          t("31/12/2006", "", true, horas("07:00", "11:00"))}},
+        {"only the chosen employee's rows", "00002", {t("01/01/2007", "Seg", true, horas("08:00", "12:00"))}},
+        {"an employee without rows has none", "00003", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const auto turnos = turnosDoFuncionario(*banco, QString::fromLatin1(c.matricula));
+        ASSERT_TRUE(turnos.ok()) << turnos.erro().toStdString();
+        EXPECT_EQ(turnos.valor(), c.esperado);
+    }
+}
+
 } // namespace

@@ -1,7 +1,12 @@
 #include "tfmhorariomovel.h"
 
+#include "tfmhorarios.h"
+#include "tfmvisualizaturnos.h"
+
 #include "core/datas.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/listaescolha.h"
+#include "core/ui/tfmlistacadastro.h"
 #include "core/ui/tfmlistauser.h"
 
 #include <QCheckBox>
@@ -12,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -73,11 +79,25 @@ TfmHorarioMovel::TfmHorarioMovel(Sessao& sessao, Dialogo& dialogo, QWidget* pare
     m_tipoFiltro = new QComboBox(this);
     m_tipoFiltro->addItems({QString(), QStringLiteral("Depto"), QStringLiteral("Setor"), QStringLiteral("C. Custo"),
                             QStringLiteral("Cargo"), QStringLiteral("Horário")});
+    // The code comes only from the register's pick list, so a filter never names a code that does not exist.
     m_filtro = new QLineEdit(this);
+    m_filtro->setReadOnly(true);
     m_filtro->setMaxLength(3);
     m_filtro->setToolTip(QStringLiteral("Duplo clique para eliminar o filtro"));
     m_filtro->installEventFilter(limpa);
-    connect(m_tipoFiltro, &QComboBox::currentIndexChanged, m_filtro, &QLineEdit::clear);
+    m_descricaoFiltro = new QLabel(this);
+    m_botaoFiltro = new QPushButton(QStringLiteral("..."), this);
+    m_botaoFiltro->setAutoDefault(false);
+    m_botaoFiltro->setEnabled(false);
+    connect(m_botaoFiltro, &QPushButton::clicked, this, &TfmHorarioMovel::escolherFiltro);
+    connect(m_filtro, &QLineEdit::textChanged, m_descricaoFiltro, [this](const QString& codigo) {
+        if (codigo.isEmpty())
+            m_descricaoFiltro->clear();
+    });
+    connect(m_tipoFiltro, &QComboBox::currentIndexChanged, this, [this](int tipo) {
+        m_filtro->clear();
+        m_botaoFiltro->setEnabled(tipo > 0);
+    });
 
     auto* linhaFuncionario = new QHBoxLayout;
     linhaFuncionario->addWidget(m_funcionario);
@@ -85,6 +105,8 @@ TfmHorarioMovel::TfmHorarioMovel(Sessao& sessao, Dialogo& dialogo, QWidget* pare
     auto* linhaFiltro = new QHBoxLayout;
     linhaFiltro->addWidget(m_tipoFiltro);
     linhaFiltro->addWidget(m_filtro);
+    linhaFiltro->addWidget(m_botaoFiltro);
+    linhaFiltro->addWidget(m_descricaoFiltro, 1);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Início:"), m_inicio);
     campos->addRow(QStringLiteral("Fim:"), m_fim);
@@ -125,6 +147,7 @@ TfmHorarioMovel::TfmHorarioMovel(Sessao& sessao, Dialogo& dialogo, QWidget* pare
          }},
         {"Re&gistra", [this] { registra(); }},
         {"&Exclui", [this] { exclui(); }},
+        {"&Visualiza", [this] { visualiza(); }},
         {"&Retorna", [this] { accept(); }},
     };
     int n = 0;
@@ -147,6 +170,49 @@ void TfmHorarioMovel::definirFuncionario(const QString& matricula) {
     m_funcionario->setText(matricula);
 }
 
+void TfmHorarioMovel::definirFiltro(FiltroFuncionarios tipo, const QString& codigo, const QString& descricao) {
+    m_tipoFiltro->setCurrentIndex(int(tipo));
+    m_filtro->setText(codigo);
+    m_descricaoFiltro->setText(codigo.isEmpty() ? QString() : descricao);
+}
+
+void TfmHorarioMovel::escolherFiltro() {
+    const auto tipo = static_cast<FiltroFuncionarios>(m_tipoFiltro->currentIndex());
+    std::optional<ItemCadastro> escolhido;
+    switch (tipo) {
+    case FiltroFuncionarios::Nenhum:
+        return;
+    case FiltroFuncionarios::Depto:
+        escolhido = TfmListaDeptos::escolher(m_sessao, m_dialogo, this);
+        break;
+    case FiltroFuncionarios::Setor:
+        escolhido = TfmListaSetores::escolher(m_sessao, m_dialogo, this);
+        break;
+    case FiltroFuncionarios::CCusto:
+        escolhido = TfmListaCcustos::escolher(m_sessao, m_dialogo, this);
+        break;
+    case FiltroFuncionarios::Cargo:
+        escolhido = TfmListaCargos::escolher(m_sessao, m_dialogo, this);
+        break;
+    case FiltroFuncionarios::Horario: {
+        TfmListaHorarios lista(m_sessao.bancoEmpresa(), this);
+        if (lista.exec() == QDialog::Accepted)
+            if (const auto codigo = lista.codigoAtual())
+                escolhido = ItemCadastro{*codigo, lista.lista()->cursor().atual().texto(QStringLiteral("DESCRICAO"))};
+        break;
+    }
+    }
+    if (escolhido)
+        definirFiltro(tipo, escolhido->codigo, escolhido->descricao);
+}
+
+void TfmHorarioMovel::visualiza() {
+    TfmVisualizaTurnos janela(m_sessao.bancoEmpresa(), m_dialogo, this);
+    if (!m_funcionario->text().isEmpty())
+        janela.posicionar(m_funcionario->text());
+    janela.exec();
+}
+
 std::optional<std::pair<QDate, QDate>> TfmHorarioMovel::periodo() {
     const auto inicio = m_inicio->data();
     const auto fim = m_fim->data();
@@ -162,7 +228,7 @@ void TfmHorarioMovel::mostrarGrade() {
     int linha = 0;
     for (const DiaProgramado& d : m_grade.dias()) {
         const QStringList valores{textoData(d.data), calc::abreviaturaDia(d.data),
-                                  d.trabalho ? QStringLiteral("Trabalho") : QStringLiteral("Folga"),
+                                  calc::textoTrabalho(d.trabalho),
                                   d.marcas[0], d.marcas[1], d.marcas[2], d.marcas[3]};
         for (int c = 0; c < valores.size(); ++c)
             m_tabela->setItem(linha, c, new QTableWidgetItem(valores[c]));
