@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace cronvel {
@@ -24,6 +26,44 @@ using storage::Registro;
 
 namespace {
 const QString PARAMETR = QStringLiteral("PARAMETR");
+
+/// A band width typed as "hh:mm": two hour digits, which may pass 23 for weekly and monthly accumulation
+/// (read as days plus a time of day), and minutes 00 to 59. Blank is no band.
+class ValidadorLarguraFaixa : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    static bool completa(const QString& texto) {
+        static const QRegularExpression hhmm(QStringLiteral("^\\d{2}:[0-5]\\d$"));
+        return texto.isEmpty() || hhmm.match(texto).hasMatch();
+    }
+
+    State validate(QString& texto, int&) const override {
+        static const QRegularExpression parcial(QStringLiteral("^\\d{0,2}(:([0-5]\\d?)?)?$"));
+        if (completa(texto))
+            return Acceptable;
+        return parcial.match(texto).hasMatch() ? Intermediate : Invalid;
+    }
+
+    /// Completes what can be read one way only: "7" and "7:" as "07:00", "7:30" as "07:30".
+    void fixup(QString& texto) const override {
+        static const QRegularExpression partes(QStringLiteral("^(\\d{1,2})(?::(\\d{2})?)?$"));
+        const QRegularExpressionMatch m = partes.match(texto);
+        if (!m.hasMatch())
+            return;
+        const QString minutos = m.captured(2);
+        texto = m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':') +
+                (minutos.isEmpty() ? QStringLiteral("00") : minutos);
+    }
+};
+
+/// The group caption and band of a band-width field, for the message that refuses it.
+QString nomeFaixa(const QString& campo) {
+    static const QRegularExpression nome(QStringLiteral("^(EXTRA|EXTRANOTURNA)TIPO(\\d)F(\\d)$"));
+    const QRegularExpressionMatch m = nome.match(campo);
+    const QString grupo = m.captured(1) == QLatin1String("EXTRA") ? QStringLiteral("Extras") : QStringLiteral("Extras noturnas");
+    return QStringLiteral("%1 %2, Faixa %3").arg(grupo, m.captured(2), m.captured(3));
+}
 } // namespace
 
 struct TfmParametros::Private {
@@ -31,6 +71,7 @@ struct TfmParametros::Private {
     QLineEdit* campoAcumulo = nullptr;
     QList<QPair<QComboBox*, QLineEdit*>> tiposDoDia;
     QList<QWidget*> faixasTipos2e3;
+    QList<QLineEdit*> larguras;
 };
 
 TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo, QWidget* parent)
@@ -153,7 +194,11 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
         for (int f = 1; f <= 3; ++f) {
             lf->addWidget(new QLabel(QStringLiteral("Faixa %1").arg(f), g), f, 0);
             QLineEdit* w = texto(largura.arg(tipo).arg(f));
+            w->setValidator(new ValidadorLarguraFaixa(w));
+            w->setPlaceholderText(QStringLiteral("hh:mm"));
+            d->larguras << w;
             QLineEdit* v = texto(rotulo.arg(tipo).arg(f));
+            v->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), v));
             lf->addWidget(w, f, 1);
             lf->addWidget(v, f, 2);
             if (tipo > 1)
@@ -238,6 +283,20 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
     }
 
     GanchosNavegacao& g = m_navegador->ganchos;
+    // A width still half typed ("12:3") is refused; greyed-out widths are not the person's to fix.
+    g.antesGravar = [this](const Registro& registro, EstadoEdicao) -> Status {
+        for (QLineEdit* largura : d->larguras) {
+            const QString campo = largura->objectName().mid(2);
+            const QString valor = registro.texto(campo).trimmed();
+            if (!largura->isEnabled() || ValidadorLarguraFaixa::completa(valor))
+                continue;
+            largura->setFocus(Qt::OtherFocusReason);
+            return Status::falha(QStringLiteral("%1: \"%2\" não é uma quantidade de horas. Informe hh:mm, "
+                                                "por exemplo 07:30 ou 30:00.")
+                                     .arg(nomeFaixa(campo), valor));
+        }
+        return {};
+    };
     g.aposIncluir = [this](Registro& novo) {
         QStringList codigos;
         if (const auto linhas = m_cursor.banco().consulta(PARAMETR, QStringLiteral("SELECT CODIGO FROM PARAMETR")))

@@ -1,3 +1,4 @@
+#include "calc/parametros.h"
 #include "calc/ui/tfmhorarios.h"
 #include "calc/ui/tfmparametros.h"
 #include "core/dialogoroteiro.h"
@@ -67,6 +68,69 @@ private slots:
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta),
                  QStringList{QStringLiteral("Atenção: Dados em edição. Salvar?")});
         QCOMPARE(contar(*banco, QStringLiteral("PARAMETR")), 0);
+    }
+
+    void faixasAceitamHorasAcimaDe23EPercentuaisNumericos() {
+        teste::ProgramaTemporario programa;
+        auto banco = empresaNova(programa);
+        DialogoRoteiro dialogo;
+        TfmParametros janela(banco, dialogo);
+        QVERIFY(janela.navegador()->incluir());
+        const struct {
+            const char* regra;
+            const char* campo;
+            const char* digitado;
+            const char* gravado;
+            int minutos; ///< as the computation reads the written width; -1 for a percentage
+        } casos[] = {
+            {"a width above 23 hours is a day and a time", "EXTRATIPO1F1", "30:00", "30:00", 30 * 60},
+            {"24 hours is exactly one day", "EXTRATIPO1F2", "24:00", "24:00", 24 * 60},
+            {"a plain width", "EXTRATIPO1F3", "07:30", "07:30", 7 * 60 + 30},
+            {"a third hour digit is refused", "EXTRANOTURNATIPO1F1", "123:00", "12:00", 12 * 60},
+            {"minutes above 59 cannot be typed", "EXTRANOTURNATIPO1F2", "08:755", "08:55", 8 * 60 + 55},
+            {"letters are refused", "EXTRATIPO2F1", "1a0:x15", "10:15", 10 * 60 + 15},
+            {"hours alone are completed on Enter", "EXTRATIPO2F2", "7", "07:00", 7 * 60},
+            {"one hour digit is completed on Enter", "EXTRATIPO3F3", "7:30", "07:30", 7 * 60 + 30},
+            {"a percentage is up to three digits", "VALOREXTRATIPO1F1", "1500", "150", -1},
+            {"a percentage has no sign nor symbol", "VALOREXTNOTTIPO2F3", "-5x0%", "50", -1},
+        };
+        for (const auto& c : casos) {
+            QLineEdit* campo = janela.campo(QString::fromLatin1(c.campo));
+            QVERIFY2(campo, c.campo);
+            QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+            QTest::keyClick(campo, Qt::Key_Return);
+            QVERIFY2(campo->text() == QString::fromLatin1(c.gravado), c.regra);
+        }
+        QVERIFY(janela.navegador()->gravar());
+        QVERIFY(dialogo.erros().isEmpty());
+        const auto linhas = banco->consulta(QStringLiteral("PARAMETR"), QStringLiteral("SELECT * FROM PARAMETR"));
+        QCOMPARE(linhas->size(), 1);
+        for (const auto& c : casos) {
+            const QString gravado = linhas->first().texto(QString::fromLatin1(c.campo));
+            QVERIFY2(gravado == QString::fromLatin1(c.gravado), c.regra);
+            if (c.minutos >= 0)
+                QVERIFY2(calc::lerLarguraFaixa(gravado) == c.minutos, c.regra);
+        }
+    }
+
+    void faixaIncompletaRecusadaAoGravarSalvoSeDesabilitada() {
+        teste::ProgramaTemporario programa;
+        auto banco = empresaNova(programa);
+        DialogoRoteiro dialogo;
+        TfmParametros janela(banco, dialogo);
+        QVERIFY(janela.navegador()->incluir());
+        QLineEdit* tipo2 = janela.campo(QStringLiteral("EXTRANOTURNATIPO2F3"));
+        QTest::keyClicks(tipo2, QStringLiteral("12:3"));
+        QTest::keyClick(tipo2, Qt::Key_Return);
+        QCOMPARE(tipo2->text(), QStringLiteral("12:3"));
+        QVERIFY(!janela.navegador()->gravar());
+        QCOMPARE(dialogo.erros(), QStringList{QStringLiteral("Extras noturnas 2, Faixa 3: \"12:3\" não é uma quantidade "
+                                                             "de horas. Informe hh:mm, por exemplo 07:30 ou 30:00.")});
+        QCOMPARE(contar(*banco, QStringLiteral("PARAMETR")), 0);
+        // Weekly accumulation greys the type 2 bands out: nothing there can be fixed, nor is it read.
+        janela.opcaoAcumulo(1)->click();
+        QVERIFY(janela.navegador()->gravar());
+        QCOMPARE(contar(*banco, QStringLiteral("PARAMETR")), 1);
     }
 
     void horarioAplicarHorasEValidacaoAoGravar() {
