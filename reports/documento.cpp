@@ -54,8 +54,9 @@ void MontadorDocumento::novaPagina() {
 double MontadorDocumento::espacoRestante() const { return m_documento.alturaUtil() - m_ocupado; }
 
 void MontadorDocumento::adicionar(const Faixa& faixa) {
-    if (m_documento.paginas.isEmpty() || faixa.altura > espacoRestante())
+    if (m_documento.paginas.isEmpty() || m_quebrar || faixa.altura > espacoRestante())
         novaPagina();
+    m_quebrar = false;
     m_documento.paginas.last().faixas << faixa;
     m_ocupado += faixa.altura;
 }

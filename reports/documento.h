@@ -64,6 +64,8 @@ public:
     MontadorDocumento(QString titulo, Orientacao orientacao, Cabecalho cabecalho);
 
     void adicionar(const Faixa& faixa);
+    /// The next band starts a new page (nothing changes while the document has no page yet).
+    void quebrarPagina() { m_quebrar = !m_documento.paginas.isEmpty(); }
     Documento concluir();
 
 private:
@@ -73,6 +75,7 @@ private:
     Documento m_documento;
     Cabecalho m_cabecalho;
     double m_ocupado = 0;
+    bool m_quebrar = false;
 };
 
 /// The heading every listing prints on each page: title and "Página:", company and date and time

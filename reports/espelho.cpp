@@ -1,0 +1,274 @@
+#include "espelho.h"
+
+#include "calc/duracoes.h"
+#include "calc/parametros.h"
+
+#include <array>
+
+namespace cronvel::relatorios {
+
+using storage::Registro;
+
+namespace {
+
+constexpr double linha = 5;
+
+struct ColunaDuracao {
+    const char* sigla;
+    const char* legenda;
+    const char* campo;
+    bool OpcoesEspelho::*opcao;
+};
+
+const std::array<ColunaDuracao, 5>& colunasDuracao() {
+    static const std::array<ColunaDuracao, 5> colunas{{
+        {"HT", "Horas Trabalhadas", "H_trab", &OpcoesEspelho::trabalhado},
+        {"AN", "Adicional Noturno", "H_trab_an", &OpcoesEspelho::noturno},
+        {"EX", "Extras", "H_extra", &OpcoesEspelho::extra},
+        {"EN", "Extras/Ad. Not.", "H_extra_an", &OpcoesEspelho::extraNoturno},
+        {"FA", "Faltas", "H_falta", &OpcoesEspelho::falta},
+    }};
+    return colunas;
+}
+
+QList<ColunaDuracao> visiveis(const OpcoesEspelho& opcoes) {
+    QList<ColunaDuracao> lista;
+    for (const ColunaDuracao& c : colunasDuracao())
+        if (opcoes.*(c.opcao))
+            lista << c;
+    return lista;
+}
+
+// Positions of the day line, in millimetres from the left margin (landscape, 277 mm wide).
+constexpr double xData = 0, largData = 24;
+constexpr double xMarca = 25, largMarca = 5;
+constexpr double xPonto = 31, largPonto = 95;
+constexpr double xTipo = 128, largTipo = 62;
+constexpr double xDuracoes = 192, largDuracao = 16, passoDuracao = 17;
+
+Celula celula(const QString& texto, double x, double largura, Fonte fonte = Fonte::Normal,
+              Alinhamento alinhamento = Alinhamento::Esquerda) {
+    return Celula{texto, x, largura, alinhamento, fonte};
+}
+
+QString descricao(const storage::Banco& empresa, const QString& tabela, const QString& codigo) {
+    if (codigo.trimmed().isEmpty())
+        return {};
+    const auto linhas = empresa.consulta(tabela, QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO = :codigo").arg(tabela),
+                                         {{QStringLiteral("codigo"), codigo}});
+    return linhas && !linhas->isEmpty() ? linhas->first().texto(QStringLiteral("DESCRICAO")) : QString();
+}
+
+FuncionarioEspelho funcionarioDe(const storage::Banco& empresa, const QString& matricula) {
+    FuncionarioEspelho f;
+    f.matricula = matricula;
+    const auto linhas = empresa.consulta(QStringLiteral("ARQUIVO"),
+                                         QStringLiteral("SELECT * FROM ARQUIVO WHERE DES_DOCTO = :matricula"),
+                                         {{QStringLiteral("matricula"), matricula}});
+    if (!linhas || linhas->isEmpty())
+        return f;
+    const Registro& r = linhas->first();
+    f.nome = r.texto(QStringLiteral("NOM_USER"));
+    f.ctps = r.texto(QStringLiteral("CTPS"));
+    f.cargo = descricao(empresa, QStringLiteral("CARGOS"), r.texto(QStringLiteral("CARGO")));
+    f.depto = descricao(empresa, QStringLiteral("DEPTOS"), r.texto(QStringLiteral("DEPTO")));
+    f.setor = descricao(empresa, QStringLiteral("SETORES"), r.texto(QStringLiteral("SETOR")));
+    const auto horario = empresa.consulta(QStringLiteral("HORATRAB"),
+                                          QStringLiteral("SELECT INI1, FIM1, INI2, FIM2 FROM HORATRAB WHERE CODIGO = :codigo"),
+                                          {{QStringLiteral("codigo"), r.texto(QStringLiteral("FAIXAHORARIO"))}});
+    if (horario && !horario->isEmpty()) {
+        const Registro& h = horario->first();
+        QStringList marcas;
+        for (const char* campo : {"INI1", "FIM1", "INI2", "FIM2"})
+            marcas << h.texto(QString::fromLatin1(campo));
+        f.horario = marcas.join(QStringLiteral("  "));
+    }
+    return f;
+}
+
+QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina) {
+    return {
+        Faixa{Faixa::Tipo::Cabecalho, 7,
+              {celula(QStringLiteral("Cronvel"), 0, 60, Fonte::Negrito),
+               celula(QStringLiteral("Apuração de Ponto de Funcionários"), 60, largura - 120, Fonte::Titulo,
+                      Alinhamento::Centro),
+               celula(textoPagina(pagina), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
+              false},
+        Faixa{Faixa::Tipo::Cabecalho, linha,
+              {celula(QStringLiteral("Empresa:"), 0, 20, Fonte::Negrito), celula(dados.empresa.razao, 20, 140),
+               celula(QStringLiteral("C. G. C. :"), 165, 20, Fonte::Negrito), celula(dados.empresa.cgc, 185, 60)},
+              false},
+        Faixa{Faixa::Tipo::Cabecalho, linha,
+              {celula(QStringLiteral("Endereço:"), 0, 20, Fonte::Negrito), celula(dados.empresa.endereco, 20, 140),
+               celula(QStringLiteral("Cidade:"), 165, 20, Fonte::Negrito), celula(dados.empresa.cidade, 185, 80)},
+              false},
+        Faixa{Faixa::Tipo::Cabecalho, 8,
+              {celula(tituloEspelho(dados.inicio, dados.fim), 0, largura, Fonte::Titulo, Alinhamento::Centro)},
+              true},
+    };
+}
+
+QList<Faixa> cabecalhoFuncionario(const FuncionarioEspelho& f, const QList<ColunaDuracao>& colunas) {
+    QList<Faixa> faixas{
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Matrícula:"), 0, 20, Fonte::Negrito), celula(f.matricula, 20, 30),
+               celula(QStringLiteral("Nome:"), 55, 15, Fonte::Negrito), celula(f.nome, 70, 100),
+               celula(QStringLiteral("C. T. P. S. :"), 175, 25, Fonte::Negrito), celula(f.ctps, 200, 60)},
+              false},
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Cargo:"), 0, 20, Fonte::Negrito), celula(f.cargo, 20, 70),
+               celula(QStringLiteral("Depto:"), 95, 15, Fonte::Negrito), celula(f.depto, 110, 65),
+               celula(QStringLiteral("Setor:"), 175, 25, Fonte::Negrito), celula(f.setor, 200, 70)},
+              false},
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Horário de trabalho:"), 0, 40, Fonte::Negrito), celula(f.horario, 40, 100)},
+              false},
+    };
+    Faixa titulos{Faixa::Tipo::TituloColunas, linha + 1,
+                  {celula(QStringLiteral("Data"), xData, largData, Fonte::Negrito),
+                   celula(QStringLiteral("Batidas"), xPonto, largPonto, Fonte::Negrito),
+                   celula(QStringLiteral("Observação"), xTipo, largTipo, Fonte::Negrito)},
+                  true};
+    for (int i = 0; i < colunas.size(); ++i)
+        titulos.celulas << celula(QString::fromLatin1(colunas[i].sigla), xDuracoes + i * passoDuracao, largDuracao,
+                                  Fonte::Negrito, Alinhamento::Direita);
+    faixas << titulos;
+    return faixas;
+}
+
+Faixa linhaDoDia(const Registro& dia, const QList<ColunaDuracao>& colunas) {
+    const QDate data = dia.data(QStringLiteral("Data"));
+    Faixa f{Faixa::Tipo::Detalhe, linha,
+            {celula(data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + abreviaturaDia(data), xData,
+                    largData),
+             celula(dia.texto(QStringLiteral("HORARIO")), xMarca, largMarca),
+             celula(dia.texto(QStringLiteral("Ponto")), xPonto, largPonto),
+             celula(dia.texto(QStringLiteral("Tipo")), xTipo, largTipo)},
+            false};
+    for (int i = 0; i < colunas.size(); ++i)
+        f.celulas << celula(calc::textoColunaDuracao(dia.numero(QString::fromLatin1(colunas[i].campo))),
+                            xDuracoes + i * passoDuracao, largDuracao, Fonte::Normal, Alinhamento::Direita);
+    return f;
+}
+
+QList<Faixa> resumo(const Registro& totais, const QList<ColunaDuracao>& colunas) {
+    QList<Faixa> faixas{Faixa{Faixa::Tipo::Resumo, linha + 2,
+                              {celula(QStringLiteral("Resumo:"), 0, 40, Fonte::Negrito)}, false}};
+    for (const ColunaDuracao& c : colunas)
+        faixas << Faixa{Faixa::Tipo::Resumo, linha,
+                        {celula(QStringLiteral("%1  -  %2").arg(QString::fromLatin1(c.sigla), QString::fromUtf8(c.legenda)),
+                                0, 60),
+                         celula(calc::textoDuracaoDias(totais.numero(QString::fromLatin1(c.campo))), 60, 20,
+                                Fonte::Normal, Alinhamento::Direita)},
+                        false};
+    const QStringList faixasDia = calc::camposPorTipoEFaixa(QStringLiteral("extra%1t%2"));
+    const QStringList faixasNoite = calc::camposPorTipoEFaixa(QStringLiteral("extra%1t%2not"));
+    const QStringList rotulosDia = calc::camposPorTipoEFaixa(QStringLiteral("vextra%1t%2"));
+    const QStringList rotulosNoite = calc::camposPorTipoEFaixa(QStringLiteral("vextra%1t%2not"));
+    for (int tipo = 1; tipo <= 3; ++tipo) {
+        for (int faixa = 1; faixa <= 3; ++faixa) {
+            const int i = calc::indiceFaixa(tipo, faixa);
+            faixas << Faixa{
+                Faixa::Tipo::Resumo, linha,
+                {celula(QStringLiteral("Extra %1 faixa %2").arg(tipo).arg(faixa), 0, 45),
+                 celula(totais.texto(rotulosDia[i]) + QLatin1Char('%'), 45, 15, Fonte::Normal, Alinhamento::Direita),
+                 celula(calc::textoDuracaoDias(totais.numero(faixasDia[i])), 60, 20, Fonte::Normal,
+                        Alinhamento::Direita),
+                 celula(QStringLiteral("Extra noturna %1 faixa %2").arg(tipo).arg(faixa), 100, 55),
+                 celula(totais.texto(rotulosNoite[i]) + QLatin1Char('%'), 155, 15, Fonte::Normal,
+                        Alinhamento::Direita),
+                 celula(calc::textoDuracaoDias(totais.numero(faixasNoite[i])), 170, 20, Fonte::Normal,
+                        Alinhamento::Direita)},
+                false};
+        }
+    }
+    return faixas;
+}
+
+} // namespace
+
+OpcoesEspelho lerOpcoesEspelho(const storage::Banco& empresa) {
+    const auto linhas = empresa.consulta(QStringLiteral("ESPELHO"), QStringLiteral("SELECT * FROM ESPELHO LIMIT 1"));
+    if (!linhas || linhas->isEmpty())
+        return {};
+    const Registro& r = linhas->first();
+    return {r.flag(QStringLiteral("Espelho_trab")), r.flag(QStringLiteral("Espelho_trabAdN")),
+            r.flag(QStringLiteral("Espelho_extra")), r.flag(QStringLiteral("Espelho_extraAdN")),
+            r.flag(QStringLiteral("Espelho_falta"))};
+}
+
+Resultado<QList<SecaoEspelho>> lerSecoesEspelho(const storage::Banco& empresa, const storage::Banco& temp) {
+    const auto linhas = temp.consulta(QStringLiteral("TBTEMP"), QStringLiteral("SELECT * FROM TBTEMP ORDER BY rowid"));
+    if (!linhas)
+        return Resultado<QList<SecaoEspelho>>::falha(linhas.erro());
+    QList<SecaoEspelho> secoes;
+    bool aberta = false;
+    for (const Registro& r : linhas.valor()) {
+        if (!aberta) {
+            secoes << SecaoEspelho{funcionarioDe(empresa, r.texto(QStringLiteral("Matricula"))), {}, {}};
+            aberta = true;
+        }
+        if (r.texto(QStringLiteral("Ponto")) == QLatin1String("TOTAIS") && !r.data(QStringLiteral("Data")).isValid()) {
+            secoes.last().totais = r;
+            aberta = false;
+        } else {
+            secoes.last().dias << r;
+        }
+    }
+    return secoes;
+}
+
+QString tituloEspelho(const QString& inicio, const QString& fim) {
+    return QStringLiteral("C A R T Ã O  D E  P O N T O  -  Período: ") + inicio + QStringLiteral(" a ") + fim;
+}
+
+QString abreviaturaDia(const QDate& data) {
+    static const QStringList nomes{QStringLiteral("Dom"), QStringLiteral("Seg"), QStringLiteral("Ter"),
+                                   QStringLiteral("Qua"), QStringLiteral("Qui"), QStringLiteral("Sex"),
+                                   QStringLiteral("Sab")};
+    return data.isValid() ? nomes[data.dayOfWeek() % 7] : QString();
+}
+
+Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao) {
+    Documento modelo;
+    modelo.orientacao = Orientacao::Paisagem;
+    const double largura = modelo.larguraUtil();
+    MontadorDocumento montador(QStringLiteral("Espelho de ponto mensal"), Orientacao::Paisagem,
+                               [&](int pagina) { return cabecalhoPagina(dados, largura, pagina); });
+    const QList<ColunaDuracao> colunas = visiveis(opcoes);
+    bool primeira = true;
+    for (const SecaoEspelho& secao : dados.secoes) {
+        if (apresentacao.umPorFolha && !primeira)
+            montador.quebrarPagina();
+        primeira = false;
+        for (const Faixa& f : cabecalhoFuncionario(secao.funcionario, colunas))
+            montador.adicionar(f);
+        for (const Registro& dia : secao.dias)
+            montador.adicionar(linhaDoDia(dia, colunas));
+        if (apresentacao.resumo)
+            for (const Faixa& f : resumo(secao.totais, colunas))
+                montador.adicionar(f);
+        if (apresentacao.diferenca) {
+            const Registro& t = secao.totais;
+            montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha + 2,
+                                     {celula(calc::textoDiferenca(t.numero(QStringLiteral("H_extra")),
+                                                                  t.numero(QStringLiteral("H_extra_an")),
+                                                                  t.numero(QStringLiteral("H_falta"))),
+                                             0, 120, Fonte::Negrito)},
+                                     false});
+        }
+        if (apresentacao.resumo) {
+            montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha + 3, {celula(apresentacao.mensagem, 0, largura)}, false});
+            montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha + 6,
+                                     {celula(QStringLiteral("_").repeated(60), 90, 100, Fonte::Normal,
+                                             Alinhamento::Centro)},
+                                     false});
+            montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha,
+                                     {celula(QStringLiteral("Assinatura"), 90, 100, Fonte::Normal, Alinhamento::Centro)},
+                                     true});
+        }
+    }
+    return montador.concluir();
+}
+
+} // namespace cronvel::relatorios

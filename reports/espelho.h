@@ -1,0 +1,70 @@
+#pragma once
+
+#include "documento.h"
+
+#include "core/sessao.h"
+#include "core/storage/banco.h"
+
+#include <QList>
+#include <QString>
+
+namespace cronvel::relatorios {
+
+/// The duration columns the ESPELHO row turns on for the monthly mirror.
+struct OpcoesEspelho {
+    bool trabalhado = true;   ///< Espelho_trab: "HT"
+    bool noturno = true;      ///< Espelho_trabAdN: "AN"
+    bool extra = true;        ///< Espelho_extra: "EX"
+    bool extraNoturno = true; ///< Espelho_extraAdN: "EN"
+    bool falta = true;        ///< Espelho_falta: "FA"
+};
+
+/// The ESPELHO row of the company; every column on when the table has no row.
+OpcoesEspelho lerOpcoesEspelho(const storage::Banco& empresa);
+
+/// The choices of the run window that shape the printed mirror.
+struct ApresentacaoEspelho {
+    bool umPorFolha = true; ///< "Um por Folha"
+    bool resumo = true;     ///< "Exibir resumo/assinatura"
+    bool diferenca = true;  ///< "Diferença (Extra - Falta)"
+    QString mensagem;       ///< [MENSAGEM] RELATORIO, printed above the signature
+};
+
+/// The employee heading of one section.
+struct FuncionarioEspelho {
+    QString matricula;
+    QString nome;
+    QString ctps;
+    QString cargo; ///< descriptions of the employee's codes
+    QString depto;
+    QString setor;
+    QString horario; ///< INI1, FIM1, INI2, FIM2 of the employee's schedule
+};
+
+/// One employee of the mirror: the TBTEMP rows of its dates and its TOTAIS row.
+struct SecaoEspelho {
+    FuncionarioEspelho funcionario;
+    QList<storage::Registro> dias;
+    storage::Registro totais;
+};
+
+/// Everything the mirror prints.
+struct DadosEspelho {
+    CabecalhoEmpresa empresa;
+    QString inicio; ///< the period as typed
+    QString fim;
+    QList<SecaoEspelho> secoes;
+};
+
+/// Reads TBTEMP in its order, one section per employee, joined to the employee register by number.
+Resultado<QList<SecaoEspelho>> lerSecoesEspelho(const storage::Banco& empresa, const storage::Banco& temp);
+
+/// The title line of the mirror: "C A R T Ã O  D E  P O N T O  -  Período: " start " a " end.
+QString tituloEspelho(const QString& inicio, const QString& fim);
+/// "Dom", "Seg", ... of a date.
+QString abreviaturaDia(const QDate& data);
+
+/// The monthly mirror ("Espelho de ponto mensal"), landscape.
+Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao);
+
+} // namespace cronvel::relatorios
