@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 #include <QSqlError>
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace cronvel::intake {
 
@@ -40,7 +42,8 @@ Resultado<QStringList> lerLinhas(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return Resultado<QStringList>::falha(
-            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+            QStringLiteral("Não foi possível ler %1: %2")
+                .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
     const QByteArray conteudo = arquivo.readAll();
     QStringList linhas;
     qsizetype inicio = 0;
@@ -76,12 +79,79 @@ Resultado<std::array<int, 12>> lerPosicoesDx(const PosicoesDx& p) {
         bool ok = false;
         numeros[i] = valores[i].second.trimmed().toInt(&ok);
         if (!ok)
-            return Resultado<std::array<int, 12>>::falha(QStringLiteral("[CONFIGDX] %1: %2")
-                                                             .arg(QString::fromLatin1(valores[i].first),
-                                                                  naoInteiro(valores[i].second)));
+            return Resultado<std::array<int, 12>>::falha(
+                QStringLiteral("[CONFIGDX] %1: %2")
+                    .arg(QString::fromLatin1(valores[i].first), naoInteiro(valores[i].second)));
     }
     return numeros;
 }
+
+/// The substring of `linha` at 1-based `posicao` with `tamanho` bytes, by the rule of `cortar`.
+std::string_view cortarBytes(std::string_view linha, int posicao, int tamanho) {
+    if (tamanho <= 0)
+        return {};
+    const size_t inicio = size_t(std::max(posicao, 1) - 1);
+    if (inicio >= linha.size())
+        return {};
+    return linha.substr(inicio, size_t(tamanho));
+}
+
+/// A number of `minimo` to `maximo` ASCII digits.
+std::optional<int> numeroColetado(std::string_view parte, size_t minimo, size_t maximo) {
+    if (parte.size() < minimo || parte.size() > maximo)
+        return std::nullopt;
+    int valor = 0;
+    for (const char c : parte) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        valor = valor * 10 + (c - '0');
+    }
+    return valor;
+}
+
+/// `lerDataColetada` over Latin-1 bytes.
+std::optional<QDate> lerDataBytes(std::string_view texto) {
+    const size_t a = texto.find('/');
+    const size_t b = a == std::string_view::npos ? a : texto.find('/', a + 1);
+    if (b == std::string_view::npos || texto.find('/', b + 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view textoAno = texto.substr(b + 1);
+    const auto dia = numeroColetado(texto.substr(0, a), 1, 2);
+    const auto mes = numeroColetado(texto.substr(a + 1, b - a - 1), 1, 2);
+    const auto ano = textoAno.size() == 3 ? std::nullopt : numeroColetado(textoAno, 2, 4);
+    if (!dia || !mes || !ano)
+        return std::nullopt;
+    const QDate data(textoAno.size() == 2 ? 2000 + *ano : *ano, *mes, *dia);
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+}
+
+void doisDigitos(QByteArray& destino, int valor) {
+    destino.append(char('0' + valor / 10 % 10));
+    destino.append(char('0' + valor % 10));
+}
+
+/// Appends the REGANT line of a punch: date "dd/mm/yy", blank, time as read, blank, matrícula as read, CR LF.
+void acrescentarRegant(QByteArray& copia, const QDate& data, std::string_view hora,
+                       std::string_view matricula) {
+    doisDigitos(copia, data.day());
+    copia.append('/');
+    doisDigitos(copia, data.month());
+    copia.append('/');
+    doisDigitos(copia, data.year() % 100);
+    copia.append(' ');
+    copia.append(hora.data(), qsizetype(hora.size()));
+    copia.append(' ');
+    copia.append(matricula.data(), qsizetype(matricula.size()));
+    copia.append("\r\n", 2);
+}
+
+/// The punch cut out of one collected line (Latin-1 bytes), before any check. The texts are kept
+/// from line to line so that cutting a million lines allocates nothing.
+struct LinhaColetada {
+    std::string matricula;
+    std::string data; ///< "dd/mm/yyyy" as cut (Zumbel short layout: with the year worked out)
+    std::string hora; ///< "hh:mm" as cut, not checked
+};
 
 /// Cuts matrícula, date and time out of collected lines by the layout chosen in CRONVEL.INI.
 class LeitorLayout {
@@ -90,52 +160,66 @@ public:
         : m_config(config), m_origem(origem), m_hoje(hoje),
           m_tipo(origem == OrigemColeta::Dalvex ? config.tipoImporta() : config.tipoZb()) {}
 
-    /// The punch of `linha`, or the message that stops the run.
-    Resultado<LinhaColetada> ler(const QString& linha) {
+    /// Cuts `linha` into `l`; the message that stops the run when it cannot.
+    Status ler(std::string_view linha, LinhaColetada& l) {
+        l.matricula.clear();
+        l.data.clear();
+        l.hora.clear();
         if (m_origem == OrigemColeta::Dalvex)
-            return m_tipo == 0 ? lerDalvexNormal(linha) : lerDalvexPadrao(linha);
-        return m_tipo == 1 ? lerZumbelCurto(linha) : lerZumbelLongo(linha);
+            return m_tipo == 0 ? lerDalvexNormal(linha, l) : lerDalvexPadrao(linha, l);
+        return m_tipo == 1 ? lerZumbelCurto(linha, l) : lerZumbelLongo(linha, l);
     }
 
 private:
-    Resultado<LinhaColetada> lerDalvexNormal(const QString& linha) {
+    Status lerDalvexNormal(std::string_view linha, LinhaColetada& l) {
         // The positions are read once, at the first line, so that an empty file reads none of them.
         if (!m_posicoes) {
             auto lidas = lerPosicoesDx(m_config.posicoesDx());
             if (!lidas)
-                return Resultado<LinhaColetada>::falha(lidas.erro());
+                return Status::falha(lidas.erro());
             m_posicoes = lidas.valor();
         }
         const auto& p = *m_posicoes;
-        return LinhaColetada{cortar(linha, p[0], p[1]),
-                             cortar(linha, p[2], p[3]) + QLatin1Char('/') + cortar(linha, p[4], p[5]) +
-                                 QLatin1Char('/') + cortar(linha, p[6], p[7]),
-                             cortar(linha, p[8], p[9]) + QLatin1Char(':') + cortar(linha, p[10], p[11])};
+        l.matricula.append(cortarBytes(linha, p[0], p[1]));
+        l.data.append(cortarBytes(linha, p[2], p[3])).append(1, '/').append(cortarBytes(linha, p[4], p[5]));
+        l.data.append(1, '/').append(cortarBytes(linha, p[6], p[7]));
+        l.hora.append(cortarBytes(linha, p[8], p[9])).append(1, ':').append(cortarBytes(linha, p[10], p[11]));
+        return {};
     }
 
-    static LinhaColetada lerDalvexPadrao(const QString& linha) {
-        return {cortar(linha, 31, 1) + cortar(linha, 22, 4), cortar(linha, 1, 10), cortar(linha, 12, 5)};
+    static Status lerDalvexPadrao(std::string_view linha, LinhaColetada& l) {
+        l.matricula.append(cortarBytes(linha, 31, 1)).append(cortarBytes(linha, 22, 4));
+        l.data.append(cortarBytes(linha, 1, 10));
+        l.hora.append(cortarBytes(linha, 12, 5));
+        return {};
     }
 
-    LinhaColetada lerZumbelCurto(const QString& linha) const {
-        const QString mes = cortar(linha, 4, 2);
+    Status lerZumbelCurto(std::string_view linha, LinhaColetada& l) const {
+        const std::string_view mes = cortarBytes(linha, 4, 2);
         bool ok = false;
-        const int numeroMes = mes.toInt(&ok);
+        const int numeroMes = QLatin1StringView(mes.data(), qsizetype(mes.size())).toInt(&ok);
         const int ano = ok && m_hoje.month() < numeroMes ? m_hoje.year() - 1 : m_hoje.year();
-        return {cortar(linha, 22, 5),
-                cortar(linha, 1, 2) + QLatin1Char('/') + mes + QLatin1Char('/') + QString::number(ano),
-                cortar(linha, 7, 5)};
+        l.matricula.append(cortarBytes(linha, 22, 5));
+        l.data.append(cortarBytes(linha, 1, 2))
+            .append(1, '/')
+            .append(mes)
+            .append(1, '/')
+            .append(std::to_string(ano));
+        l.hora.append(cortarBytes(linha, 7, 5));
+        return {};
     }
 
-    static Resultado<LinhaColetada> lerZumbelLongo(const QString& linha) {
-        const QString ano = cortar(linha, 7, 4);
+    static Status lerZumbelLongo(std::string_view linha, LinhaColetada& l) {
+        const std::string_view ano = cortarBytes(linha, 7, 4);
         bool ok = false;
-        ano.toInt(&ok);
+        static_cast<void>(QLatin1StringView(ano.data(), qsizetype(ano.size())).toInt(&ok));
         if (!ok)
-            return Resultado<LinhaColetada>::falha(naoInteiro(ano));
-        return LinhaColetada{cortar(linha, 27, 5),
-                             cortar(linha, 1, 2) + QLatin1Char('/') + cortar(linha, 4, 2) + QLatin1Char('/') + ano,
-                             cortar(linha, 12, 5)};
+            return Status::falha(naoInteiro(QString::fromLatin1(ano.data(), qsizetype(ano.size()))));
+        l.matricula.append(cortarBytes(linha, 27, 5));
+        l.data.append(cortarBytes(linha, 1, 2)).append(1, '/').append(cortarBytes(linha, 4, 2));
+        l.data.append(1, '/').append(ano);
+        l.hora.append(cortarBytes(linha, 12, 5));
+        return {};
     }
 
     Configuracao& m_config;
@@ -145,24 +229,39 @@ private:
     std::optional<std::array<int, 12>> m_posicoes;
 };
 
-QSet<QString> matriculasCadastradas(const Banco& banco) {
-    QSet<QString> matriculas;
-    const auto linhas = banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO"));
+struct HashTexto {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+/// The registered matrículas by their Latin-1 bytes, each with its text as stored, so that a punch
+/// binds the employee's own string. A matrícula with a character outside Latin-1 can match no line.
+using Matriculas = std::unordered_map<std::string, QString, HashTexto, std::equal_to<>>;
+
+Matriculas matriculasCadastradas(const Banco& banco) {
+    Matriculas matriculas;
+    const auto linhas =
+        banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO"));
     if (linhas)
-        for (const storage::Registro& r : linhas.valor())
-            matriculas.insert(r.texto(QStringLiteral("DES_DOCTO")));
+        for (const storage::Registro& r : linhas.valor()) {
+            const QString matricula = r.texto(QStringLiteral("DES_DOCTO"));
+            const QByteArray bytes = matricula.toLatin1();
+            if (QString::fromLatin1(bytes) == matricula)
+                matriculas.emplace(bytes.toStdString(), matricula);
+        }
     return matriculas;
 }
 
-/// Shows the status counts at most every few hundredths of a second: the status window then costs
-/// nothing measurable on a file of a million lines and still moves visibly.
+/// Shows the status counts at most every few hundredths of a second, looking at the clock once every
+/// 256 lines: the status window then costs nothing measurable on a file of a million lines and still
+/// moves visibly.
 class JanelaStatus {
 public:
     JanelaStatus(Dialogo& dialogo, int total) : m_progresso(dialogo.progresso(tituloStatus, total, false)) {
         m_relogio.start();
     }
     void mostrar(int linha, int importados, int ignorados, bool forcar = false) {
-        if (!forcar && m_relogio.elapsed() < 40)
+        if (!forcar && ((linha & 255) != 0 || m_relogio.elapsed() < 40))
             return;
         m_relogio.restart();
         m_progresso->avancar(linha, textoStatus(importados, ignorados));
@@ -198,24 +297,9 @@ QString cortar(const QString& linha, int posicao, int tamanho) {
 }
 
 std::optional<QDate> lerDataColetada(const QString& texto) {
-    const QStringList partes = texto.split(QLatin1Char('/'));
-    if (partes.size() != 3)
-        return std::nullopt;
-    auto numero = [](const QString& parte, int minimo, int maximo) -> std::optional<int> {
-        if (parte.size() < minimo || parte.size() > maximo)
-            return std::nullopt;
-        for (const QChar c : parte)
-            if (!c.isDigit() || c.unicode() > 127)
-                return std::nullopt;
-        return parte.toInt();
-    };
-    const auto dia = numero(partes[0], 1, 2);
-    const auto mes = numero(partes[1], 1, 2);
-    const auto ano = partes[2].size() == 3 ? std::nullopt : numero(partes[2], 2, 4);
-    if (!dia || !mes || !ano)
-        return std::nullopt;
-    const QDate data(partes[2].size() == 2 ? 2000 + *ano : *ano, *mes, *dia);
-    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+    // A character outside Latin-1 becomes '?', which is no digit: the date is refused as before.
+    const QByteArray bytes = texto.toLatin1();
+    return lerDataBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 QString arquivoSemCaixa(const QString& pasta, const QString& nome) {
@@ -242,10 +326,6 @@ QString nomeRenomeado(const QDateTime& momento) {
     return QStringLiteral("ZB_") + momento.toString(QStringLiteral("ddMMyyHHmmss")) + QStringLiteral(".TXT");
 }
 
-QString linhaRegant(const QDate& data, const QString& hora, const QString& matricula) {
-    return data.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ') + hora + QLatin1Char(' ') + matricula;
-}
-
 QStringList notaImportacaoTmd(const ContagemTmd& contagem) {
     return {QStringLiteral("Pontos Válidos:    %1").arg(contagem.validos),
             QStringLiteral("Pontos Invalidos: %1").arg(contagem.invalidos)};
@@ -253,7 +333,8 @@ QStringList notaImportacaoTmd(const ContagemTmd& contagem) {
 
 ImportadorPontos::ImportadorPontos(Sessao& sessao, Dialogo& dialogo) : m_sessao(sessao), m_dialogo(dialogo) {}
 
-Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& caminhoDado, OrigemColeta origem) {
+Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& caminhoDado,
+                                                                 OrigemColeta origem) {
     using R = Resultado<ContagemImportacao>;
     auto falhar = [this](const QString& mensagem) {
         m_dialogo.erro(mensagem);
@@ -262,7 +343,8 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
     const QDateTime inicio = agora();
     ContagemImportacao contagem;
     const QFileInfo dado(caminhoDado);
-    const QString caminho = dado.exists() ? caminhoDado : arquivoSemCaixa(dado.absolutePath(), dado.fileName());
+    const QString caminho =
+        dado.exists() ? caminhoDado : arquivoSemCaixa(dado.absolutePath(), dado.fileName());
     if (!QFileInfo::exists(caminho)) {
         JanelaStatus(m_dialogo, 0);
         return contagem;
@@ -270,15 +352,22 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
     std::shared_ptr<Banco> banco = m_sessao.bancoEmpresa();
     if (!banco)
         return falhar(QStringLiteral("Nenhuma empresa aberta."));
-    const auto linhas = lerLinhas(caminho);
-    if (!linhas)
-        return falhar(linhas.erro());
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return falhar(QStringLiteral("Não foi possível ler %1: %2")
+                          .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    const QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
     contagem.arquivoEncontrado = true;
 
-    JanelaStatus status(m_dialogo, int(linhas.valor().size()));
-    const QSet<QString> matriculas = matriculasCadastradas(*banco);
+    // Lines end in CR LF (or LF); a final line break adds no line.
+    const qsizetype quantasLinhas =
+        conteudo.count('\n') + (!conteudo.isEmpty() && !conteudo.endsWith('\n') ? 1 : 0);
+    JanelaStatus status(m_dialogo, int(quantasLinhas));
+    const Matriculas matriculas = matriculasCadastradas(*banco);
     LeitorLayout leitor(m_sessao.configuracao(), origem, inicio.date());
     QByteArray copia;
+    copia.reserve(conteudo.size());
     Transacao transacao(*banco);
     InsercaoLote pontos(*banco, QStringLiteral("PONTOS"),
                         {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
@@ -286,25 +375,40 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
     if (!pontos.preparacao())
         return falhar(pontos.preparacao().erro());
 
+    // One list of values serves every row: only its items change from line to line.
+    QVariantList valores{QString(), QDate(), QString(), QString()};
+    LinhaColetada lida;
+    const std::string_view texto(conteudo.constData(), size_t(conteudo.size()));
     int numero = 0;
-    for (const QString& linha : linhas.valor()) {
+    for (size_t inicioLinha = 0; inicioLinha < texto.size();) {
+        size_t fim = texto.find('\n', inicioLinha);
+        if (fim == std::string_view::npos)
+            fim = texto.size();
+        std::string_view linha = texto.substr(inicioLinha, fim - inicioLinha);
+        inicioLinha = fim + 1;
+        if (!linha.empty() && linha.back() == '\r')
+            linha.remove_suffix(1);
+
         status.mostrar(numero++, contagem.importados, contagem.ignorados);
         // A blank line holds no punch; counted as ignored, it cannot stop the run.
-        if (linha.isEmpty()) {
+        if (linha.empty()) {
             ++contagem.ignorados;
             continue;
         }
-        const auto lida = leitor.ler(linha);
-        if (!lida)
-            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(lida.erro()));
-        const std::optional<QDate> data = lerDataColetada(lida->data);
+        if (const Status cortada = leitor.ler(linha, lida); !cortada)
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(cortada.erro()));
+        const std::optional<QDate> data = lerDataBytes(lida.data);
         if (data)
-            copia += linhaRegant(*data, lida->hora, lida->matricula).toLatin1() + "\r\n";
-        if ((!data && origem == OrigemColeta::Zumbel) || !matriculas.contains(lida->matricula)) {
+            acrescentarRegant(copia, *data, lida.hora, lida.matricula);
+        const auto funcionario = matriculas.find(std::string_view(lida.matricula));
+        if ((!data && origem == OrigemColeta::Zumbel) || funcionario == matriculas.end()) {
             ++contagem.ignorados;
             continue;
         }
-        const Gravacao g = pontos.inserir({lida->matricula, data.value_or(QDate()), lida->hora, QString()});
+        valores[0] = funcionario->second;
+        valores[1] = data.value_or(QDate());
+        valores[2] = QString::fromLatin1(lida.hora.data(), qsizetype(lida.hora.size()));
+        const Gravacao g = pontos.inserir(valores);
         if (g.erro == ErroGravacao::CampoObrigatorio) {
             ++contagem.ignorados;
             continue;
@@ -336,8 +440,8 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
     contagem.renomeado = *renomeado;
     if (!transacao.confirmar()) {
         QFile::rename(contagem.renomeado, caminho);
-        return falhar(QStringLiteral("Não foi possível gravar os pontos: %1")
-                          .arg(banco->conexao().lastError().text()));
+        return falhar(
+            QStringLiteral("Não foi possível gravar os pontos: %1").arg(banco->conexao().lastError().text()));
     }
     if (!arquivoCopia.commit())
         m_dialogo.avisa(QStringLiteral("Os pontos foram importados, mas a cópia %1 não pôde ser gravada: %2")
@@ -360,8 +464,9 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
 
     // The first employee in MEMORIA6D order answers for a memory shared by several.
     QHash<QString, QString> porMemoria;
-    const auto funcionarios = banco->consulta(
-        QStringLiteral("ARQUIVO"), QStringLiteral("SELECT MEMORIA6D, DES_DOCTO FROM ARQUIVO ORDER BY MEMORIA6D, rowid"));
+    const auto funcionarios =
+        banco->consulta(QStringLiteral("ARQUIVO"),
+                        QStringLiteral("SELECT MEMORIA6D, DES_DOCTO FROM ARQUIVO ORDER BY MEMORIA6D, rowid"));
     if (!funcionarios)
         return falhar(funcionarios.erro());
     for (const storage::Registro& f : funcionarios.valor())
@@ -393,8 +498,8 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
         }
         if (tipoLinha == QLatin1Char('T') || tipoLinha == QLatin1Char('C'))
             continue;
-        const QString textoData = cortar(linha, 8, 2) + QLatin1Char('/') + cortar(linha, 6, 2) + QLatin1Char('/') +
-                                  cortar(linha, 2, 4);
+        const QString textoData = cortar(linha, 8, 2) + QLatin1Char('/') + cortar(linha, 6, 2) +
+                                  QLatin1Char('/') + cortar(linha, 2, 4);
         const std::optional<QDate> data = lerData(textoData);
         if (!data)
             return falhar(QStringLiteral("Linha %1: %2 não é uma data válida!").arg(numero).arg(textoData));
@@ -412,12 +517,16 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
             continue;
         }
         if (Gravacao g = pontos.inserir({funcionario.value(), *data, hora, QString()}); !g.ok())
-            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(
-                g.mensagem.isEmpty() ? QStringLiteral("campo obrigatório %1 vazio").arg(g.campo) : g.mensagem));
+            return falhar(QStringLiteral("Linha %1: %2")
+                              .arg(numero)
+                              .arg(g.mensagem.isEmpty()
+                                       ? QStringLiteral("campo obrigatório %1 vazio").arg(g.campo)
+                                       : g.mensagem));
         ++contagem.validos;
     }
     if (!transacao.confirmar())
-        return falhar(QStringLiteral("Não foi possível gravar os pontos: %1").arg(banco->conexao().lastError().text()));
+        return falhar(
+            QStringLiteral("Não foi possível gravar os pontos: %1").arg(banco->conexao().lastError().text()));
     return contagem;
 }
 

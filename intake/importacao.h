@@ -16,13 +16,6 @@ namespace cronvel::intake {
 /// The collector whose file is imported: it selects the line layouts.
 enum class OrigemColeta { Dalvex, Zumbel };
 
-/// The punch cut out of one collected line, before any check.
-struct LinhaColetada {
-    QString matricula;
-    QString data; ///< "dd/mm/yyyy" as cut (Zumbel short layout: with the year worked out)
-    QString hora; ///< "hh:mm" as cut, not checked
-};
-
 /// Counts shown by the status window of an import.
 struct ContagemImportacao {
     int importados = 0;
@@ -56,10 +49,10 @@ QString arquivoSemCaixa(const QString& pasta, const QString& nome);
 QString nomeCopiaRegant(const QDateTime& inicio);
 /// The new name of an imported file renamed at `momento`: "ZB_ddmmyyhhnnss.TXT".
 QString nomeRenomeado(const QDateTime& momento);
-/// A REGANT line: date "dd/mm/yy", blank, time as read, blank, matrícula as read.
-QString linhaRegant(const QDate& data, const QString& hora, const QString& matricula);
 
-inline QString mensagemImportacaoTmdConcluida() { return QStringLiteral("Operação de importação concluída!"); }
+inline QString mensagemImportacaoTmdConcluida() {
+    return QStringLiteral("Operação de importação concluída!");
+}
 
 /// The two lines of the first tab's import note after a TMD import.
 QStringList notaImportacaoTmd(const ContagemTmd& contagem);

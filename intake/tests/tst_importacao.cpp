@@ -165,6 +165,47 @@ TEST_F(Importacao, ArquivoVazioCriaCopiaVaziaEERenomeado) {
     EXPECT_EQ(restantes(), QStringList{"ZB_050324143015.TXT"});
 }
 
+struct CasoFimDeLinha {
+    const char* regra;
+    QByteArray conteudo;
+    int ignorados;
+};
+
+class FimDeLinha : public Importacao, public ::testing::WithParamInterface<CasoFimDeLinha> {};
+
+TEST_P(FimDeLinha, CadaLinhaUmaVez) {
+    SCOPED_TRACE(GetParam().regra);
+    const QString arquivo = QDir(programa.pasta()).filePath(QStringLiteral("REGISTROSDX.TXT"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().conteudo);
+    }
+    const auto r = importar(arquivo, OrigemColeta::Dalvex);
+    ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+    EXPECT_EQ(r->importados, 2);
+    EXPECT_EQ(r->ignorados, GetParam().ignorados);
+    EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-05 07:58", "12345 2024-03-05 12:00"}));
+    EXPECT_EQ(lerTexto(r->copiaRegant), (QStringList{"05/03/24 07:58 00123", "05/03/24 12:00 12345"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FimDeLinha,
+    ::testing::Values(
+        CasoFimDeLinha{"so LF",
+                       "05/03/2024 07:58 00000000000123 01 0\n"
+                       "05/03/2024 12:00 00000000012345 01 0\n",
+                       0},
+        CasoFimDeLinha{"ultima linha sem quebra",
+                       "05/03/2024 07:58 00000000000123 01 0\r\n05/03/2024 12:00 00000000012345 01 0", 0},
+        CasoFimDeLinha{"linha so com CR conta como vazia",
+                       "05/03/2024 07:58 00000000000123 01 0\r\n\r\n05/03/2024 12:00 00000000012345 01 0\r\n",
+                       1},
+        CasoFimDeLinha{"Latin-1 depois da matricula nao atrapalha",
+                       "05/03/2024 07:58 00000000000123 01 0 \xC7\r\n"
+                       "05/03/2024 12:00 00000000012345 01 0\r\n",
+                       0}));
+
 TEST_F(Importacao, ArquivoAusenteNaoMudaNada) {
     const auto r = importar(QDir(programa.pasta()).filePath("REGISTROSDX.TXT"), OrigemColeta::Dalvex);
     ASSERT_TRUE(r.ok());
