@@ -1,6 +1,7 @@
 #include "execucao.h"
 
 #include "carregador.h"
+#include "duracoes.h"
 
 #include "core/datas.h"
 #include "core/storage/catalogue.h"
@@ -155,6 +156,29 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         dialogo.avisa(mensagemExisteSemHorario());
     execucao.desfecho = Desfecho::Concluido;
     return execucao;
+}
+
+Resultado<QString> textoCsvTbtemp(const storage::Banco& temp) {
+    const QStringList& campos = camposTbtempEspelho();
+    const auto linhas = temp.consulta(QStringLiteral("TBTEMP"),
+                                      QStringLiteral("SELECT %1 FROM TBTEMP ORDER BY rowid").arg(campos.join(QLatin1Char(','))));
+    if (!linhas)
+        return Resultado<QString>::falha(linhas.erro());
+    const storage::Tabela def = definicaoTbtemp();
+    QString texto = campos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (const storage::Registro& r : linhas.valor()) {
+        QStringList valores;
+        for (const storage::Campo& c : def.campos) {
+            if (c.tipo == storage::TipoCampo::Numero)
+                valores << textoDuracaoDias(r.numero(c.nome));
+            else if (c.tipo == storage::TipoCampo::Data)
+                valores << textoData(r.data(c.nome));
+            else
+                valores << r.texto(c.nome).replace(QLatin1Char(';'), QLatin1Char(','));
+        }
+        texto += valores.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    return texto;
 }
 
 } // namespace cronvel::calc

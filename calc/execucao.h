@@ -61,4 +61,8 @@ QVariantList valoresTbtemp(const DayResult& resultado);
 ExecucaoRelatorio executarRelatorio(storage::Banco& empresa, storage::Banco& temp, const OpcoesExecucao& opcoes,
                                     Dialogo& dialogo);
 
+/// TBTEMP as text for spreadsheets: a header line of field names, then one line per row in order;
+/// fields separated by ";", dates "dd/mm/yyyy", durations "hhh:mm".
+Resultado<QString> textoCsvTbtemp(const storage::Banco& temp);
+
 } // namespace cronvel::calc

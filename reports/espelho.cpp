@@ -40,10 +40,10 @@ QList<ColunaDuracao> visiveis(const OpcoesEspelho& opcoes) {
 }
 
 // Positions of the day line, in millimetres from the left margin (landscape, 277 mm wide).
-constexpr double xData = 0, largData = 24;
-constexpr double xMarca = 25, largMarca = 5;
-constexpr double xPonto = 31, largPonto = 95;
-constexpr double xTipo = 128, largTipo = 62;
+constexpr double xData = 0, largData = 28;
+constexpr double xMarca = 29, largMarca = 5;
+constexpr double xPonto = 35, largPonto = 92;
+constexpr double xTipo = 129, largTipo = 61;
 constexpr double xDuracoes = 192, largDuracao = 16, passoDuracao = 17;
 
 Celula celula(const QString& texto, double x, double largura, Fonte fonte = Fonte::Normal,
@@ -269,6 +269,15 @@ Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, 
         }
     }
     return montador.concluir();
+}
+
+Resultado<Documento> montarEspelhoDaExecucao(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao,
+                                             const ApresentacaoEspelho& apresentacao) {
+    const auto secoes = lerSecoesEspelho(*sessao.bancoEmpresa(), *sessao.bancoTemp());
+    if (!secoes)
+        return Resultado<Documento>::falha(secoes.erro());
+    const DadosEspelho dados{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor()};
+    return montarEspelho(dados, lerOpcoesEspelho(*sessao.bancoEmpresa()), apresentacao);
 }
 
 } // namespace cronvel::relatorios

@@ -2,6 +2,8 @@
 
 #include "documento.h"
 
+#include "calc/execucao.h"
+
 #include "core/sessao.h"
 #include "core/storage/banco.h"
 
@@ -66,5 +68,10 @@ QString abreviaturaDia(const QDate& data);
 
 /// The monthly mirror ("Espelho de ponto mensal"), landscape.
 Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao);
+
+/// The monthly mirror of the run just finished: TBTEMP of the session's TEMP folder, the company's
+/// heading and the ESPELHO options.
+Resultado<Documento> montarEspelhoDaExecucao(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao,
+                                             const ApresentacaoEspelho& apresentacao);
 
 } // namespace cronvel::relatorios

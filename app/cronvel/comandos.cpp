@@ -19,6 +19,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeEmpresa();
         todos << comandosDeCalculo();
         todos << comandosDeRelatorio();
+        todos << comandosDeEspelho();
         todos << comandosDeIntake();
         return todos;
     }();

@@ -27,6 +27,7 @@ struct Comando {
 QList<Comando> comandosDeEmpresa();
 QList<Comando> comandosDeCalculo();
 QList<Comando> comandosDeRelatorio();
+QList<Comando> comandosDeEspelho();
 QList<Comando> comandosDeIntake();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.

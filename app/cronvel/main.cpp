@@ -17,7 +17,9 @@ int main(int argc, char* argv[]) {
     QStringList palavras;
     for (int i = 1; i < argc; ++i)
         palavras << QString::fromLocal8Bit(argv[i]);
-    const app::Argumentos args = app::Argumentos::ler(palavras, {QStringLiteral("help"), QStringLiteral("sim")});
+    const app::Argumentos args = app::Argumentos::ler(
+        palavras,
+        {QStringLiteral("help"), QStringLiteral("sim"), QStringLiteral("multi"), QStringLiteral("incluir-inativo")});
 
     if (args.tem(QStringLiteral("help"))) {
         QTextStream(stdout) << app::textoUso();

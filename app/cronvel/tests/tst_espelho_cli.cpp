@@ -1,0 +1,128 @@
+#include "core/storage/banco.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Execucao {
+    int saida;
+    QString texto;
+    QString erros;
+};
+
+Execucao executar(const QTemporaryDir& dir, QStringList args) {
+    args << "--home" << dir.path() + "/programa" << "--ini" << dir.path() + "/CRONVEL.INI";
+    QProcess p;
+    p.start(CRONVEL_EXECUTAVEL, args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+/// The text of a PDF as pdftotext lays it out, with runs of blanks made one.
+QString textoDoPdf(const QString& arquivo) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", arquivo, "-"});
+    p.waitForFinished(30000);
+    // NFKC turns the typographic ligatures of the PDF text (as in "fins") back into letters
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .replace(QRegularExpression("[ \t]+"), " ");
+}
+
+QString data(const QDate& d) { return d.toString("dd/MM/yyyy"); }
+
+/// The demonstration company, whose punches cover the last weeks.
+class EspelhoPelaLinhaDeComando : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        ASSERT_EQ(executar(*dir, {"demo"}).saida, 0);
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static QTemporaryDir* dir;
+    const QDate hoje = QDate::currentDate();
+    QStringList periodo() const { return {"--inicio", data(hoje.addDays(-30)), "--fim", data(hoje)}; }
+};
+
+QTemporaryDir* EspelhoPelaLinhaDeComando::dir = nullptr;
+
+TEST_F(EspelhoPelaLinhaDeComando, pdfMostraOsTitulosECsvTrazOResultado) {
+    const QString pdf = dir->filePath("espelho.pdf");
+    const QString csv = dir->filePath("espelho.csv");
+    const auto r = executar(*dir, QStringList{"relatorio", "espelho", "--empresa", "001", "--ordem", "matricula",
+                                              "--pdf", pdf, "--csv", csv} + periodo());
+    ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+    const QString texto = textoDoPdf(pdf);
+    const QString titulo =
+        QString("C A R T Ã O D E P O N T O - Período: %1 a %2").arg(data(hoje.addDays(-30)), data(hoje));
+    for (const QString& esperado :
+         {QString("Cronvel"), QString("Apuração de Ponto de Funcionários"), QString("Empresa:"), QString("C. G. C. :"),
+          QString("Endereço:"), QString("Cidade:"), titulo, QString("Matrícula:"), QString("C. T. P. S. :"),
+          QString("Horário de trabalho:"), QString("Resumo:"), QString("HT - Horas Trabalhadas"),
+          QString("FA - Faltas"), QString("Extra 3 faixa 3"), QString("Extra noturna 3 faixa 3"),
+          QString("Diferença (Extras - Faltas):"), QString("Assinatura"), QString("Reconheço para os devidos fins")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(linhas.size(), 32);
+    EXPECT_TRUE(linhas[0].startsWith("Matricula;Data;Tipo;Ponto;HORARIO;H_trab;H_extra;H_atraso;H_falta;"));
+    // 31 dates then the TOTAIS row of the first employee in matrícula order
+    EXPECT_EQ(linhas[1].section(';', 1, 1), data(hoje.addDays(-30)));
+    EXPECT_EQ(linhas[32].section(';', 3, 3), "TOTAIS");
+    EXPECT_TRUE(linhas[32].section(';', 1, 1).isEmpty());
+    EXPECT_TRUE(QRegularExpression("^\\d{3,}:\\d\\d$").match(linhas[32].section(';', 5, 5)).hasMatch());
+}
+
+TEST_F(EspelhoPelaLinhaDeComando, recusasComAsMensagens) {
+    struct Caso {
+        const char* regra;
+        QStringList args;
+        int saida;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"período invertido", {"--inicio", "02/03/2024", "--fim", "01/03/2024"}, 1,
+         "Período final menor que período inicial!"},
+        {"período incompleto", {"--inicio", "31/02/2024", "--fim", "01/03/2024"}, 1, "Período incompleto !"},
+        {"funcionário inexistente", QStringList{"--funcionario", "99999"} + periodo(), 1,
+         "Nenhum funcionário a processar!"},
+        {"filtro inválido", QStringList{"--filtro", "loja=001"} + periodo(), 2, "Filtro inválido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const auto r = executar(*dir, QStringList{"relatorio", "espelho", "--empresa", "001"} + c.args);
+        EXPECT_EQ(r.saida, c.saida);
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+    }
+}
+
+TEST_F(EspelhoPelaLinhaDeComando, inativoEscolhidoSoComIncluirInativo) {
+    auto banco = cronvel::storage::Banco::abrir(dir->path() + "/programa/DADOS/E001", cronvel::storage::Lugar::Empresa);
+    ASSERT_TRUE(banco.ok());
+    const auto inativos = banco.valor()->consulta("ARQUIVO", "SELECT DES_DOCTO FROM ARQUIVO WHERE ATIVO = 0");
+    ASSERT_TRUE(inativos.ok());
+    ASSERT_FALSE(inativos->isEmpty()) << "the demonstration company has an inactive employee";
+    const QString inativo = inativos->first().texto("DES_DOCTO");
+    const auto recusado = executar(*dir, QStringList{"relatorio", "espelho", "--empresa", "001", "--funcionario",
+                                                     inativo} + periodo());
+    EXPECT_EQ(recusado.saida, 1);
+    EXPECT_TRUE(recusado.erros.contains("Funcionário INATIVO, exibir relatório?")) << recusado.erros.toStdString();
+    const QString pdf = dir->filePath("inativo.pdf");
+    const auto incluido = executar(*dir, QStringList{"relatorio", "espelho", "--empresa", "001", "--funcionario",
+                                                     inativo, "--incluir-inativo", "--pdf", pdf} + periodo());
+    ASSERT_EQ(incluido.saida, 0) << incluido.erros.toStdString();
+    EXPECT_TRUE(textoDoPdf(pdf).contains(inativo));
+}
+
+} // namespace
