@@ -29,10 +29,6 @@ namespace {
 
 const QString tituloStatus = QStringLiteral("Status");
 
-QString textoStatus(int importados, int ignorados) {
-    return QStringLiteral("Registros importados: %1\nRegistros ignorados: %2").arg(importados).arg(ignorados);
-}
-
 QString naoInteiro(const QString& texto) {
     return QStringLiteral("\"%1\" não é um valor inteiro válido!").arg(texto);
 }
@@ -264,7 +260,7 @@ public:
         if (!forcar && ((linha & 255) != 0 || m_relogio.elapsed() < 40))
             return;
         m_relogio.restart();
-        m_progresso->avancar(linha, textoStatus(importados, ignorados));
+        m_progresso->avancar(linha, textoStatusImportacao(importados, ignorados));
     }
 
 private:
@@ -300,6 +296,10 @@ std::optional<QDate> lerDataColetada(const QString& texto) {
     // A character outside Latin-1 becomes '?', which is no digit: the date is refused as before.
     const QByteArray bytes = texto.toLatin1();
     return lerDataBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+QString textoStatusImportacao(int importados, int ignorados) {
+    return QStringLiteral("Registros importados: %1\nRegistros ignorados: %2").arg(importados).arg(ignorados);
 }
 
 QString arquivoSemCaixa(const QString& pasta, const QString& nome) {

@@ -39,6 +39,9 @@ QString cortar(const QString& linha, int posicao, int tamanho);
 /// read as 20yy), separated by "/"; nothing when it names no calendar day.
 std::optional<QDate> lerDataColetada(const QString& texto);
 
+/// The two counts of an import's status window: "Registros importados: n" and "Registros ignorados: n".
+QString textoStatusImportacao(int importados, int ignorados);
+
 /// The file names of the program folder that the collectors leave.
 QString arquivoDalvex(const QString& pastaPrograma);
 QString arquivoZumbel(const QString& pastaPrograma);

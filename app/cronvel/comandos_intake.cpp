@@ -5,6 +5,8 @@
 
 #include "core/dialogoconsole.h"
 
+#include <QDir>
+
 namespace cronvel::app {
 
 namespace {
@@ -19,6 +21,8 @@ int importar(const Argumentos& args, QTextStream& saida) {
     QString arquivo = args.opcao(QStringLiteral("arquivo"));
     if (origem == QLatin1String("tmd") && arquivo.isEmpty())
         return usoIncorreto(QStringLiteral("Informe o arquivo TMD com --arquivo."));
+    if (args.opcao(QStringLiteral("empresa")).isEmpty())
+        return usoIncorreto(QStringLiteral("Informe a empresa com --empresa CÓDIGO."));
     auto sessao = sessaoDaEmpresa(args);
     if (!sessao)
         return recusar(sessao.erro());
@@ -40,12 +44,16 @@ int importar(const Argumentos& args, QTextStream& saida) {
     const auto contagem = importador.ImportaRegistros(arquivo, fonte);
     if (!contagem)
         return Recusado;
-    saida << QStringLiteral("Registros importados: %1").arg(contagem->importados) << Qt::endl
-          << QStringLiteral("Registros ignorados: %1").arg(contagem->ignorados) << Qt::endl;
+    // The window shows a missing file as an import of nothing; a script is told that nothing was there.
+    if (!contagem->arquivoEncontrado)
+        return recusar(QStringLiteral("Arquivo não encontrado: %1").arg(QDir::toNativeSeparators(arquivo)));
+    saida << intake::textoStatusImportacao(contagem->importados, contagem->ignorados) << Qt::endl;
     return Sucesso;
 }
 
 int consistir(const Argumentos& args, QTextStream& saida) {
+    if (args.opcao(QStringLiteral("empresa")).isEmpty())
+        return usoIncorreto(QStringLiteral("Informe a empresa com --empresa CÓDIGO."));
     auto sessao = sessaoDaEmpresa(args);
     if (!sessao)
         return recusar(sessao.erro());

@@ -1,0 +1,194 @@
+// The headless punch commands, run as the real cronvel program: importar and consistir.
+#include "core/storage/banco.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace cronvel::storage;
+
+struct Execucao {
+    int saida;
+    QString texto;
+    QString erros;
+};
+
+/// A program folder with company 001 made by `cronvel empresa criar` and two employees in its ARQUIVO.
+class ComandosIntake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const Execucao criada = executar({"empresa", "criar", "--razao", "Pontos Ltda"});
+        ASSERT_EQ(criada.saida, 0) << criada.erros.toStdString();
+        ASSERT_EQ(criada.texto, "001\n");
+        auto banco = abrirBanco();
+        ASSERT_TRUE(banco);
+        for (const auto& [nome, matricula, memoria] :
+             {std::tuple{"ANA", "00123", "654321"}, std::tuple{"BRUNO", "12345", "111111"}})
+            ASSERT_TRUE(banco
+                            ->inserir("ARQUIVO", {{"NOM_USER", nome},
+                                                  {"DES_DOCTO", matricula},
+                                                  {"MEMORIA6D", memoria},
+                                                  {"ATIVO", true}})
+                            .ok());
+    }
+
+    QString pasta() const { return dir.path() + "/programa"; }
+
+    Execucao executar(QStringList args) const {
+        args << "--home" << pasta() << "--ini" << dir.path() + "/CRONVEL.INI";
+        QProcess p;
+        p.start(CRONVEL_EXECUTAVEL, args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    std::shared_ptr<Banco> abrirBanco() const {
+        auto banco = Banco::abrir(pasta() + "/DADOS/E001", Lugar::Empresa);
+        return banco ? banco.valor() : nullptr;
+    }
+
+    /// PONTOS as "MATRICULA DIA HORA", in storage order.
+    QStringList pontos() const {
+        QStringList r;
+        auto banco = abrirBanco();
+        const auto lidas =
+            banco->consulta("PONTOS", "SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY rowid");
+        EXPECT_TRUE(lidas.ok());
+        if (lidas)
+            for (const Registro& l : lidas.valor())
+                r << l.texto("MATRICULA") + ' ' + l.data("DIA").toString(Qt::ISODate) + ' ' +
+                         l.texto("HORABATIDA");
+        return r;
+    }
+
+    QString escrever(const QString& nome, const QByteArray& conteudo) const {
+        const QString caminho = QDir(pasta()).filePath(nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    }
+
+    QTemporaryDir dir;
+};
+
+// Date, time, the 14 badge digits, clock and direction: both the default Dalvex line and the long Zumbel
+// line carry the matrícula in columns 27-31.
+const QByteArray coletado = "05/03/2024 07:58 00000000000123 01 0\r\n"
+                            "05/03/2024 12:01 00000000012345 01 0\r\n"
+                            "05/03/2024 12:02 00000000099999 01 0\r\n";
+
+TEST_F(ComandosIntake, ImportarImprimeAsContagensComSeusRotulos) {
+    const struct {
+        const char* regra;
+        const char* nomeArquivo;
+        QByteArray conteudo;
+        QStringList opcoes;
+        QString saidaEsperada;
+        QStringList pontosEsperados;
+    } casos[] = {
+        {"dalvex sem --arquivo le o REGISTROSDX.TXT da pasta do programa, sem diferenca de caixa",
+         "registrosdx.txt",
+         coletado,
+         {"--origem", "dalvex"},
+         "Registros importados: 2\nRegistros ignorados: 1\n",
+         {"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"}},
+        {"zumbel sem --arquivo le o REGISTROSZB.TXT",
+         "REGISTROSZB.TXT",
+         coletado,
+         {"--origem", "zumbel"},
+         "Registros importados: 2\nRegistros ignorados: 1\n",
+         {"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"}},
+        {"dalvex com --arquivo e maiusculas na origem",
+         "coleta.txt",
+         coletado,
+         {"--origem", "DALVEX", "--arquivo", "@"},
+         "Registros importados: 2\nRegistros ignorados: 1\n",
+         {"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"}},
+        {"tmd pela memoria de seis digitos",
+         "PONTOS.TMD",
+         "H                         0007\r\n"
+         "020240305075830 01 000000654321\r\n"
+         "020240305120100 02 000000999999\r\n",
+         {"--origem", "tmd", "--arquivo", "@"},
+         "Pontos Válidos:    1\nPontos Invalidos: 1\n",
+         {"00123 2024-03-05 07:58"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        ASSERT_TRUE(abrirBanco()->executa("PONTOS", "DELETE FROM PONTOS").ok());
+        const QString arquivo = escrever(caso.nomeArquivo, caso.conteudo);
+        QStringList args{"importar", "--empresa", "001"};
+        for (const QString& opcao : caso.opcoes)
+            args << (opcao == "@" ? arquivo : opcao);
+        const Execucao r = executar(args);
+        EXPECT_EQ(r.saida, 0) << r.erros.toStdString();
+        EXPECT_EQ(r.texto, caso.saidaEsperada);
+        EXPECT_EQ(pontos(), caso.pontosEsperados);
+        QFile::remove(arquivo);
+    }
+}
+
+TEST_F(ComandosIntake, ConsistirJuntaOsRepetidosDeDuasImportacoes) {
+    for (int vez = 0; vez < 2; ++vez) {
+        const QString arquivo = escrever("coleta.txt", coletado);
+        ASSERT_EQ(
+            executar({"importar", "--empresa", "001", "--origem", "dalvex", "--arquivo", arquivo}).saida, 0);
+    }
+    ASSERT_EQ(pontos().size(), 4);
+    const Execucao r = executar({"consistir", "--empresa", "001"});
+    EXPECT_EQ(r.saida, 0) << r.erros.toStdString();
+    EXPECT_EQ(r.texto, "Fim de Processamento !\n");
+    EXPECT_EQ(pontos(), (QStringList{"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"}));
+}
+
+TEST_F(ComandosIntake, RecusasSaemComUmEUsoIncorretoComDois) {
+    const QString ausente = QDir(pasta()).filePath("nao-existe.txt");
+    const struct {
+        const char* regra;
+        QStringList args;
+        int saida;
+        const char* trechoDaMensagem;
+    } casos[] = {
+        {"arquivo dalvex ausente",
+         {"importar", "--empresa", "001", "--origem", "dalvex", "--arquivo", ausente},
+         1,
+         "Arquivo não encontrado"},
+        {"REGISTROSZB.TXT ausente",
+         {"importar", "--empresa", "001", "--origem", "zumbel"},
+         1,
+         "REGISTROSZB.TXT"},
+        {"arquivo tmd ausente",
+         {"importar", "--empresa", "001", "--origem", "tmd", "--arquivo", ausente},
+         1,
+         "nao-existe.txt"},
+        {"empresa desconhecida ao importar",
+         {"importar", "--empresa", "999", "--origem", "dalvex"},
+         1,
+         "999"},
+        {"empresa desconhecida ao consistir", {"consistir", "--empresa", "999"}, 1, "999"},
+        {"sem origem", {"importar", "--empresa", "001"}, 2, "--origem"},
+        {"origem desconhecida", {"importar", "--empresa", "001", "--origem", "vorlen"}, 2, "--origem"},
+        {"tmd sem arquivo", {"importar", "--empresa", "001", "--origem", "tmd"}, 2, "--arquivo"},
+        {"importar sem empresa", {"importar", "--origem", "dalvex"}, 2, "--empresa"},
+        {"consistir sem empresa", {"consistir"}, 2, "--empresa"},
+        {"opcao que consistir nao tem", {"consistir", "--empresa", "001", "--origem", "dalvex"}, 2, "origem"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        const Execucao r = executar(caso.args);
+        EXPECT_EQ(r.saida, caso.saida);
+        EXPECT_TRUE(r.texto.isEmpty()) << r.texto.toStdString();
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(caso.trechoDaMensagem))) << r.erros.toStdString();
+    }
+    EXPECT_TRUE(pontos().isEmpty());
+}
+
+} // namespace
