@@ -1,9 +1,9 @@
 #include "tfmmanipula.h"
 
-#include "escolhas.h"
 
 #include "core/datas.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/tfmlistauser.h"
 #include "core/ui/lembrancaperiodo.h"
 
 #include <QComboBox>
@@ -141,7 +141,7 @@ void TfmManipula::escolher() {
         return;
     m_editor.fechar();
     mostrarDias();
-    const auto escolhido = escolherFuncionario(m_sessao.bancoEmpresa(), this);
+    const auto escolhido = TfmListaUser::escolherFuncionario(m_sessao, m_dialogo, this);
     if (!escolhido)
         return;
     definirFuncionario(*escolhido);

@@ -1,10 +1,11 @@
 #include "tfmobs.h"
 
-#include "escolhas.h"
 
 #include "intake/manutencao.h"
 
 #include "core/ui/campomascarado.h"
+#include "core/ui/tfmlistauser.h"
+#include "core/ui/tfmlistocor.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -66,14 +67,14 @@ TfmObs::TfmObs(Sessao& sessao, Dialogo& dialogo, QWidget* pai) : QDialog(pai), m
     form->addRow(botoes);
 
     connect(listaFuncionarios, &QPushButton::clicked, this, [this] {
-        if (const auto f = escolherFuncionario(m_sessao.bancoEmpresa(), this)) {
+        if (const auto f = TfmListaUser::escolherFuncionario(m_sessao, m_dialogo, this)) {
             m_matricula->setText(f->texto(QStringLiteral("DES_DOCTO")));
             m_nome->setText(f->texto(QStringLiteral("NOM_USER")));
         }
     });
     connect(listaOcorrencias, &QPushButton::clicked, this, [this] {
-        if (const auto o = escolherOcorrencia(m_sessao.bancoEmpresa(), this))
-            m_codigo->setText(o->texto(QStringLiteral("CODIGO")));
+        if (const auto codigo = Tfmlistocor::escolher(m_sessao, m_dialogo, this))
+            m_codigo->setText(*codigo);
     });
     connect(m_codigo, &QLineEdit::textChanged, this, &TfmObs::aoMudarCodigo);
     connect(confirma, &QPushButton::clicked, this, &TfmObs::confirmar);

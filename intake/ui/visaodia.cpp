@@ -1,12 +1,12 @@
 #include "visaodia.h"
 
-#include "escolhas.h"
 #include "tfmobs.h"
 
 #include "intake/manutencao.h"
 
 #include "core/datas.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/tfmlistauser.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -203,7 +203,7 @@ void VisaoDia::moverDia(int dias) {
 
 void VisaoDia::escolherFuncionario() {
     const bool porNome = m_ordem->currentIndex() == 1;
-    const auto escolhido = ui::escolherFuncionario(m_sessao.bancoEmpresa(), this);
+    const auto escolhido = TfmListaUser::escolherFuncionario(m_sessao, m_dialogo, this);
     storage::Cursor* f = funcionarios();
     if (!escolhido || !f)
         return;

@@ -1,9 +1,14 @@
 #include "intake/ui/tfmmanipula.h"
+#include "intake/ui/tfmobs.h"
 #include "intake/ui/visaodia.h"
 
 #include "core/dialogoroteiro.h"
 #include "core/storage/cursor.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/listaescolha.h"
+#include "core/ui/tests/janelamodal.h"
+#include "core/ui/tfmlistauser.h"
+#include "core/ui/tfmlistocor.h"
 #include "testsupport/programatemporario.h"
 
 #include <QLabel>
@@ -106,6 +111,61 @@ private slots:
         const int perguntas = dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size();
         janela.reject();
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size(), perguntas);
+    }
+
+    void botoesDeListaAbremAsListasDoCadastro() {
+        QVERIFY(sessao->bancoEmpresa()
+                    ->inserir("PONTOS", {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
+                    .ok());
+        QVERIFY(sessao->bancoEmpresa()->inserir("ARQUIVO", {{"NOM_USER", "BRUNO"}, {"DES_DOCTO", "00456"}}).ok());
+        QVERIFY(sessao->bancoEmpresa()->inserir("OCORRE", {{"CODIGO", "MED"}, {"DESCRICAO", "ATESTADO MEDICO"}}).ok());
+        QVERIFY(sessao->bancoEmpresa()->inserir("OCORRE", {{"CODIGO", "FER"}, {"DESCRICAO", "FERIAS"}}).ok());
+        auto escolherFuncionario = [](const char* nome) {
+            teste::quandoModal<TfmListaUser>([nome](TfmListaUser* lista) {
+                QTest::keyClicks(lista->lista()->pesquisa(), nome);
+                QTest::keyClick(lista->lista()->pesquisa(), Qt::Key_Return);
+            });
+        };
+        auto botoesDeLista = [](QWidget* janela) {
+            QList<QPushButton*> r;
+            for (QPushButton* b : janela->findChildren<QPushButton*>())
+                if (b->text() == "...")
+                    r << b;
+            return r;
+        };
+        DialogoRoteiro dialogo;
+
+        // The period editor: the employee chosen in the list is loaded over the period at once.
+        TfmManipula manipula(*sessao, dialogo);
+        manipula.show();
+        manipula.campoInicio()->definirData(QDate(2024, 3, 4));
+        manipula.campoFim()->definirData(QDate(2024, 3, 5));
+        escolherFuncionario("ANA");
+        QCOMPARE(botoesDeLista(&manipula).size(), 1);
+        botoesDeLista(&manipula).first()->click();
+        QCOMPARE(manipula.editor().matricula(), QString("00123"));
+        QCOMPARE(manipula.grade()->rowCount(), 2);
+        QCOMPARE(manipula.grade()->item(0, 2)->text(), QString("08:00"));
+
+        // Justifications: one list for the employee, the other for the occurrence; Escape keeps the field.
+        TfmObs obs(*sessao, dialogo);
+        obs.show();
+        const QList<QPushButton*> botoes = botoesDeLista(&obs);
+        QCOMPARE(botoes.size(), 2);
+        escolherFuncionario("BR");
+        botoes[0]->click();
+        QCOMPARE(obs.campoMatricula()->text(), QString("00456"));
+        teste::quandoModal<Tfmlistocor>([](Tfmlistocor* lista) {
+            QTest::keyClicks(lista->lista()->pesquisa(), "ME");
+            QTest::keyClick(lista->lista()->pesquisa(), Qt::Key_Return);
+        });
+        botoes[1]->click();
+        QCOMPARE(obs.campoCodigo()->text(), QString("MED"));
+        QCOMPARE(obs.rotuloDescricao()->text(), QString("ATESTADO MEDICO"));
+        teste::quandoModal<Tfmlistocor>(
+            [](Tfmlistocor* lista) { QTest::keyClick(lista->lista()->pesquisa(), Qt::Key_Escape); });
+        botoes[1]->click();
+        QCOMPARE(obs.campoCodigo()->text(), QString("MED"));
     }
 };
 
