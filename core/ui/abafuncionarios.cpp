@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -61,6 +62,7 @@ AbaFuncionarios::~AbaFuncionarios() = default;
 void AbaFuncionarios::montarCampos() {
     auto* grupo = new QGroupBox(this);
     grupo->setObjectName(QStringLiteral("grupoCadastro"));
+    m_grupo = grupo;
     auto* campos = new QFormLayout;
     auto texto = [this, campos](const char* campo, const QString& rotulo, OpcoesCampo opcoes = OpcaoCampo::Nenhuma) {
         auto* e = m_formulario->ligar(new QLineEdit(this), QString::fromLatin1(campo), opcoes);
@@ -106,6 +108,8 @@ void AbaFuncionarios::montarCampos() {
     m_foto->setFrameShape(QFrame::Box);
     m_foto->setScaledContents(true);
     m_foto->setToolTip(QStringLiteral("Duplo clique para poder selecionar foto"));
+    m_foto->installEventFilter(this);
+    grupo->installEventFilter(this);
     auto* botaoFoto = new QPushButton(QStringLiteral("Fo&to"), this);
     auto* botaoLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
     connect(botaoFoto, &QPushButton::clicked, this, &AbaFuncionarios::escolherFoto);
@@ -256,17 +260,23 @@ void AbaFuncionarios::limparFoto() {
         m_barra->gravar();
 }
 
-bool AbaFuncionarios::sairDaAba() {
-    if (m_barra->emEdicao()) {
-        if (m_dialogo.pergunta(perguntaFuncionarioEmEdicao()))
-            m_barra->gravar();
-        else
-            m_barra->cancelar();
-        // A refused post keeps the row in edition; leaving abandons it rather than keep it half-done.
+void AbaFuncionarios::decidirEdicaoPendente() {
+    if (!m_barra->emEdicao())
+        return;
+    if (m_dialogo.pergunta(perguntaFuncionarioEmEdicao()))
+        m_barra->gravar();
+    else
         m_barra->cancelar();
-    }
+    // A refused post keeps the row in edition; leaving abandons it rather than keep it half-done.
+    m_barra->cancelar();
+}
+
+bool AbaFuncionarios::sairDaAba() {
+    decidirEdicaoPendente();
     const bool alterados = m_alterados;
     m_alterados = false;
+    if (alterados)
+        emit saiuComAlteracoes();
     return alterados;
 }
 
@@ -299,9 +309,19 @@ void AbaFuncionarios::pesquisar() {
 
 void AbaFuncionarios::mostrarContagem() { m_dialogo.informa(mensagemContagemFuncionarios(m_sessao.contarFuncionarios())); }
 
-void AbaFuncionarios::mouseDoubleClickEvent(QMouseEvent* evento) {
-    mostrarContagem();
-    QWidget::mouseDoubleClickEvent(evento);
+bool AbaFuncionarios::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(objeto, evento);
+    // The photo lies inside the register group: its double click chooses a photo and goes no further.
+    if (objeto == m_foto) {
+        escolherFoto();
+        return true;
+    }
+    if (objeto == m_grupo) {
+        mostrarContagem();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 } // namespace cronvel

@@ -32,12 +32,17 @@ public:
     QLineEdit* campoNome() const { return m_nome; }
     QComboBox* escolha(const QString& campo) const { return m_escolhas.value(campo); }
     QLabel* foto() const { return m_foto; }
+    /// The register group (a double click on it shows the number of employees).
+    QWidget* grupoCadastro() const { return m_grupo; }
 
     /// Whether this tab is the one shown (the schedule rule of the post applies only then).
     void definirAbaAtual(bool atual) { m_abaAtual = atual; }
     /// Leaving the tab: a pending edit is posted (Yes) or abandoned (No). True when employees were
-    /// posted or deleted since the tab was entered; the flag is cleared.
+    /// posted or deleted since the tab was entered; the flag is cleared and `saiuComAlteracoes` emitted.
     bool sairDaAba();
+    /// Asks "Funcionário em edição! Salvar alteração?" when an employee is in edition and posts (Yes) or
+    /// abandons (No) it; nothing when none is. Leaves the register browsing.
+    void decidirEdicaoPendente();
     /// Re-reads the lookup tables of the choice fields and the cursor (after a register changed them).
     void recarregar();
     /// Orders by matrícula (true) or by name.
@@ -49,13 +54,18 @@ public:
     /// "Fo&to" with the chosen file already known; "&Limpar".
     void definirFoto(const QString& arquivo);
     void limparFoto();
+    /// "Fo&to" and the double click on the photo: the picture-open dialog in the photo folder.
+    void escolherFoto();
 
 signals:
     /// The employees changed (a post or a delete).
     void funcionariosAlterados();
+    /// The tab was left after employees were posted or deleted in it: the lists that show employees
+    /// elsewhere read them again.
+    void saiuComAlteracoes();
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void montarCampos();
@@ -63,7 +73,6 @@ private:
     void aoSairDaMatricula();
     void aoMudarRegistro();
     void mostrarFoto(const QString& imagem);
-    void escolherFoto();
     storage::Gravacao gravar(const storage::Registro& registro, bool inclusao);
 
     Sessao& m_sessao;
@@ -75,6 +84,7 @@ private:
     QLineEdit* m_nome = nullptr;
     QLineEdit* m_imagem = nullptr;
     QLabel* m_foto = nullptr;
+    QWidget* m_grupo = nullptr;
     QRadioButton* m_porMatricula = nullptr;
     QHash<QString, QComboBox*> m_escolhas;
     QHash<QString, QLineEdit*> m_codigos;

@@ -1,7 +1,11 @@
 #include "janelascadastro.h"
 
 #include "abafuncionarios.h"
+#include "tfmcadastrosimples.h"
+#include "tfmferiados.h"
+#include "tfmocorre.h"
 #include "tfmprincipal.h"
+#include "tfmrelfunc.h"
 
 #include "reports/relatorioscadastro.h"
 #include "reports/renderizador.h"
@@ -35,10 +39,51 @@ void registrarListasImpressas(TfmPrincipal& principal) {
     }
 }
 
-void registrarAbaFuncionarios(TfmPrincipal& principal) {
+/// Runs a register window with the main window's tables closed; the employee register then reads
+/// its choices again, so that they show the changes.
+void abrirCadastro(TfmPrincipal& principal, AbaFuncionarios* aba, const std::function<void()>& janela) {
+    if (aba)
+        aba->decidirEdicaoPendente();
+    principal.executarManutencao(janela);
+    if (aba)
+        aba->recarregar();
+}
+
+void registrarCadastros(TfmPrincipal& principal, AbaFuncionarios* aba) {
+    const QList<QPair<QString, QString>> simples = {
+        {QStringLiteral("cadastro.cargos"), QStringLiteral("CARGOS")},
+        {QStringLiteral("cadastro.ccustos"), QStringLiteral("CCUSTOS")},
+        {QStringLiteral("cadastro.setores"), QStringLiteral("SETORES")},
+        {QStringLiteral("cadastro.secoes"), QStringLiteral("SECOES")},
+        {QStringLiteral("cadastro.deptos"), QStringLiteral("DEPTOS")},
+    };
+    for (const auto& [comando, tabela] : simples) {
+        const CadastroSimples cadastro = *cadastroSimples(tabela);
+        principal.registrarComando(comando, [&principal, aba, cadastro] {
+            abrirCadastro(principal, aba, [&principal, &cadastro] {
+                TfmCadastroSimples(principal.sessao().bancoEmpresa(), cadastro, principal.dialogo(), &principal).exec();
+            });
+        });
+    }
+    principal.registrarComando(QStringLiteral("cadastro.feriados"), [&principal, aba] {
+        abrirCadastro(principal, aba, [&principal] {
+            TfmFeriados(principal.sessao().bancoEmpresa(), principal.dialogo(), &principal).exec();
+        });
+    });
+    principal.registrarComando(QStringLiteral("cadastro.ocorrencias"), [&principal, aba] {
+        abrirCadastro(principal, aba, [&principal] {
+            TfmOcorre(principal.sessao().bancoEmpresa(), principal.dialogo(), &principal).exec();
+        });
+    });
+    principal.registrarComando(QStringLiteral("relatorio.funcionarios"), [&principal] {
+        TfmRelFunc(principal.sessao(), principal.dialogo(), &principal).exec();
+    });
+}
+
+AbaFuncionarios* registrarAbaFuncionarios(TfmPrincipal& principal) {
     storage::Cursor* cursor = principal.tabelas().cursor(QStringLiteral("ARQUIVO"));
     if (!cursor)
-        return;
+        return nullptr;
     auto* aba = new AbaFuncionarios(principal.sessao(), *cursor, principal.dialogo());
     principal.definirAbaFuncionarios(aba);
     QTabWidget* abas = principal.abas();
@@ -51,12 +96,14 @@ void registrarAbaFuncionarios(TfmPrincipal& principal) {
         aba->definirAbaAtual(atual);
     });
     aba->definirAbaAtual(abas->currentWidget() == aba);
+    return aba;
 }
 
 } // namespace
 
 void registrarJanelasCadastro(TfmPrincipal& principal) {
-    registrarAbaFuncionarios(principal);
+    AbaFuncionarios* aba = registrarAbaFuncionarios(principal);
+    registrarCadastros(principal, aba);
     registrarListasImpressas(principal);
 }
 

@@ -2,9 +2,14 @@
 #include "core/storage/cursor.h"
 #include "core/ui/abafuncionarios.h"
 #include "core/ui/barranavegacao.h"
+#include "janelamodal.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -106,6 +111,36 @@ private slots:
                  QString("Deseja apagar os lancamentos para o funcionário\n\n00007 PEDRO?"));
         QCOMPARE(contar("ARQUIVO"), 0);
         QCOMPARE(contar("PONTOS"), 0);
+    }
+
+    void duploCliqueNaFotoEscolheFotoENoGrupoContaFuncionarios() {
+        QVERIFY(QDir().mkpath(e->sessao().pastaFotos()));
+        QImage imagem(10, 13, QImage::Format_RGB32);
+        imagem.fill(Qt::blue);
+        for (const char* nome : {"ana.png", "ana2.png"})
+            QVERIFY(imagem.save(e->sessao().pastaFotos() + nome));
+        QVERIFY(e->banco()->inserir("ARQUIVO", {{"DES_DOCTO", "00005"}, {"NOM_USER", "ANA"}, {"IMAGEM", "ana.png"}}).ok());
+        cursor->atualizar();
+        aba->recarregar();
+        QVERIFY(aba->foto()->isVisible());
+        QVERIFY(!aba->foto()->pixmap().isNull());
+
+        const QString escolhida = e->sessao().pastaFotos() + "ana2.png";
+        QString pastaInicial;
+        teste::quandoModal<QFileDialog>([&](QFileDialog* d) {
+            pastaInicial = d->directory().absolutePath();
+            d->selectFile(escolhida);
+            static_cast<QDialog*>(d)->accept();
+        });
+        QTest::mouseDClick(aba->foto(), Qt::LeftButton);
+        QCOMPARE(QDir(pastaInicial), QDir(e->sessao().pastaFotos()));
+        QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Editando);
+        QVERIFY(aba->navegador()->gravar());
+        QCOMPARE(cursor->atual().texto("IMAGEM"), QString("ana2.png"));
+        QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Informacao).isEmpty());
+
+        QTest::mouseDClick(aba->grupoCadastro(), Qt::LeftButton);
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Informacao), QStringList{"1 funcionário cadastrado!"});
     }
 
     void sairDaAbaComEdicaoPendente() {

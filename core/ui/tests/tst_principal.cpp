@@ -1,12 +1,17 @@
 #include "core/dialogoroteiro.h"
 #include "core/menuprincipal.h"
+#include "core/ui/abafuncionarios.h"
+#include "core/ui/barranavegacao.h"
 #include "core/ui/programa.h"
+#include "core/ui/tfmcadastrosimples.h"
 #include "core/ui/tfmlistaempresas.h"
 #include "core/ui/tfmprincipal.h"
 #include "core/ui/tfmsenha.h"
+#include "janelamodal.h"
 #include "testsupport/programatemporario.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,12 +117,12 @@ private slots:
 
     void comandoSemJanelaAvisaQueNaoEstaDisponivel() {
         abrirDireto();
-        janela->executarComando("cadastro.cargos");
+        janela->executarComando("util.buscarregistros");
         QCOMPARE(dialogo->textos(DialogoRoteiro::Tipo::Informacao),
                  QStringList({"Esta função ainda não está disponível nesta versão do Cronvel."}));
         bool executou = false;
-        janela->registrarComando("cadastro.cargos", [&] { executou = true; });
-        janela->acao("cadastro.cargos")->trigger();
+        janela->registrarComando("util.buscarregistros", [&] { executou = true; });
+        janela->acao("util.buscarregistros")->trigger();
         QVERIFY(executou);
     }
 
@@ -162,6 +167,36 @@ private slots:
         QCOMPARE(dialogo->erros(), QStringList());
         QCOMPARE(senhas.conferir("nova"), NivelOperador::Supervisor);
         QCOMPARE(senhas.conferir("CHEFE"), NivelOperador::Cancelado);
+    }
+
+    void cadastrosERelatorioDeFuncionariosEstaoNoMenu() {
+        abrirDireto();
+        for (const char* comando : {"cadastro.cargos", "cadastro.ccustos", "cadastro.setores", "cadastro.secoes",
+                                    "cadastro.deptos", "cadastro.feriados", "cadastro.ocorrencias",
+                                    "relatorio.funcionarios"})
+            QVERIFY2(janela->comandoRegistrado(comando), comando);
+
+        // A register runs with the shared tables closed; afterwards they are open again and the
+        // employee register offers the new position.
+        auto* aba = janela->findChild<AbaFuncionarios*>();
+        QVERIFY(aba);
+        QCOMPARE(aba->escolha("CARGO")->count(), 0);
+        bool fechadas = false;
+        teste::quandoModal<TfmCadastroSimples>([this, &fechadas](TfmCadastroSimples* j) {
+            fechadas = !janela->tabelas().cursor("CARGOS")->aberto() && !janela->tabelas().cursor("ARQUIVO")->aberto();
+            QCOMPARE(j->windowTitle(), QString("Cargos"));
+            j->navegador()->incluir();
+            QTest::keyClicks(j->campoDescricao(), "analista");
+            j->navegador()->gravar();
+            j->accept();
+        });
+        janela->executarComando("cadastro.cargos");
+        QVERIFY(fechadas);
+        QVERIFY(janela->tabelas().cursor("CARGOS")->aberto());
+        QVERIFY(janela->tabelas().cursor("ARQUIVO")->aberto());
+        QCOMPARE(aba->escolha("CARGO")->count(), 1);
+        QCOMPARE(aba->escolha("CARGO")->itemText(0), QString("ANALISTA"));
+        QVERIFY(dialogo->textos(DialogoRoteiro::Tipo::Informacao).isEmpty());
     }
 
 private:
