@@ -1,13 +1,21 @@
 #include "janelas.h"
 
 #include "calc/ui/janelascalc.h"
+#include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
+#include "intake/ui/visaodia.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace cronvel::app {
 
 void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasCalc(principal);
     intake::ui::registrarJanelasIntake(principal);
+    // The employee register's "Verificar" list lives in the day view's room for it.
+    if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))
+        instalarListaVerificar(principal, visao->areaVerificar(), [visao] { visao->atualizar(); });
     // Each room registers its windows here, once it has them.
     Q_UNUSED(principal);
 }
