@@ -39,6 +39,61 @@ Documento documentoOcorrencias(const CabecalhoRelatorio& cabecalho, const QList<
     return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
 }
 
+namespace {
+
+/// Rows of a query over one table as texts of the named fields; dates as "dd/MM/yyyy".
+Resultado<QList<QStringList>> linhasDe(const storage::Banco& banco, const QString& tabela, const QString& sql,
+                                       const QStringList& campos) {
+    const auto registros = banco.consulta(tabela, sql);
+    if (!registros)
+        return Resultado<QList<QStringList>>::falha(registros.erro());
+    QList<QStringList> linhas;
+    for (const storage::Registro& r : registros.valor()) {
+        QStringList linha;
+        for (const QString& campo : campos) {
+            const QVariant v = r.valor(campo);
+            linha << (v.metaType().id() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                            : v.toString());
+        }
+        linhas << linha;
+    }
+    return linhas;
+}
+
+Resultado<Documento> listagem(const CabecalhoRelatorio& cabecalho, const QList<Coluna>& colunas,
+                              const Resultado<QList<QStringList>>& linhas) {
+    if (!linhas)
+        return Resultado<Documento>::falha(linhas.erro());
+    return montarListagem(cabecalho, Orientacao::Retrato, colunas, linhas.valor());
+}
+
+/// The holidays in date order: "Dia", "Descrição".
+Resultado<Documento> relatorioFeriados(const Sessao& sessao, const QDateTime& emitidoEm) {
+    return listagem(cabecalhoDaSessao(sessao, QStringLiteral("Feriados"), emitidoEm),
+                    {{QStringLiteral("Dia"), 26}, {QStringLiteral("Descrição"), 100}},
+                    linhasDe(*sessao.bancoEmpresa(), QStringLiteral("FERIADOS"),
+                             QStringLiteral("SELECT DIA, DESCRICAO FROM FERIADOS ORDER BY DIA"),
+                             {QStringLiteral("DIA"), QStringLiteral("DESCRICAO")}));
+}
+
+/// The work schedules in code order with the periods the mirror shows.
+Resultado<Documento> relatorioHorarios(const Sessao& sessao, const QDateTime& emitidoEm) {
+    return listagem(cabecalhoDaSessao(sessao, QStringLiteral("Horários de trabalho"), emitidoEm),
+                    {{QStringLiteral("Código"), 16},
+                     {QStringLiteral("Descrição"), 70},
+                     {QStringLiteral("Entrada"), 22, Alinhamento::Centro},
+                     {QStringLiteral("Saída"), 22, Alinhamento::Centro},
+                     {QStringLiteral("Entrada"), 22, Alinhamento::Centro},
+                     {QStringLiteral("Saída"), 22, Alinhamento::Centro}},
+                    linhasDe(*sessao.bancoEmpresa(), QStringLiteral("HORATRAB"),
+                             QStringLiteral("SELECT CODIGO, DESCRICAO, INI1, FIM1, INI2, FIM2 FROM HORATRAB "
+                                            "ORDER BY CODIGO"),
+                             {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("INI1"),
+                              QStringLiteral("FIM1"), QStringLiteral("INI2"), QStringLiteral("FIM2")}));
+}
+
+} // namespace
+
 Resultado<Documento> relatorioFuncionarios(const Sessao& sessao, const OpcoesRelFunc& opcoes,
                                            const QDateTime& emitidoEm) {
     if (!sessao.bancoEmpresa())
@@ -55,6 +110,10 @@ Resultado<Documento> relatorioCadastro(const Sessao& sessao, const QString& tabe
     if (!sessao.bancoEmpresa())
         return Resultado<Documento>::falha(QStringLiteral("Nenhuma empresa aberta."));
     const storage::Banco& banco = *sessao.bancoEmpresa();
+    if (tabela.compare(QStringLiteral("FERIADOS"), Qt::CaseInsensitive) == 0)
+        return relatorioFeriados(sessao, emitidoEm);
+    if (tabela.compare(QStringLiteral("HORATRAB"), Qt::CaseInsensitive) == 0)
+        return relatorioHorarios(sessao, emitidoEm);
     if (tabela.compare(QStringLiteral("OCORRE"), Qt::CaseInsensitive) == 0)
         return documentoOcorrencias(cabecalhoDaSessao(sessao, QStringLiteral("Ocorrências"), emitidoEm),
                                     ocorrencias(banco));

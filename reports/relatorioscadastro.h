@@ -19,7 +19,8 @@ Documento documentoOcorrencias(const CabecalhoRelatorio& cabecalho, const QList<
 /// The employee report of the open company, printed at `emitidoEm`.
 Resultado<Documento> relatorioFuncionarios(const Sessao& sessao, const OpcoesRelFunc& opcoes,
                                            const QDateTime& emitidoEm);
-/// The printed list of a lookup table of the open company: CARGOS, DEPTOS, SETORES, SECOES, CCUSTOS or OCORRE.
+/// The printed list of a register of the open company: CARGOS, DEPTOS, SETORES, SECOES, CCUSTOS, OCORRE,
+/// FERIADOS (day and description) or HORATRAB (code, description and the periods the mirror shows).
 Resultado<Documento> relatorioCadastro(const Sessao& sessao, const QString& tabela, const QDateTime& emitidoEm);
 
 } // namespace cronvel::relatorios

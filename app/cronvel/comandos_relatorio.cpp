@@ -94,8 +94,10 @@ int relatorioCadastros(const Argumentos& args, QTextStream& saida) {
     if (arquivo.isEmpty())
         return usoIncorreto(QStringLiteral("Informe o arquivo do relatório com --pdf ARQUIVO."));
     const QString tabela = args.opcao(QStringLiteral("tabela")).toUpper();
-    if (!cadastroSimples(tabela) && tabela != QLatin1String("OCORRE"))
-        return usoIncorreto(QStringLiteral("--tabela deve ser cargos, deptos, setores, secoes, ccustos ou ocorre."));
+    const QStringList outras = {QStringLiteral("OCORRE"), QStringLiteral("FERIADOS"), QStringLiteral("HORATRAB")};
+    if (!cadastroSimples(tabela) && !outras.contains(tabela))
+        return usoIncorreto(
+            QStringLiteral("--tabela deve ser cargos, deptos, setores, secoes, ccustos, ocorre, feriados ou horatrab."));
     auto sessao = sessaoDaEmpresa(args);
     if (!sessao)
         return recusar(sessao.erro());
@@ -116,7 +118,7 @@ QList<Comando> comandosDeRelatorio() {
         {{QStringLiteral("relatorio"), QStringLiteral("cadastros")},
          {QStringLiteral("empresa"), QStringLiteral("tabela"), QStringLiteral("pdf")},
          relatorioCadastros,
-         QStringLiteral("relatorio cadastros --empresa CÓDIGO --tabela cargos|deptos|setores|secoes|ccustos|ocorre "
+         QStringLiteral("relatorio cadastros --empresa CÓDIGO --tabela cargos|deptos|setores|secoes|ccustos|ocorre|feriados|horatrab "
                         "--pdf ARQUIVO")},
     };
 }

@@ -25,6 +25,8 @@ void registrarListasImpressas(TfmPrincipal& principal) {
         {QStringLiteral("relatorio.secoes"), QStringLiteral("SECOES")},
         {QStringLiteral("relatorio.deptos"), QStringLiteral("DEPTOS")},
         {QStringLiteral("relatorio.ocorrencias"), QStringLiteral("OCORRE")},
+        {QStringLiteral("relatorio.feriados"), QStringLiteral("FERIADOS")},
+        {QStringLiteral("relatorio.horarios"), QStringLiteral("HORATRAB")},
     };
     for (const auto& [comando, tabela] : listas) {
         principal.registrarComando(comando, [&principal, tabela = tabela] {

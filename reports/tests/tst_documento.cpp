@@ -94,6 +94,28 @@ TEST(RelatoriosCadastro, ListasDosCadastrosEOcorrencias) {
     EXPECT_FALSE(relatorioCadastro(e.sessao(), "PONTOS", emissao).ok());
 }
 
+TEST(RelatoriosCadastro, ListasDeFeriadosEHorarios) {
+    EmpresaTemporaria e("COMERCIAL BOA VISTA");
+    ASSERT_TRUE(e.valido());
+    auto& b = *e.banco();
+    ASSERT_TRUE(b.inserir("FERIADOS", {{"DIA", QDate(2026, 12, 25)}, {"DESCRICAO", "NATAL"}}).ok());
+    ASSERT_TRUE(b.inserir("FERIADOS", {{"DIA", QDate(2026, 1, 1)}, {"DESCRICAO", "ANO NOVO"}}).ok());
+    ASSERT_TRUE(b.inserir("HORATRAB", {{"CODIGO", "001"}, {"DESCRICAO", "COMERCIAL"}, {"INI1", "08:00"},
+                                       {"FIM1", "12:00"}, {"INI2", "13:00"}, {"FIM2", "17:00"}}).ok());
+
+    const auto feriados = relatorioCadastro(e.sessao(), "FERIADOS", emissao);
+    ASSERT_TRUE(feriados.ok());
+    EXPECT_EQ(feriados->faixas(Faixa::Tipo::Cabecalho)[0].textos().first(), "Feriados");
+    const QList<Faixa> dias = feriados->faixas(Faixa::Tipo::Detalhe);
+    ASSERT_EQ(dias.size(), 2);
+    EXPECT_EQ(dias[0].textos(), QStringList({"01/01/2026", "ANO NOVO"})); // in date order
+
+    const auto horarios = relatorioCadastro(e.sessao(), "HORATRAB", emissao);
+    ASSERT_TRUE(horarios.ok());
+    EXPECT_EQ(horarios->faixas(Faixa::Tipo::Detalhe)[0].textos(),
+              QStringList({"001", "COMERCIAL", "08:00", "12:00", "13:00", "17:00"}));
+}
+
 TEST(RelatoriosCadastro, RelatorioDeFuncionariosComFiltroNoCabecalho) {
     EmpresaTemporaria e("COMERCIAL BOA VISTA");
     ASSERT_TRUE(e.valido());
