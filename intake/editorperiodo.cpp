@@ -140,12 +140,23 @@ void EditorPeriodo::gravarLinha(int linha) {
     m_temp->editar(temp, m_dias[linha].rowid, linhaTrabalho(m_matricula, m_dias[linha]));
 }
 
-void EditorPeriodo::definirPonto(int linha, int coluna, const QString& hora) {
-    if (linha < 0 || linha >= m_dias.size() || coluna < 0 || coluna > 3)
-        return;
+Status EditorPeriodo::conferirHora(int linha, const QString& texto) {
+    if (linha < 0 || linha >= m_dias.size())
+        return Status::falha(QStringLiteral("Linha %1 fora do período.").arg(linha));
+    if (!texto.isEmpty() && !lerHora(texto))
+        return recusar(m_dialogo, mensagemHoraIncorreta(texto));
+    return {};
+}
+
+Status EditorPeriodo::definirPonto(int linha, int coluna, const QString& hora) {
+    if (coluna < 0 || coluna > 3)
+        return Status::falha(QStringLiteral("Coluna %1 não é de batida.").arg(coluna));
+    if (Status s = conferirHora(linha, hora); !s)
+        return s;
     m_dias[linha].pontos[coluna] = hora;
     m_dias[linha].altera[coluna] = QStringLiteral("*");
     gravarLinha(linha);
+    return {};
 }
 
 void EditorPeriodo::escolherOcorrencia(int linha, const QString& texto) {
@@ -180,18 +191,20 @@ void EditorPeriodo::alternarAbono(int linha) {
     gravarLinha(linha);
 }
 
-void EditorPeriodo::definirHoras(int linha, const QString& horas) {
-    if (linha < 0 || linha >= m_dias.size())
-        return;
+Status EditorPeriodo::definirHoras(int linha, const QString& horas) {
+    if (Status s = conferirHora(linha, horas); !s)
+        return s;
     m_dias[linha].horas = horas;
     gravarLinha(linha);
+    return {};
 }
 
-void EditorPeriodo::definirFaltas(int linha, const QString& faltas) {
-    if (linha < 0 || linha >= m_dias.size())
-        return;
+Status EditorPeriodo::definirFaltas(int linha, const QString& faltas) {
+    if (Status s = conferirHora(linha, faltas); !s)
+        return s;
     m_dias[linha].faltas = faltas;
     gravarLinha(linha);
+    return {};
 }
 
 QStringList EditorPeriodo::opcoesOcorrencia() const {

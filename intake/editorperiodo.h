@@ -48,15 +48,17 @@ public:
     /// Empties the editor (the grid is closed).
     void fechar();
 
-    /// Types a punch into column `coluna` (0 to 3) of day `linha`, which marks it "*".
-    void definirPonto(int linha, int coluna, const QString& hora);
+    /// Types a punch into column `coluna` (0 to 3) of day `linha`, which marks it "*". An empty text
+    /// clears the punch; a text that is no "hh:mm" time of day is refused with the warning of a wrong
+    /// time and changes nothing. The same rule holds for the hours to forgive and to cancel.
+    Status definirPonto(int linha, int coluna, const QString& hora);
     /// Chooses or types the occurrence of a day: the text before the first "-", without its trailing
     /// blank, is the code; a known code fills the day's settings, anything else empties them.
     void escolherOcorrencia(int linha, const QString& texto);
     /// Toggles the day's Abono; an empty Horas becomes "00:00".
     void alternarAbono(int linha);
-    void definirHoras(int linha, const QString& horas);
-    void definirFaltas(int linha, const QString& faltas);
+    Status definirHoras(int linha, const QString& horas);
+    Status definirFaltas(int linha, const QString& faltas);
 
     /// "Nenhum" followed by "code - description" for each occurrence.
     QStringList opcoesOcorrencia() const;
@@ -75,6 +77,8 @@ public:
 private:
     Status recriarTrabalho();
     void gravarLinha(int linha);
+    /// Refuses, with the warning of a wrong time, a non-empty text that is no "hh:mm" time of day.
+    Status conferirHora(int linha, const QString& texto);
 
     std::shared_ptr<storage::Banco> m_empresa;
     std::shared_ptr<storage::Banco> m_temp;

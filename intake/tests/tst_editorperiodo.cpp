@@ -60,6 +60,49 @@ TEST_F(Editor, CarregaUmaLinhaPorDiaComQuatroBatidasEObservacao) {
     EXPECT_FALSE(editor->alterado());
 }
 
+TEST_F(Editor, HorasDigitadasSoComoHoraDoDia) {
+    ponto("00123", dia, "08:00");
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "04/03/2024").ok());
+    enum Coluna { Batida, Horas, Faltas };
+    auto definir = [this](Coluna coluna, const QString& texto) {
+        return coluna == Batida ? editor->definirPonto(0, 0, texto)
+               : coluna == Horas ? editor->definirHoras(0, texto)
+                                 : editor->definirFaltas(0, texto);
+    };
+    auto valor = [this](Coluna coluna) {
+        const DiaPeriodo& d = editor->dias().first();
+        return coluna == Batida ? d.pontos[0] : coluna == Horas ? d.horas : d.faltas;
+    };
+    const struct {
+        const char* regra;
+        Coluna coluna;
+        const char* texto;
+        bool aceito;
+    } casos[] = {
+        {"ultimo minuto do dia", Batida, "23:59", true},
+        {"hora 24 nao existe", Batida, "24:00", false},
+        {"minuto 60 nao existe", Batida, "07:60", false},
+        {"sem o zero da hora", Batida, "7:05", false},
+        {"mascara pela metade", Batida, "07:5 ", false},
+        {"letras", Batida, "ab:cd", false},
+        {"vazio apaga a batida", Batida, "", true},
+        {"horas a abonar", Horas, "04:00", true},
+        {"horas a abonar erradas", Horas, "25:00", false},
+        {"horas a anular", Faltas, "00:30", true},
+        {"horas a anular erradas", Faltas, "00:3x", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        dialogo.limpar();
+        const QString antes = valor(c.coluna);
+        const Status s = definir(c.coluna, QString::fromLatin1(c.texto));
+        EXPECT_EQ(s.ok(), c.aceito);
+        EXPECT_EQ(valor(c.coluna), c.aceito ? QString::fromLatin1(c.texto) : antes);
+        const QString aviso = QLatin1Char('"') + QString::fromLatin1(c.texto) + "\" não é uma hora correta!";
+        EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Aviso), c.aceito ? QStringList{} : QStringList{aviso});
+    }
+}
+
 TEST_F(Editor, GravaOPeriodoComoNaGrade) {
     ponto("00123", dia, "08:00");
     ponto("00123", dia.addDays(1), "09:00");

@@ -113,9 +113,72 @@ private slots:
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size(), perguntas);
     }
 
+    void editorDePeriodoAceitaSoHorasNasColunasDeHora() {
+        QVERIFY(sessao->bancoEmpresa()
+                    ->inserir("PONTOS",
+                              {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
+                    .ok());
+        DialogoRoteiro dialogo;
+        TfmManipula janela(*sessao, dialogo);
+        janela.show();
+        const auto ana = sessao->bancoEmpresa()->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().first();
+        janela.definirFuncionario(ana);
+        janela.campoInicio()->definirData(QDate(2024, 3, 4));
+        janela.campoFim()->definirData(QDate(2024, 3, 4));
+        janela.previsualizar();
+        QCOMPARE(janela.grade()->rowCount(), 1);
+
+        // Columns: 2-5 the punches, 9 the hours to forgive, 10 the hours to cancel.
+        const struct {
+            const char* regra;
+            int coluna;
+            const char* digitado; ///< typed over the whole cell; empty: the cell is erased
+            const char* naCelula;
+            const char* aviso;
+        } casos[] = {
+            {"hora que nao existe", 3, "2561", "", "\"25:61\" não é uma hora correta!"},
+            {"mascara pela metade", 3, "075", "", "\"07:5 \" não é uma hora correta!"},
+            {"hora certa", 3, "1230", "12:30", nullptr},
+            {"com os dois pontos digitados", 4, "13:05", "13:05", nullptr},
+            {"apagar a batida", 2, "", "", nullptr},
+            {"horas a abonar", 9, "0400", "04:00", nullptr},
+            {"horas a anular erradas", 10, "9999", "", "\"99:99\" não é uma hora correta!"},
+        };
+        for (const auto& caso : casos) {
+            const QString regra = QString::fromUtf8(caso.regra);
+            dialogo.limpar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTableWidgetItem* item = janela.grade()->item(0, caso.coluna);
+            janela.grade()->setCurrentItem(item);
+            janela.grade()->editItem(item);
+            auto* campo = janela.grade()->viewport()->findChild<CampoMascarado*>();
+            QVERIFY2(campo, qPrintable(regra));
+            QCOMPARE(campo->mascara(), Mascara::Hora);
+            campo->selectAll();
+            QTest::keyClick(campo, Qt::Key_Backspace);
+            QTest::keyClicks(campo, caso.digitado);
+            QTest::keyClick(campo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY2(janela.grade()->item(0, caso.coluna)->text() == caso.naCelula, qPrintable(regra));
+            QVERIFY2(dialogo.textos(DialogoRoteiro::Tipo::Aviso) ==
+                         (caso.aviso ? QStringList{QString::fromUtf8(caso.aviso)} : QStringList{}),
+                     qPrintable(regra + ": " + dialogo.textos(DialogoRoteiro::Tipo::Aviso).join('|')));
+        }
+        const intake::DiaPeriodo& d = janela.editor().dias().first();
+        QCOMPARE(d.pontos[0], QString());
+        QCOMPARE(d.pontos[1], QString("12:30"));
+        QCOMPARE(d.pontos[2], QString("13:05"));
+        QCOMPARE(d.horas, QString("04:00"));
+        QCOMPARE(d.faltas, QString());
+        dialogo.responder(true);
+        janela.gravar();
+        QCOMPARE(horas(), (QStringList{"12:30*", "13:05*"}));
+    }
+
     void botoesDeListaAbremAsListasDoCadastro() {
         QVERIFY(sessao->bancoEmpresa()
-                    ->inserir("PONTOS", {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
+                    ->inserir("PONTOS",
+                              {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
                     .ok());
         QVERIFY(sessao->bancoEmpresa()->inserir("ARQUIVO", {{"NOM_USER", "BRUNO"}, {"DES_DOCTO", "00456"}}).ok());
         QVERIFY(sessao->bancoEmpresa()->inserir("OCORRE", {{"CODIGO", "MED"}, {"DESCRICAO", "ATESTADO MEDICO"}}).ok());
