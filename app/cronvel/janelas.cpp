@@ -1,6 +1,7 @@
 #include "janelas.h"
 
 #include "calc/ui/janelascalc.h"
+#include "calc/ui/tfmespelho.h"
 #include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
 #include "intake/ui/visaodia.h"
@@ -12,6 +13,7 @@ namespace cronvel::app {
 
 void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasCalc(principal);
+    registrarJanelaEspelho(principal);
     intake::ui::registrarJanelasIntake(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
     if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))

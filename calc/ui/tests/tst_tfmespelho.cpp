@@ -1,0 +1,150 @@
+#include "calc/horarios.h"
+#include "calc/parametros.h"
+#include "calc/ui/tfmespelho.h"
+#include "core/dialogoroteiro.h"
+#include "core/ui/campomascarado.h"
+#include "reports/documento.h"
+#include "testsupport/empresatemporaria.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace cronvel;
+using storage::Registro;
+
+namespace {
+QString s(const char* t) { return QString::fromUtf8(t); }
+} // namespace
+
+class TstTfmEspelho : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<teste::EmpresaTemporaria> empresa;
+
+    void funcionario(const char* nome, const char* matricula) {
+        const Registro f{{s("NOM_USER"), s(nome)},      {s("DES_DOCTO"), s(matricula)}, {s("FAIXAHORARIO"), s("001")},
+                         {s("PARAMETRO"), s("001")},    {s("ATIVO"), true}};
+        QVERIFY(empresa->banco()->inserir(s("ARQUIVO"), f).ok());
+    }
+
+private slots:
+    void init() {
+        empresa = std::make_unique<teste::EmpresaTemporaria>();
+        QVERIFY(empresa->valido());
+        Registro horario = calc::horarioPadrao(s("001"));
+        for (int dia = calc::Segunda; dia <= calc::Sexta; ++dia) {
+            const char* marcas[4] = {"08:00", "12:00", "13:00", "17:00"};
+            for (int i = 0; i < 4; ++i)
+                horario.define(calc::campoMarcaDia(dia, i), s(marcas[i]));
+        }
+        QVERIFY(empresa->banco()->inserir(s("HORATRAB"), horario).ok());
+        QVERIFY(empresa->banco()->inserir(s("PARAMETR"), calc::parametrosPadrao(s("001"))).ok());
+        funcionario("BRUNO", "00001");
+        funcionario("ANA", "00002");
+        for (const char* hora : {"08:00", "12:00", "13:00", "17:00"})
+            QVERIFY(empresa->banco()
+                        ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s("00001")},
+                                                         {s("DIA"), QDate(2007, 3, 5)},
+                                                         {s("HORABATIDA"), s(hora)}})
+                        .ok());
+    }
+
+    void cleanup() { empresa.reset(); }
+
+    void relatorioProduzEspelhoComAsOpcoes() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo);
+        QCOMPARE(janela.windowTitle(), s("Espelho de Ponto"));
+        QCOMPARE(janela.botaoRelatorio()->text(), s("R&elatório"));
+        QVERIFY(janela.botaoCancelar()->isHidden());
+        janela.campoInicio()->definirData(QDate(2007, 3, 5));
+        janela.campoFim()->definirData(QDate(2007, 3, 6));
+        janela.ordemMatricula()->setChecked(true);
+        janela.umPorFolha()->setChecked(false);
+        janela.resumo()->setChecked(false); // both short sections then share one page
+        QList<relatorios::Documento> saidas;
+        janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+        QTest::mouseClick(janela.botaoRelatorio(), Qt::LeftButton);
+        QCOMPARE(saidas.size(), 1);
+        QVERIFY(dialogo.mensagens().isEmpty());
+        const auto dias = saidas.first().faixas(relatorios::Faixa::Tipo::Detalhe);
+        QCOMPARE(dias.size(), 4); // two dates of each employee
+        QCOMPARE(dias[0].textos().value(2), s(" - 08:00 - 12:00 - 13:00 - 17:00")); // 00001 first by matrícula
+        QCOMPARE(saidas.first().paginas.size(), 1);
+        const auto tbtemp = empresa->sessao().bancoTemp()->consulta(s("TBTEMP"), s("SELECT * FROM TBTEMP"));
+        QVERIFY(tbtemp.ok());
+        QCOMPARE(tbtemp->size(), 6);
+    }
+
+    void periodoInvertidoRecusado() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo);
+        janela.campoInicio()->definirData(QDate(2007, 3, 6));
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        int saidas = 0;
+        janela.definirSaida([&](const relatorios::Documento&) { ++saidas; });
+        QVERIFY(!janela.executar());
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{s("Período final menor que período inicial!")});
+        QVERIFY(janela.botaoRelatorio()->isEnabled());
+        QCOMPARE(saidas, 0);
+    }
+
+    void cancelarDuranteAExecucaoNaoProduzSaida() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo);
+        janela.campoInicio()->definirData(QDate(2007, 3, 1));
+        janela.campoFim()->definirData(QDate(2007, 3, 31));
+        int saidas = 0;
+        janela.definirSaida([&](const relatorios::Documento&) { ++saidas; });
+        janela.show();
+        // the progress lets events run before each employee: the click lands while the run is on
+        QTimer::singleShot(0, &janela, [&] {
+            QVERIFY(janela.botaoCancelar()->isVisible());
+            QVERIFY(janela.rotuloProgresso()->text().startsWith(s("Número de Funcionários a serem processados: 1/2")));
+            janela.botaoCancelar()->click();
+        });
+        QVERIFY(!janela.executar());
+        QCOMPARE(saidas, 0);
+        QVERIFY(janela.botaoCancelar()->isHidden());
+        const auto tbtemp = empresa->sessao().bancoTemp()->consulta(s("TBTEMP"), s("SELECT * FROM TBTEMP"));
+        QVERIFY(tbtemp.ok());
+        QVERIFY(tbtemp->isEmpty());
+    }
+
+    void multiSelecaoLimpaFuncionarioEFiltro() {
+        empresa->sessao().configuracao().ini().escreverFlag(s("MENSAGENS"), s("INFO1"), true);
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo);
+        janela.escolherFuncionario(s("00001"), s("BRUNO"));
+        janela.tipoFiltro()->setCurrentIndex(1);
+        janela.campoFiltro()->setText(s("001"));
+        janela.multiSelecao()->setChecked(true);
+        QVERIFY(janela.campoFuncionario()->text().isEmpty());
+        QCOMPARE(janela.tipoFiltro()->currentIndex(), 0);
+        QVERIFY(janela.campoFiltro()->text().isEmpty());
+        // with nobody marked for printing the run refuses
+        janela.campoInicio()->definirData(QDate(2007, 3, 5));
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        QVERIFY(!janela.executar());
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{s("Nenhum funcionário a processar!")});
+    }
+
+    void duploCliqueLimpaFuncionario() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo);
+        janela.escolherFuncionario(s("00001"), s("BRUNO"));
+        QCOMPARE(janela.campoFuncionario()->text(), s("BRUNO"));
+        QTest::mouseDClick(janela.campoFuncionario(), Qt::LeftButton);
+        QVERIFY(janela.campoFuncionario()->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstTfmEspelho)
+#include "tst_tfmespelho.moc"
