@@ -6,6 +6,8 @@
 #include "core/datas.h"
 #include "core/storage/catalogue.h"
 
+#include <map>
+
 namespace cronvel::calc {
 
 using storage::Banco;
@@ -21,6 +23,84 @@ storage::Tabela definicaoTbtemp() {
     def.campos = def.campos.mid(0, camposDoEspelho);
     return def;
 }
+
+/// The inputs of every employee of one run. Parameter sets, schedules, holidays and the mirror option are
+/// read once; the punches of all employees come from one ordered read of the period, since PONTOS has no
+/// index by employee and a query per employee would scan the whole table each time.
+class CarregadorDaExecucao {
+public:
+    CarregadorDaExecucao(Banco& empresa, QDate inicio, QDate fim, DiasRelatorio dias)
+        : m_carregador(empresa), m_banco(empresa), m_inicio(inicio), m_fim(fim), m_dias(dias) {}
+
+    Status preparar() {
+        auto feriados = m_carregador.feriados(m_inicio, m_fim.addDays(1));
+        if (!feriados)
+            return Status::falha(feriados.erro());
+        m_feriados = std::move(feriados.valor());
+        m_noturnoNoHorario = m_carregador.noturnoNoHorario();
+        const auto linhas = m_banco.consulta(
+            QStringLiteral("PONTOS"),
+            QStringLiteral("SELECT DISTINCT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS "
+                           "WHERE DIA BETWEEN :inicio AND :ate ORDER BY MATRICULA, DIA, HORABATIDA"),
+            {{QStringLiteral("inicio"), m_inicio}, {QStringLiteral("ate"), m_fim.addDays(1)}});
+        if (!linhas)
+            return Status::falha(linhas.erro());
+        for (const storage::Registro& r : linhas.valor()) {
+            const QString hora = r.texto(QStringLiteral("HORABATIDA"));
+            const auto minuto = lerMinutos(hora);
+            if (!minuto)
+                continue; // a time that cannot be read cannot be placed on the day
+            m_batidas[r.texto(QStringLiteral("MATRICULA"))].append({r.data(QStringLiteral("DIA")), *minuto, hora});
+        }
+        return {};
+    }
+
+    Resultado<EntradaCalculo> carregar(const Funcionario& f) {
+        auto p = m_parametros.find(f.parametro);
+        if (p == m_parametros.end())
+            p = m_parametros.emplace(f.parametro, m_carregador.parametros(f.parametro)).first;
+        const Resultado<Parametros>& parametros = p->second;
+        if (!parametros)
+            return Resultado<EntradaCalculo>::falha(parametros.erro());
+        auto h = m_horarios.find(f.horario);
+        if (h == m_horarios.end())
+            h = m_horarios.emplace(f.horario, m_carregador.horario(f.horario)).first;
+        const Resultado<HorarioTrabalho>& horario = h->second;
+        if (!horario)
+            return Resultado<EntradaCalculo>::falha(horario.erro());
+        auto turnos = m_carregador.turnos(f.matricula, m_inicio, m_fim.addDays(1));
+        auto observacoes = m_carregador.observacoes(f.matricula, m_inicio, m_fim);
+        for (const QString& erro : {turnos.erro(), observacoes.erro()})
+            if (!erro.isEmpty())
+                return Resultado<EntradaCalculo>::falha(erro);
+
+        auto resolvedor = std::make_shared<ResolvedorHorario>(horario.valor(), parametros.valor(), m_dias);
+        resolvedor->definirTurnos(std::move(turnos.valor()));
+        resolvedor->definirFeriados(m_feriados);
+        EntradaCalculo e;
+        e.funcionario = f;
+        e.parametros = parametros.valor();
+        e.horarios = std::move(resolvedor);
+        e.batidas = m_batidas.take(f.matricula);
+        e.observacoes = std::move(observacoes.valor());
+        e.noturnoNoHorario = m_noturnoNoHorario;
+        e.inicio = m_inicio;
+        e.fim = m_fim;
+        return e;
+    }
+
+private:
+    CarregadorCalculo m_carregador;
+    const Banco& m_banco;
+    QDate m_inicio;
+    QDate m_fim;
+    DiasRelatorio m_dias;
+    QSet<QDate> m_feriados;
+    bool m_noturnoNoHorario = false;
+    QHash<QString, QList<Batida>> m_batidas;
+    std::map<QString, Resultado<Parametros>> m_parametros;
+    std::map<QString, Resultado<HorarioTrabalho>> m_horarios;
+};
 
 ExecucaoRelatorio recusada(Dialogo& dialogo, const QString& mensagem) {
     if (!mensagem.isEmpty())
@@ -87,7 +167,9 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
     execucao.textoInicio = opcoes.inicio.trimmed();
     execucao.textoFim = opcoes.fim.trimmed();
 
-    const CarregadorCalculo carregador(empresa);
+    CarregadorDaExecucao carregador(empresa, *inicio, *fim, opcoes.dias);
+    if (const Status preparado = carregador.preparar(); !preparado)
+        return recusada(dialogo, preparado.erro());
     MotorHoras motor;
     motor.zerarTotaisGerais();
 
@@ -115,7 +197,7 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         if (f.dados.parametro.trimmed().isEmpty())
             return recusada(dialogo, mensagemExisteSemParametro());
 
-        const auto entrada = carregador.carregar(f.dados, *inicio, *fim, opcoes.dias);
+        const auto entrada = carregador.carregar(f.dados);
         if (!entrada) {
             if (entrada.erro() == mensagemSemHorario()) {
                 // a schedule code that names no schedule leaves the employee out like an empty one
