@@ -146,14 +146,14 @@ Status Banco::criarTabela(const Tabela& def) {
 Status Banco::criarIndices(const Tabela& def) {
     QSqlQuery q(conexao());
     if (!def.chave.isEmpty()) {
-        const QString sql = QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+        const QString sql = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                 .arg(citado(nomeIndice(def.nome, {})), citado(def.nome),
                                      colunasIndice(def, def.chave, false));
         if (!q.exec(sql))
             return Status::falha(q.lastError().text());
     }
     for (const Ordem& ordem : def.ordens) {
-        const QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                 .arg(citado(nomeIndice(def.nome, ordem.nome)), citado(def.nome),
                                      colunasIndice(def, ordem.campos, ordem.semCaixa));
         if (!q.exec(sql))
@@ -164,8 +164,12 @@ Status Banco::criarIndices(const Tabela& def) {
 
 Status Banco::completarCatalogo() {
     for (const Tabela& def : tabelasDe(m_lugar)) {
-        if (existeTabela(def.nome))
+        if (existeTabela(def.nome)) {
+            // A table made by an older catalogue gains the orders added since.
+            if (Status s = criarIndices(def); !s)
+                return Status::falha(QStringLiteral("Tabela %1: %2").arg(def.nome, s.erro()));
             continue;
+        }
         if (Status s = criarTabela(def); !s)
             return Status::falha(QStringLiteral("Tabela %1: %2").arg(def.nome, s.erro()));
     }

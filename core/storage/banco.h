@@ -53,7 +53,8 @@ public:
 
     /// Creates `def` from its fields, key and orders, replacing a table of that name.
     Status criarTabela(const Tabela& def);
-    /// Creates every catalogue table of this database's place that does not exist yet.
+    /// Creates every catalogue table of this database's place that does not exist yet, and the
+    /// catalogued indexes that an existing table lacks.
     Status completarCatalogo();
     Status renomearTabela(const QString& de, const QString& para);
     Status excluirTabela(const QString& tabela);

@@ -272,7 +272,11 @@ QList<Tabela> montarCatalogo() {
                  {ordemPor("DES_DOCTO"), ordemPor("MEMORIA6D", true), ordemPor("PROVISORIO", true),
                   ordemPor("MEMORIA", true)},
                  camposDeArquivo()),
-        tabelaDe("PONTOS", L::Empresa, "pontos (marcações)", {}, {}, camposDePonto(true)),
+        // No key (the same punch may be stored twice); the order by employee and day serves the day
+        // view and the report runs, which read one employee's days at a time.
+        tabelaDe("PONTOS", L::Empresa, "pontos (marcações)", {},
+                 {Ordem{QStringLiteral("MATRICULA,DIA"), {QStringLiteral("MATRICULA"), QStringLiteral("DIA")}, false}},
+                 camposDePonto(true)),
         tabelaDe("OBSS", L::Empresa, "observação e justificativa do dia", nomes({"MATRICULA", "DIA"}), {},
                  {texto("MATRICULA", 13), data("DIA"), texto("OBS", 150), flag("ABONA"), hora("HORAS"),
                   hora("FALTAS")}),

@@ -289,3 +289,23 @@ TEST(ArmazenamentoPasta, PastaInexistenteEFalhaClara) {
     ASSERT_FALSE(banco.ok());
     EXPECT_TRUE(banco.erro().contains("não encontrada"));
 }
+
+TEST_F(Armazenamento, TabelaAntigaGanhaOsIndicesDoCatalogo) {
+    auto indices = [this] {
+        QSqlQuery q(banco->conexao());
+        q.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PONTOS'");
+        QStringList nomes;
+        while (q.next())
+            nomes << q.value(0).toString();
+        return nomes;
+    };
+    ASSERT_EQ(indices(), QStringList({"PONTOS_MATRICULA_DIA"}));
+    QSqlQuery(banco->conexao()).exec("DROP INDEX PONTOS_MATRICULA_DIA");
+    ASSERT_TRUE(indices().isEmpty());
+    ASSERT_TRUE(banco->completarCatalogo().ok());
+    EXPECT_EQ(indices(), QStringList({"PONTOS_MATRICULA_DIA"}));
+    // Not a key: the same punch is still stored twice.
+    const Registro batida{{"MATRICULA", "1"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", "08:00"}};
+    EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
+    EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
+}
