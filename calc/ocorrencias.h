@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/storage/resultado.h"
+#include "core/storage/banco.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace cronvel::calc {
+
+/// "Horas de Falta" and "Extras", the occurrences of a day.
+inline QString ocorrenciaFalta() { return QStringLiteral("Horas de Falta"); }
+inline QString ocorrenciaExtras() { return QStringLiteral("Extras"); }
+
+/// A day of the occurrences report: a TBTEMP day row with overtime or absence and no observation, and
+/// the occurrences it gives.
+struct DiaOcorrencia {
+    QString matricula;
+    QDate data;
+    QString ponto;
+    double extra = 0; ///< days, as in TBTEMP
+    double extraNoturno = 0;
+    double falta = 0;
+    QStringList ocorrencias; ///< "Horas de Falta" first, then "Extras"
+};
+
+/// The occurrences step after a report run: deletes from TBTEMP the rows without overtime, night
+/// overtime or absence, the TOTAIS rows and the rows with an observation; re-creates TBTEMPOC with one row
+/// per occurrence of each remaining day. Returns the remaining days in TBTEMP order.
+Resultado<QList<DiaOcorrencia>> gerarOcorrencias(storage::Banco& temp);
+
+} // namespace cronvel::calc
