@@ -21,6 +21,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeRelatorio();
         todos << comandosDeEspelho();
         todos << comandosDeIntake();
+        todos << comandosDeExportacao();
         return todos;
     }();
     return lista;

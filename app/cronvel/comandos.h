@@ -29,6 +29,7 @@ QList<Comando> comandosDeCalculo();
 QList<Comando> comandosDeRelatorio();
 QList<Comando> comandosDeEspelho();
 QList<Comando> comandosDeIntake();
+QList<Comando> comandosDeExportacao();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);
