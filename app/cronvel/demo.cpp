@@ -15,6 +15,7 @@ QList<PassoDemo> passosDaDemo() {
         demoCadastros,
         demoCalculo,
         demoPontos,
+        demoExportacao,
     };
 }
 

@@ -19,6 +19,7 @@ using PassoDemo = std::function<Status(Sessao& sessao)>;
 Status demoCadastros(Sessao& sessao);
 Status demoCalculo(Sessao& sessao);
 Status demoPontos(Sessao& sessao);
+Status demoExportacao(Sessao& sessao);
 
 /// Creates, or completes, a demonstration program folder with its company; returns the company code.
 Resultado<QString> criarDemo(const Caminhos& caminhos);
