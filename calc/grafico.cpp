@@ -12,12 +12,13 @@ QString rotuloCaixaGrafico(FatiaGrafico tipo) {
 Resultado<TotaisGrafico> lerTotaisGrafico(const storage::Banco& temp) {
     const auto linhas = temp.consulta(
         QStringLiteral("TBTEMP"),
-        QStringLiteral("SELECT H_trab, H_extra, H_falta, H_trab_an, H_extra_an FROM TBTEMP WHERE Ponto = 'TOTAIS'"));
+        QStringLiteral(
+            "SELECT H_trab, H_extra, H_falta, H_trab_an, H_extra_an FROM TBTEMP WHERE Ponto = 'TOTAIS'"));
     if (!linhas)
         return Resultado<TotaisGrafico>::falha(linhas.erro());
     static const std::array<QString, fatiasDoGrafico> campos{
-        QStringLiteral("H_trab"), QStringLiteral("H_extra"), QStringLiteral("H_falta"), QStringLiteral("H_trab_an"),
-        QStringLiteral("H_extra_an")};
+        QStringLiteral("H_trab"), QStringLiteral("H_extra"), QStringLiteral("H_falta"),
+        QStringLiteral("H_trab_an"), QStringLiteral("H_extra_an")};
     TotaisGrafico totais{};
     for (const storage::Registro& r : linhas.valor())
         for (size_t i = 0; i < campos.size(); ++i)

@@ -11,22 +11,26 @@ Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
     storage::Transacao transacao(temp);
     const storage::Gravacao filtrado = temp.executa(
         QStringLiteral("TBTEMP"),
-        QStringLiteral("DELETE FROM TBTEMP WHERE (COALESCE(H_extra, 0) = 0 AND COALESCE(H_falta, 0) = 0 "
-                       "AND COALESCE(H_extra_an, 0) = 0) OR Ponto = 'TOTAIS' OR TRIM(COALESCE(Tipo, '')) <> ''"));
+        QStringLiteral(
+            "DELETE FROM TBTEMP WHERE (COALESCE(H_extra, 0) = 0 AND COALESCE(H_falta, 0) = 0 "
+            "AND COALESCE(H_extra_an, 0) = 0) OR Ponto = 'TOTAIS' OR TRIM(COALESCE(Tipo, '')) <> ''"));
     if (!filtrado.ok())
         return R::falha(filtrado.mensagem);
     const auto linhas = temp.consulta(
         QStringLiteral("TBTEMP"),
-        QStringLiteral("SELECT Matricula, Data, Ponto, H_extra, H_extra_an, H_falta FROM TBTEMP ORDER BY rowid"));
+        QStringLiteral(
+            "SELECT Matricula, Data, Ponto, H_extra, H_extra_an, H_falta FROM TBTEMP ORDER BY rowid"));
     if (!linhas)
         return R::falha(linhas.erro());
-    if (const Status criada = temp.criarTabela(*storage::tabela(QStringLiteral("TBTEMPOC"), storage::Lugar::Temp));
+    if (const Status criada =
+            temp.criarTabela(*storage::tabela(QStringLiteral("TBTEMPOC"), storage::Lugar::Temp));
         !criada)
         return R::falha(criada.erro());
 
     QList<DiaOcorrencia> dias;
-    storage::InsercaoLote insercao(temp, QStringLiteral("TBTEMPOC"),
-                                   {QStringLiteral("Matricula"), QStringLiteral("Data"), QStringLiteral("OCORRENCIA")});
+    storage::InsercaoLote insercao(
+        temp, QStringLiteral("TBTEMPOC"),
+        {QStringLiteral("Matricula"), QStringLiteral("Data"), QStringLiteral("OCORRENCIA")});
     if (!insercao.preparacao())
         return R::falha(insercao.preparacao().erro());
     for (const storage::Registro& r : linhas.valor()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/storage/resultado.h"
 #include "core/storage/banco.h"
+#include "core/storage/resultado.h"
 
 #include <QDate>
 #include <QList>
@@ -10,8 +10,12 @@
 namespace cronvel::calc {
 
 /// "Horas de Falta" and "Extras", the occurrences of a day.
-inline QString ocorrenciaFalta() { return QStringLiteral("Horas de Falta"); }
-inline QString ocorrenciaExtras() { return QStringLiteral("Extras"); }
+inline QString ocorrenciaFalta() {
+    return QStringLiteral("Horas de Falta");
+}
+inline QString ocorrenciaExtras() {
+    return QStringLiteral("Extras");
+}
 
 /// A day of the occurrences report: a TBTEMP day row with overtime or absence and no observation, and
 /// the occurrences it gives.

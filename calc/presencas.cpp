@@ -24,8 +24,8 @@ namespace {
 /// TBTEMP as the presence list uses it: the catalogue's definition cut to its four columns.
 storage::Tabela tbtempPresencas() {
     storage::Tabela def = *storage::tabela(QStringLiteral("TBTEMP"), storage::Lugar::Temp);
-    static const QStringList campos{QStringLiteral("MATRICULA"), QStringLiteral("NOME"), QStringLiteral("PRESENTE"),
-                                    QStringLiteral("Batidas")};
+    static const QStringList campos{QStringLiteral("MATRICULA"), QStringLiteral("NOME"),
+                                    QStringLiteral("PRESENTE"), QStringLiteral("Batidas")};
     QList<storage::Campo> escolhidos;
     for (const QString& nome : campos)
         for (const storage::Campo& c : def.campos)
@@ -40,17 +40,18 @@ storage::Tabela tbtempPresencas() {
 Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco& temp, const QDate& dia,
                                                      OrdemRelatorio ordem, ExibirPresenca exibir) {
     using R = Resultado<QList<LinhaPresenca>>;
-    const auto funcionarios = empresa.consulta(
-        QStringLiteral("ARQUIVO"),
-        QStringLiteral("SELECT DES_DOCTO, NOM_USER FROM ARQUIVO WHERE ATIVO = 1")
-            + (ordem == OrdemRelatorio::Nome ? QStringLiteral(" ORDER BY NOM_USER, DES_DOCTO")
-                                             : QStringLiteral(" ORDER BY DES_DOCTO")));
+    const auto funcionarios =
+        empresa.consulta(QStringLiteral("ARQUIVO"),
+                         QStringLiteral("SELECT DES_DOCTO, NOM_USER FROM ARQUIVO WHERE ATIVO = 1") +
+                             (ordem == OrdemRelatorio::Nome ? QStringLiteral(" ORDER BY NOM_USER, DES_DOCTO")
+                                                            : QStringLiteral(" ORDER BY DES_DOCTO")));
     if (!funcionarios)
         return R::falha(funcionarios.erro());
     // One read of the date's punches for everybody: PONTOS has no index by employee.
     const auto pontos = empresa.consulta(
         QStringLiteral("PONTOS"),
-        QStringLiteral("SELECT MATRICULA, HORABATIDA FROM PONTOS WHERE DIA = :dia ORDER BY MATRICULA, HORABATIDA"),
+        QStringLiteral(
+            "SELECT MATRICULA, HORABATIDA FROM PONTOS WHERE DIA = :dia ORDER BY MATRICULA, HORABATIDA"),
         {{QStringLiteral("dia"), dia}});
     if (!pontos)
         return R::falha(pontos.erro());
@@ -62,8 +63,8 @@ Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco
     if (const Status criada = temp.criarTabela(tbtempPresencas()); !criada)
         return R::falha(criada.erro());
     storage::InsercaoLote insercao(temp, QStringLiteral("TBTEMP"),
-                                   {QStringLiteral("MATRICULA"), QStringLiteral("NOME"), QStringLiteral("PRESENTE"),
-                                    QStringLiteral("Batidas")});
+                                   {QStringLiteral("MATRICULA"), QStringLiteral("NOME"),
+                                    QStringLiteral("PRESENTE"), QStringLiteral("Batidas")});
     if (!insercao.preparacao())
         return R::falha(insercao.preparacao().erro());
     QList<LinhaPresenca> linhas;
@@ -74,18 +75,19 @@ Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco
         const QStringList horas = batidas.value(linha.matricula);
         linha.presente = !horas.isEmpty();
         linha.batidas = textoBatidas(horas);
-        const storage::Gravacao g = insercao.inserir({linha.matricula, linha.nome, linha.presente, linha.batidas});
+        const storage::Gravacao g =
+            insercao.inserir({linha.matricula, linha.nome, linha.presente, linha.batidas});
         if (!g.ok())
             return R::falha(g.mensagem);
-        const bool mostrar = exibir == ExibirPresenca::Todos
-                             || (exibir == ExibirPresenca::SoPresentes) == linha.presente;
+        const bool mostrar =
+            exibir == ExibirPresenca::Todos || (exibir == ExibirPresenca::SoPresentes) == linha.presente;
         if (mostrar)
             linhas << linha;
     }
     if (exibir != ExibirPresenca::Todos) {
-        const storage::Gravacao g = temp.executa(QStringLiteral("TBTEMP"),
-                                                 QStringLiteral("DELETE FROM TBTEMP WHERE PRESENTE = :presente"),
-                                                 {{QStringLiteral("presente"), exibir == ExibirPresenca::SoAusentes}});
+        const storage::Gravacao g = temp.executa(
+            QStringLiteral("TBTEMP"), QStringLiteral("DELETE FROM TBTEMP WHERE PRESENTE = :presente"),
+            {{QStringLiteral("presente"), exibir == ExibirPresenca::SoAusentes}});
         if (!g.ok())
             return R::falha(g.mensagem);
     }

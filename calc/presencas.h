@@ -32,6 +32,7 @@ QString textoBatidas(const QStringList& horas);
 /// any punch dated `dia` whatever the schedule says; then keeps only the rows `exibir` shows. Returns
 /// the rows kept, in order.
 Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const storage::Banco& empresa, storage::Banco& temp,
-                                                     const QDate& dia, OrdemRelatorio ordem, ExibirPresenca exibir);
+                                                     const QDate& dia, OrdemRelatorio ordem,
+                                                     ExibirPresenca exibir);
 
 } // namespace cronvel::calc

@@ -1,10 +1,14 @@
 #include "comandos.h"
 
 #include "calc/execucao.h"
+#include "calc/ocorrencias.h"
+#include "calc/presencas.h"
 #include "core/dialogoconsole.h"
 #include "reports/espelho.h"
 #include "reports/renderizador.h"
+#include "reports/resumos.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace cronvel::app {
@@ -55,20 +59,15 @@ Resultado<SelecaoFuncionarios> selecaoDe(const Argumentos& args) {
     return selecao;
 }
 
-int espelho(const Argumentos& args, QTextStream& saida) {
+/// The options of a report run on the command line; the error text of a bad option otherwise.
+Resultado<OpcoesExecucao> opcoesDe(const Argumentos& args, const Sessao& s) {
     const auto dias = diasDoRelatorio(args);
     if (!dias)
-        return usoIncorreto(QStringLiteral("Dias inválidos em --dias: use dom,seg,ter,qua,qui,sex,sab,fer."));
+        return Resultado<OpcoesExecucao>::falha(
+            QStringLiteral("Dias inválidos em --dias: use dom,seg,ter,qua,qui,sex,sab,fer."));
     const auto selecao = selecaoDe(args);
     if (!selecao)
-        return usoIncorreto(selecao.erro());
-    const QString pdf = args.opcao(QStringLiteral("pdf"));
-    const QString csv = args.opcao(QStringLiteral("csv"));
-
-    auto sessao = sessaoDaEmpresa(args);
-    if (!sessao)
-        return recusar(sessao.erro());
-    Sessao& s = *sessao.valor();
+        return Resultado<OpcoesExecucao>::falha(selecao.erro());
     OpcoesExecucao opcoes;
     const Periodo lembrado = s.periodoLembrado();
     opcoes.inicio = args.tem(QStringLiteral("inicio")) ? args.opcao(QStringLiteral("inicio"))
@@ -77,30 +76,179 @@ int espelho(const Argumentos& args, QTextStream& saida) {
                                                  : Configuracao::formatarData(lembrado.fim);
     opcoes.selecao = selecao.valor();
     opcoes.dias = *dias;
+    return opcoes;
+}
+
+/// Checks the run options before a company is opened, so that bad usage is told as such.
+std::optional<int> usoDoRelatorio(const Argumentos& args) {
+    if (!diasDoRelatorio(args))
+        return usoIncorreto(QStringLiteral("Dias inválidos em --dias: use dom,seg,ter,qua,qui,sex,sab,fer."));
+    if (const auto selecao = selecaoDe(args); !selecao)
+        return usoIncorreto(selecao.erro());
+    return std::nullopt;
+}
+
+int gravarTexto(const QString& caminho, const QString& texto) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto.toUtf8()) < 0)
+        return recusar(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    return Sucesso;
+}
+
+int gravarPdf(const Resultado<relatorios::Documento>& documento, const QString& pdf) {
+    if (!documento)
+        return recusar(documento.erro());
+    if (const Status gravado = relatorios::imprimirPdf(documento.valor(), pdf); !gravado)
+        return recusar(gravado.erro());
+    return Sucesso;
+}
+
+/// A work table as text for spreadsheets: a header line of field names, then its rows in order.
+Resultado<QString> textoCsv(const storage::Banco& temp, const QString& tabela, const QStringList& campos) {
+    const auto linhas = temp.consulta(tabela, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                                  .arg(campos.join(QLatin1Char(',')), tabela));
+    if (!linhas)
+        return Resultado<QString>::falha(linhas.erro());
+    QString texto = campos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (const storage::Registro& r : linhas.valor()) {
+        QStringList valores;
+        for (const QString& campo : campos) {
+            const QVariant v = r.valor(campo);
+            valores << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                        : v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool()))
+                                                        : v.toString());
+        }
+        texto += valores.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    return texto;
+}
+
+int espelho(const Argumentos& args, QTextStream& saida) {
+    if (const auto uso = usoDoRelatorio(args))
+        return *uso;
+    const QString pdf = args.opcao(QStringLiteral("pdf"));
+    const QString csv = args.opcao(QStringLiteral("csv"));
+
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    Sessao& s = *sessao.valor();
+    const auto opcoes = opcoesDe(args, s);
+    if (!opcoes)
+        return usoIncorreto(opcoes.erro());
 
     DialogoConsole dialogo;
-    const ExecucaoRelatorio execucao = executarRelatorio(*s.bancoEmpresa(), *s.bancoTemp(), opcoes, dialogo);
+    const ExecucaoRelatorio execucao = executarRelatorio(*s.bancoEmpresa(), *s.bancoTemp(), opcoes.valor(), dialogo);
     if (!execucao.concluido())
         return Recusado;
 
     if (!pdf.isEmpty()) {
         relatorios::ApresentacaoEspelho apresentacao;
         apresentacao.mensagem = s.configuracao().mensagemRelatorio();
-        const auto documento = relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao);
-        if (!documento)
-            return recusar(documento.erro());
-        if (const Status gravado = relatorios::imprimirPdf(documento.valor(), pdf); !gravado)
-            return recusar(gravado.erro());
+        if (const int r = gravarPdf(relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao), pdf); r != Sucesso)
+            return r;
     }
     if (!csv.isEmpty()) {
         const auto texto = textoCsvTbtemp(*s.bancoTemp());
         if (!texto)
             return recusar(texto.erro());
-        QFile arquivo(csv);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto->toUtf8()) < 0)
-            return recusar(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(csv));
+        if (const int r = gravarTexto(csv, texto.valor()); r != Sucesso)
+            return r;
     }
     saida << QStringLiteral("Funcionários: %1  Linhas: %2").arg(execucao.funcionarios.size()).arg(execucao.linhas)
+          << Qt::endl;
+    return Sucesso;
+}
+
+int ocorrencias(const Argumentos& args, QTextStream& saida) {
+    if (const auto uso = usoDoRelatorio(args))
+        return *uso;
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    Sessao& s = *sessao.valor();
+    const auto opcoes = opcoesDe(args, s);
+    if (!opcoes)
+        return usoIncorreto(opcoes.erro());
+
+    DialogoConsole dialogo;
+    const ExecucaoRelatorio execucao = executarRelatorio(*s.bancoEmpresa(), *s.bancoTemp(), opcoes.valor(), dialogo);
+    if (!execucao.concluido())
+        return Recusado;
+    const auto dias = gerarOcorrencias(*s.bancoTemp());
+    if (!dias)
+        return recusar(dias.erro());
+    if (const QString pdf = args.opcao(QStringLiteral("pdf")); !pdf.isEmpty()) {
+        const auto nomes = relatorios::nomesFuncionarios(*s.bancoEmpresa());
+        if (!nomes)
+            return recusar(nomes.erro());
+        const bool umPorFolha = true;
+        const auto documento = relatorios::montarOcorrencias(s.cabecalho(), dias.valor(), nomes.valor(), umPorFolha,
+                                                             QDateTime::currentDateTime());
+        if (const int r = gravarPdf(documento, pdf); r != Sucesso)
+            return r;
+    }
+    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty()) {
+        const auto texto = textoCsv(*s.bancoTemp(), QStringLiteral("TBTEMPOC"),
+                                    {QStringLiteral("Matricula"), QStringLiteral("Data"), QStringLiteral("OCORRENCIA")});
+        if (!texto)
+            return recusar(texto.erro());
+        if (const int r = gravarTexto(csv, texto.valor()); r != Sucesso)
+            return r;
+    }
+    int total = 0;
+    for (const DiaOcorrencia& d : dias.valor())
+        total += int(d.ocorrencias.size());
+    saida << QStringLiteral("Dias: %1  Ocorrências: %2").arg(dias->size()).arg(total) << Qt::endl;
+    return Sucesso;
+}
+
+int presencas(const Argumentos& args, QTextStream& saida) {
+    const auto dia = QDate::fromString(args.opcao(QStringLiteral("dia")), QStringLiteral("dd/MM/yyyy"));
+    if (!dia.isValid())
+        return usoIncorreto(QStringLiteral("Informe o dia com --dia DD/MM/AAAA."));
+    const QString ordem = args.opcao(QStringLiteral("ordem")).toLower();
+    if (!ordem.isEmpty() && ordem != QLatin1String("nome") && ordem != QLatin1String("matricula"))
+        return usoIncorreto(QStringLiteral("Ordem inválida: use --ordem nome|matricula."));
+    const QString exibir = args.opcao(QStringLiteral("exibir")).toLower();
+    ExibirPresenca mostrar = ExibirPresenca::Todos;
+    if (exibir == QLatin1String("ausentes"))
+        mostrar = ExibirPresenca::SoAusentes;
+    else if (exibir == QLatin1String("presentes"))
+        mostrar = ExibirPresenca::SoPresentes;
+    else if (!exibir.isEmpty() && exibir != QLatin1String("todos"))
+        return usoIncorreto(QStringLiteral("Exibição inválida: use --exibir todos|ausentes|presentes."));
+
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    Sessao& s = *sessao.valor();
+    const auto linhas = gerarPresencasDiario(*s.bancoEmpresa(), *s.bancoTemp(), dia,
+                                             ordem == QLatin1String("nome") ? OrdemRelatorio::Nome
+                                                                            : OrdemRelatorio::Matricula,
+                                             mostrar);
+    if (!linhas)
+        return recusar(linhas.erro());
+    if (const QString pdf = args.opcao(QStringLiteral("pdf")); !pdf.isEmpty()) {
+        if (const int r = gravarPdf(relatorios::montarPresencas(s.cabecalho(), dia, linhas.valor(),
+                                                                QDateTime::currentDateTime()),
+                                    pdf);
+            r != Sucesso)
+            return r;
+    }
+    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty()) {
+        const auto texto = textoCsv(*s.bancoTemp(), QStringLiteral("TBTEMP"),
+                                    {QStringLiteral("MATRICULA"), QStringLiteral("NOME"), QStringLiteral("PRESENTE"),
+                                     QStringLiteral("Batidas")});
+        if (!texto)
+            return recusar(texto.erro());
+        if (const int r = gravarTexto(csv, texto.valor()); r != Sucesso)
+            return r;
+    }
+    int presentes = 0;
+    for (const LinhaPresenca& l : linhas.valor())
+        presentes += l.presente ? 1 : 0;
+    saida << QStringLiteral("Presentes: %1  Ausentes: %2").arg(presentes).arg(linhas->size() - presentes)
           << Qt::endl;
     return Sucesso;
 }
@@ -118,6 +266,21 @@ QList<Comando> comandosDeEspelho() {
                         "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
                         "[--ordem nome|matricula] [--dias dom,seg,ter,qua,qui,sex,sab,fer] [--pdf ARQUIVO] "
                         "[--csv ARQUIVO] [--incluir-inativo]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("ocorrencias")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("funcionario"),
+          QStringLiteral("multi"), QStringLiteral("filtro"), QStringLiteral("ordem"), QStringLiteral("dias"),
+          QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("incluir-inativo")},
+         ocorrencias,
+         QStringLiteral("relatorio ocorrencias --empresa CÓDIGO [--inicio DD/MM/AAAA --fim DD/MM/AAAA] "
+                        "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
+                        "[--ordem nome|matricula] [--dias dom,seg,ter,qua,qui,sex,sab,fer] [--pdf ARQUIVO] "
+                        "[--csv ARQUIVO] [--incluir-inativo]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("presencas")},
+         {QStringLiteral("empresa"), QStringLiteral("dia"), QStringLiteral("ordem"), QStringLiteral("exibir"),
+          QStringLiteral("pdf"), QStringLiteral("csv")},
+         presencas,
+         QStringLiteral("relatorio presencas --empresa CÓDIGO --dia DD/MM/AAAA [--ordem matricula|nome] "
+                        "[--exibir todos|ausentes|presentes] [--pdf ARQUIVO] [--csv ARQUIVO]")},
     };
 }
 

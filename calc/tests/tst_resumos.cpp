@@ -14,8 +14,12 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
-double minutos(int m) { return m / (24.0 * 60.0); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+double minutos(int m) {
+    return m / (24.0 * 60.0);
+}
 
 class Resumos : public ::testing::Test {
 protected:
@@ -36,9 +40,13 @@ protected:
 
     void tbtemp(const QList<Linha>& linhas) {
         for (const Linha& l : linhas) {
-            Registro r{{s("Matricula"), s(l.matricula)}, {s("Tipo"), s(l.tipo)}, {s("Ponto"), s(l.ponto)},
-                       {s("H_trab"), minutos(l.trab)}, {s("H_extra"), minutos(l.extra)},
-                       {s("H_falta"), minutos(l.falta)}, {s("H_trab_an"), minutos(l.trabNoturno)},
+            Registro r{{s("Matricula"), s(l.matricula)},
+                       {s("Tipo"), s(l.tipo)},
+                       {s("Ponto"), s(l.ponto)},
+                       {s("H_trab"), minutos(l.trab)},
+                       {s("H_extra"), minutos(l.extra)},
+                       {s("H_falta"), minutos(l.falta)},
+                       {s("H_trab_an"), minutos(l.trabNoturno)},
                        {s("H_extra_an"), minutos(l.extraNoturno)}};
             if (l.data.isValid())
                 r.define(s("Data"), l.data);
@@ -57,8 +65,8 @@ protected:
     void bater(const char* matricula, const QDate& dia, const char* hora) {
         ASSERT_TRUE(empresa.banco()
                         ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s(matricula)},
-                                                         {s("DIA"), dia},
-                                                         {s("HORABATIDA"), s(hora)}})
+                                                        {s("DIA"), dia},
+                                                        {s("HORABATIDA"), s(hora)}})
                         .ok());
     }
 
@@ -71,12 +79,12 @@ const QDate dia2(2007, 3, 6);
 
 TEST_F(Resumos, ocorrenciasFiltramTbtempEGravamTbtempoc) {
     tbtemp({
-        {"00001", dia1, "", "08:00 12:00 13:00 17:00", 480, 0, 0, 0, 0},   // no overtime nor absence: out
-        {"00001", dia2, "", "08:00 12:00 13:00 18:00", 540, 60, 0, 0, 0},  // overtime: "Extras"
-        {"00001", {}, "", "TOTAIS", 1020, 60, 0, 0, 0},                    // totals row: out
-        {"00002", dia1, "MEDICO", "08:00 12:00", 240, 0, 240, 0, 0},       // explained by an observation: out
-        {"00002", dia2, "", "Falta", 0, 0, 480, 0, 0},                     // absence: "Horas de Falta"
-        {"00003", dia1, "", "22:00 06:00", 0, 0, 0, 420, 60},              // night overtime only: "Extras"
+        {"00001", dia1, "", "08:00 12:00 13:00 17:00", 480, 0, 0, 0, 0},  // no overtime nor absence: out
+        {"00001", dia2, "", "08:00 12:00 13:00 18:00", 540, 60, 0, 0, 0}, // overtime: "Extras"
+        {"00001", {}, "", "TOTAIS", 1020, 60, 0, 0, 0},                   // totals row: out
+        {"00002", dia1, "MEDICO", "08:00 12:00", 240, 0, 240, 0, 0},      // explained by an observation: out
+        {"00002", dia2, "", "Falta", 0, 0, 480, 0, 0},                    // absence: "Horas de Falta"
+        {"00003", dia1, "", "22:00 06:00", 0, 0, 0, 420, 60},             // night overtime only: "Extras"
         {"00003", dia2, "", "08:00 11:00 13:00 19:00", 540, 120, 60, 0, 0}, // both, absence first
     });
     const auto dias = gerarOcorrencias(*temp);
@@ -101,22 +109,24 @@ TEST_F(Resumos, ocorrenciasFiltramTbtempEGravamTbtempoc) {
         EXPECT_EQ(dias->at(i).data, esperados[i].data);
         EXPECT_EQ(dias->at(i).ocorrencias, esperados[i].ocorrencias);
         for (const QString& o : esperados[i].ocorrencias)
-            tbtempoc << s(esperados[i].matricula) + s(" ") + esperados[i].data.toString(Qt::ISODate) + s(" ") + o;
+            tbtempoc << s(esperados[i].matricula) + s(" ") + esperados[i].data.toString(Qt::ISODate) +
+                            s(" ") + o;
     }
     EXPECT_DOUBLE_EQ(dias->at(3).extra, minutos(120));
     EXPECT_DOUBLE_EQ(dias->at(3).falta, minutos(60));
     EXPECT_EQ(dias->at(2).ponto, s("22:00 06:00"));
 
     // TBTEMP keeps only the remaining days, TBTEMPOC one row per occurrence in order.
-    const auto restantes = temp->consulta(s("TBTEMP"), s("SELECT Matricula, Data FROM TBTEMP ORDER BY rowid"));
+    const auto restantes =
+        temp->consulta(s("TBTEMP"), s("SELECT Matricula, Data FROM TBTEMP ORDER BY rowid"));
     ASSERT_TRUE(restantes);
     EXPECT_EQ(restantes->size(), esperados.size());
     const auto oc = temp->consulta(s("TBTEMPOC"), s("SELECT * FROM TBTEMPOC ORDER BY rowid"));
     ASSERT_TRUE(oc);
     QStringList lidas;
     for (const Registro& r : oc.valor())
-        lidas << r.texto(s("Matricula")) + s(" ") + r.data(s("Data")).toString(Qt::ISODate) + s(" ")
-                     + r.texto(s("OCORRENCIA"));
+        lidas << r.texto(s("Matricula")) + s(" ") + r.data(s("Data")).toString(Qt::ISODate) + s(" ") +
+                     r.texto(s("OCORRENCIA"));
     EXPECT_EQ(lidas, tbtempoc);
 }
 
@@ -158,8 +168,8 @@ TEST_F(Resumos, presencasDoDia) {
         ASSERT_TRUE(tabela);
         QStringList gravadas;
         for (const Registro& r : tabela.valor())
-            gravadas << r.texto(s("MATRICULA")) + s("|") + textoPresenca(r.flag(s("PRESENTE"))) + s("|")
-                            + r.texto(s("Batidas"));
+            gravadas << r.texto(s("MATRICULA")) + s("|") + textoPresenca(r.flag(s("PRESENTE"))) + s("|") +
+                            r.texto(s("Batidas"));
         EXPECT_EQ(gravadas, caso.esperado);
     }
 }
@@ -183,10 +193,12 @@ TEST_F(Resumos, graficoSomaOsTotaisDosFuncionarios) {
         QStringList rotulos;
     };
     const QList<Caso> casos{
-        {"all boxes, fixed order", {true, true, true, true, true},
+        {"all boxes, fixed order",
+         {true, true, true, true, true},
          {s("Trabalho:blue"), s("Extras:green"), s("Falta:red"), s("Adicional noturno:navy"),
           s("Extra noturna:teal")}},
-        {"unticked boxes leave their slices out", {false, true, false, false, true},
+        {"unticked boxes leave their slices out",
+         {false, true, false, false, true},
          {s("Extras:green"), s("Extra noturna:teal")}},
         {"no box, no slice", {false, false, false, false, false}, {}},
     };

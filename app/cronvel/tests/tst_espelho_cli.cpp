@@ -126,3 +126,41 @@ TEST_F(EspelhoPelaLinhaDeComando, inativoEscolhidoSoComIncluirInativo) {
 }
 
 } // namespace
+
+TEST_F(EspelhoPelaLinhaDeComando, ocorrenciasEPresencasComSeusTitulosNoPdf) {
+    struct Caso {
+        const char* regra;
+        QStringList args;
+        QString cabecalhoCsv;
+        QRegularExpression linhaCsv;
+        QStringList textosPdf;
+    };
+    const QList<Caso> casos{
+        {"occurrences: one TBTEMPOC row per occurrence",
+         QStringList{"relatorio", "ocorrencias", "--empresa", "001"} + periodo(), "Matricula;Data;OCORRENCIA",
+         QRegularExpression("^[^;]+;\\d\\d/\\d\\d/\\d{4};(Horas de Falta|Extras)$"),
+         {"Ocorrências", "Nome:", "Matrícula:", "Ocorrência:", "Extras:", "Extras noturnas:", "Faltas:",
+          "Assinatura"}},
+        {"daily presence list of yesterday",
+         QStringList{"relatorio", "presencas", "--empresa", "001", "--dia", data(hoje.addDays(-1))},
+         "MATRICULA;NOME;PRESENTE;Batidas", QRegularExpression("^[^;]+;[^;]*;(1;( - \\d\\d:\\d\\d)+|0;)$"),
+         {"Presenças/Faltas", "Matrícula", "Nome", "Situação", "Batidas"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const QString pdf = dir->filePath("resumo.pdf");
+        const QString csv = dir->filePath("resumo.csv");
+        const auto r = executar(*dir, c.args + QStringList{"--pdf", pdf, "--csv", csv});
+        ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+        QFile arquivo(csv);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(linhas.size(), 1) << "the demo company gives rows";
+        EXPECT_EQ(linhas[0], c.cabecalhoCsv);
+        for (const QString& linha : linhas.mid(1))
+            EXPECT_TRUE(c.linhaCsv.match(linha).hasMatch()) << linha.toStdString();
+        const QString texto = textoDoPdf(pdf);
+        for (const QString& esperado : c.textosPdf)
+            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+    }
+}

@@ -1,0 +1,89 @@
+#include "resumos.h"
+
+#include "calc/duracoes.h"
+
+namespace cronvel::relatorios {
+
+namespace {
+
+constexpr double linha = 5;
+
+Faixa faixa(Faixa::Tipo tipo, const QList<Celula>& celulas, bool linhaAbaixo = false) {
+    Faixa f{tipo, linha, celulas, linhaAbaixo};
+    return f;
+}
+
+} // namespace
+
+Resultado<QHash<QString, QString>> nomesFuncionarios(const storage::Banco& empresa) {
+    const auto linhas = empresa.consulta(QStringLiteral("ARQUIVO"),
+                                         QStringLiteral("SELECT DES_DOCTO, NOM_USER FROM ARQUIVO"));
+    if (!linhas)
+        return Resultado<QHash<QString, QString>>::falha(linhas.erro());
+    QHash<QString, QString> nomes;
+    for (const storage::Registro& r : linhas.valor())
+        nomes.insert(r.texto(QStringLiteral("DES_DOCTO")), r.texto(QStringLiteral("NOM_USER")));
+    return nomes;
+}
+
+Documento montarOcorrencias(const CabecalhoEmpresa& empresa, const QList<calc::DiaOcorrencia>& dias,
+                            const QHash<QString, QString>& nomes, bool umPorFolha,
+                            const QDateTime& emitidoEm) {
+    const CabecalhoRelatorio cabecalho{QStringLiteral("Ocorrências"), empresa.razao, emitidoEm, {}};
+    MontadorDocumento montador(QStringLiteral("Ocorrências"), Orientacao::Retrato, [cabecalho](int pagina) {
+        return faixasCabecalho(cabecalho, {}, Documento{}.larguraUtil(), pagina);
+    });
+    const auto assinatura = [&montador] {
+        montador.adicionar(faixa(Faixa::Tipo::Resumo, {}));
+        montador.adicionar(faixa(Faixa::Tipo::Resumo, {Celula{QString(60, QLatin1Char('_')), 60, 90}}));
+        montador.adicionar(faixa(Faixa::Tipo::Resumo,
+                                 {Celula{QStringLiteral("Assinatura"), 60, 90, Alinhamento::Centro}}, true));
+    };
+    QString atual;
+    for (const calc::DiaOcorrencia& dia : dias) {
+        if (dia.matricula != atual) {
+            if (!atual.isEmpty()) {
+                assinatura();
+                if (umPorFolha)
+                    montador.quebrarPagina();
+            }
+            atual = dia.matricula;
+            montador.adicionar(faixa(Faixa::Tipo::Resumo,
+                                     {Celula{QStringLiteral("Nome: ") + nomes.value(dia.matricula), 0, 120,
+                                             Alinhamento::Esquerda, Fonte::Negrito},
+                                      Celula{QStringLiteral("Matrícula: ") + dia.matricula, 125, 65,
+                                             Alinhamento::Esquerda, Fonte::Negrito}},
+                                     true));
+        }
+        montador.adicionar(
+            faixa(Faixa::Tipo::Detalhe, {Celula{dia.data.toString(QStringLiteral("dd/MM/yyyy")), 0, 25},
+                                         Celula{dia.ponto, 27, 160}}));
+        for (const QString& ocorrencia : dia.ocorrencias)
+            montador.adicionar(
+                faixa(Faixa::Tipo::Detalhe,
+                      {Celula{QStringLiteral("Ocorrência: ") + ocorrencia, 10, 55},
+                       Celula{QStringLiteral("Extras: ") + calc::textoDuracaoDias(dia.extra), 67, 38},
+                       Celula{QStringLiteral("Extras noturnas: ") + calc::textoDuracaoDias(dia.extraNoturno),
+                              106, 45},
+                       Celula{QStringLiteral("Faltas: ") + calc::textoDuracaoDias(dia.falta), 152, 38}}));
+    }
+    if (!atual.isEmpty())
+        assinatura();
+    return montador.concluir();
+}
+
+Documento montarPresencas(const CabecalhoEmpresa& empresa, const QDate& dia,
+                          const QList<calc::LinhaPresenca>& linhas, const QDateTime& emitidoEm) {
+    const CabecalhoRelatorio cabecalho{QStringLiteral("Presenças/Faltas"), empresa.razao, emitidoEm,
+                                       QStringLiteral("Dia: ") + dia.toString(QStringLiteral("dd/MM/yyyy"))};
+    const QList<Coluna> colunas{{QStringLiteral("Matrícula"), 25},
+                                {QStringLiteral("Nome"), 70},
+                                {QStringLiteral("Situação"), 22},
+                                {QStringLiteral("Batidas"), 73}};
+    QList<QStringList> texto;
+    for (const calc::LinhaPresenca& l : linhas)
+        texto << QStringList{l.matricula, l.nome, calc::textoPresenca(l.presente), l.batidas};
+    return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
+}
+
+} // namespace cronvel::relatorios
