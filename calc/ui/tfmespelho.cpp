@@ -1,11 +1,19 @@
 #include "tfmespelho.h"
 
+#include "calc/multiselecao.h"
+#include "calc/ocorrencias.h"
+#include "calc/ui/tfmgrafico.h"
+#include "calc/ui/tfmhorarios.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/lembrancaperiodo.h"
+#include "core/ui/listaescolha.h"
+#include "core/ui/tfmlistacadastro.h"
 #include "core/ui/tfmlistauser.h"
+#include "core/ui/tfmselecao.h"
 #include "core/ui/tfmprincipal.h"
 #include "reports/espelho.h"
 #include "reports/renderizador.h"
+#include "reports/resumos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QDateTime>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -65,17 +73,14 @@ private:
     const bool& m_cancelado;
 };
 
-QString explicacaoMultiSelecao() {
-    return QStringLiteral("A multi-seleção desativa os filtros predefinidos e imprime apenas os funcionários "
-                          "marcados para impressão com o botão \"Multi-Seleção\".");
-}
-
 } // namespace
 
 struct TfmEspelho::Private {
     Sessao& sessao;
     Dialogo& dialogo;
     Saida saida;
+    std::function<void(const calc::TotaisGrafico&)> saidaGrafico;
+    ModoEspelho modo = ModoEspelho::Mensal;
     QString matricula;
     bool cancelado = false;
     CampoMascarado* inicio = nullptr;
@@ -84,6 +89,9 @@ struct TfmEspelho::Private {
     QCheckBox* multi = nullptr;
     QComboBox* tipoFiltro = nullptr;
     QLineEdit* filtro = nullptr;
+    QString codigoFiltro = QString();
+    QPushButton* botaoFiltro = nullptr;
+    QPushButton* botaoMulti = nullptr;
     QRadioButton* porNome = nullptr;
     QRadioButton* porMatricula = nullptr;
     QCheckBox* umPorFolha = nullptr;
@@ -96,10 +104,14 @@ struct TfmEspelho::Private {
     QLabel* progresso = nullptr;
 };
 
-TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
-    : QDialog(parent), d(new Private{sessao, dialogo, {}, {}, false}) {
-    setWindowTitle(QStringLiteral("Espelho de Ponto"));
+TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEspelho modo)
+    : QDialog(parent), d(new Private{sessao, dialogo, {}, {}, modo, {}, false}) {
+    setWindowTitle(modo == ModoEspelho::Ocorrencias ? QStringLiteral("Ocorrências") : QStringLiteral("Espelho de Ponto"));
     d->saida = [this](const relatorios::Documento& doc) { relatorios::mostrarVisualizacao(doc, this); };
+    d->saidaGrafico = [this](const calc::TotaisGrafico& totais) {
+        TfmGrafico grafico(totais, this);
+        grafico.exec();
+    };
 
     auto* layout = new QVBoxLayout(this);
 
@@ -123,14 +135,19 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     selecao->addWidget(escolher, 0, 2);
     d->multi = new QCheckBox(QStringLiteral("Ativar multi-seleção"), this);
     selecao->addWidget(d->multi, 1, 1);
+    d->botaoMulti = new QPushButton(QStringLiteral("Multi-Seleção"), this);
+    selecao->addWidget(d->botaoMulti, 1, 2);
     d->tipoFiltro = new QComboBox(this);
     d->tipoFiltro->addItems({QString(), QStringLiteral("Depto"), QStringLiteral("Setor"), QStringLiteral("C. Custo"),
                              QStringLiteral("Cargo"), QStringLiteral("Horário")});
     d->filtro = new QLineEdit(this);
+    d->filtro->setReadOnly(true);
     d->filtro->installEventFilter(this);
+    d->botaoFiltro = new QPushButton(QStringLiteral("..."), this);
     selecao->addWidget(new QLabel(QStringLiteral("Relatório por:"), this), 2, 0);
     selecao->addWidget(d->tipoFiltro, 2, 1);
     selecao->addWidget(d->filtro, 2, 2);
+    selecao->addWidget(d->botaoFiltro, 2, 3);
     layout->addLayout(selecao);
 
     auto* ordem = new QGroupBox(QStringLiteral("Ordem"), this);
@@ -165,6 +182,8 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
         parametrosLayout->addWidget(c);
     }
     layout->addWidget(parametros);
+    parametros->setVisible(modo == ModoEspelho::Mensal);
+    dias->setVisible(modo != ModoEspelho::Grafico);
 
     d->progresso = new QLabel(this);
     layout->addWidget(d->progresso);
@@ -184,7 +203,13 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
             escolherFuncionario(f->texto(QStringLiteral("DES_DOCTO")), f->texto(QStringLiteral("NOM_USER")));
     });
     connect(d->multi, &QCheckBox::toggled, this, &TfmEspelho::trocarMultiSelecao);
-    connect(d->tipoFiltro, &QComboBox::currentIndexChanged, this, [this] { d->filtro->clear(); });
+    connect(d->tipoFiltro, &QComboBox::currentIndexChanged, this, [this] {
+        d->filtro->clear();
+        d->codigoFiltro.clear();
+    });
+    connect(d->botaoFiltro, &QPushButton::clicked, this, &TfmEspelho::escolherFiltro);
+    connect(d->botaoMulti, &QPushButton::clicked, this,
+            [this] { TfmSelecao::executar(d->sessao, d->dialogo, this); });
     connect(d->relatorio, &QPushButton::clicked, this, [this] { executar(); });
     connect(d->cancelar, &QPushButton::clicked, this, [this] { d->cancelado = true; });
     connect(d->retorna, &QPushButton::clicked, this, &QDialog::reject);
@@ -193,6 +218,11 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
 TfmEspelho::~TfmEspelho() = default;
 
 void TfmEspelho::definirSaida(Saida saida) { d->saida = std::move(saida); }
+void TfmEspelho::definirSaidaGrafico(std::function<void(const calc::TotaisGrafico&)> saida) {
+    d->saidaGrafico = std::move(saida);
+}
+QPushButton* TfmEspelho::botaoFiltro() const { return d->botaoFiltro; }
+QPushButton* TfmEspelho::botaoMultiSelecao() const { return d->botaoMulti; }
 
 CampoMascarado* TfmEspelho::campoInicio() const { return d->inicio; }
 CampoMascarado* TfmEspelho::campoFim() const { return d->fim; }
@@ -218,8 +248,10 @@ bool TfmEspelho::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::MouseButtonDblClick) {
         if (objeto == d->funcionario)
             escolherFuncionario({}, {});
-        else if (objeto == d->filtro)
+        else if (objeto == d->filtro) {
             d->filtro->clear();
+            d->codigoFiltro.clear();
+        }
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -230,16 +262,42 @@ void TfmEspelho::trocarMultiSelecao(bool ativa) {
     escolherFuncionario({}, {});
     d->tipoFiltro->setCurrentIndex(0);
     d->filtro->clear();
-    Configuracao& config = d->sessao.configuracao();
-    if (!config.info1()) {
-        QMessageBox caixa(QMessageBox::Information, QStringLiteral("Multi-Seleção"), explicacaoMultiSelecao(),
-                          QMessageBox::Ok, this);
-        auto* naoExibir = new QCheckBox(QStringLiteral("Não exibir mais esta mensagem"), &caixa);
-        caixa.setCheckBox(naoExibir);
-        caixa.exec();
-        if (naoExibir->isChecked())
-            config.ini().escreverFlag(QStringLiteral("MENSAGENS"), QStringLiteral("INFO1"), true);
+    d->codigoFiltro.clear();
+    calc::explicarMultiSelecao(d->sessao.configuracao(), d->dialogo);
+}
+
+void TfmEspelho::escolherFiltro() {
+    std::optional<ItemCadastro> escolhido;
+    switch (calc::FiltroRelatorio(d->tipoFiltro->currentIndex())) {
+    case calc::FiltroRelatorio::Nenhum:
+        return;
+    case calc::FiltroRelatorio::Depto:
+        escolhido = TfmListaDeptos::escolher(d->sessao, d->dialogo, this);
+        break;
+    case calc::FiltroRelatorio::Setor:
+        escolhido = TfmListaSetores::escolher(d->sessao, d->dialogo, this);
+        break;
+    case calc::FiltroRelatorio::CCusto:
+        escolhido = TfmListaCcustos::escolher(d->sessao, d->dialogo, this);
+        break;
+    case calc::FiltroRelatorio::Cargo:
+        escolhido = TfmListaCargos::escolher(d->sessao, d->dialogo, this);
+        break;
+    case calc::FiltroRelatorio::Horario: {
+        TfmListaHorarios lista(d->sessao.bancoEmpresa(), this);
+        if (lista.exec() == QDialog::Accepted)
+            if (const auto codigo = lista.codigoAtual())
+                escolhido = ItemCadastro{*codigo, lista.lista()->cursor().atual().texto(QStringLiteral("DESCRICAO"))};
+        break;
     }
+    }
+    if (escolhido)
+        escolherFiltroCodigo(escolhido->codigo, escolhido->descricao);
+}
+
+void TfmEspelho::escolherFiltroCodigo(const QString& codigo, const QString& descricao) {
+    d->codigoFiltro = codigo;
+    d->filtro->setText(codigo.isEmpty() ? QString() : descricao);
 }
 
 calc::OpcoesExecucao TfmEspelho::opcoes() const {
@@ -249,7 +307,7 @@ calc::OpcoesExecucao TfmEspelho::opcoes() const {
     o.selecao.multiSelecao = d->multi->isChecked();
     o.selecao.matricula = d->matricula;
     o.selecao.filtro = calc::FiltroRelatorio(d->tipoFiltro->currentIndex());
-    o.selecao.codigoFiltro = d->filtro->text().trimmed();
+    o.selecao.codigoFiltro = d->codigoFiltro;
     o.selecao.ordem = d->porMatricula->isChecked() ? calc::OrdemRelatorio::Matricula : calc::OrdemRelatorio::Nome;
     for (int i = 0; i < 8; ++i)
         o.dias[i] = d->dias[i]->isChecked();
@@ -270,6 +328,26 @@ bool TfmEspelho::executar() {
     d->progresso->clear();
     if (!execucao.concluido())
         return false;
+    if (d->modo == ModoEspelho::Grafico) {
+        const auto totais = calc::lerTotaisGrafico(*d->sessao.bancoTemp());
+        if (!totais) {
+            d->dialogo.erro(totais.erro());
+            return false;
+        }
+        d->saidaGrafico(totais.valor());
+        return true;
+    }
+    if (d->modo == ModoEspelho::Ocorrencias) {
+        const auto dias = calc::gerarOcorrencias(*d->sessao.bancoTemp());
+        const auto nomes = relatorios::nomesFuncionarios(*d->sessao.bancoEmpresa());
+        if (!dias || !nomes) {
+            d->dialogo.erro(!dias ? dias.erro() : nomes.erro());
+            return false;
+        }
+        d->saida(relatorios::montarOcorrencias(d->sessao.cabecalho(), dias.valor(), nomes.valor(),
+                                               d->umPorFolha->isChecked(), QDateTime::currentDateTime()));
+        return true;
+    }
     relatorios::ApresentacaoEspelho apresentacao;
     apresentacao.umPorFolha = d->umPorFolha->isChecked();
     apresentacao.resumo = d->resumo->isChecked();
@@ -287,6 +365,14 @@ bool TfmEspelho::executar() {
 void registrarJanelaEspelho(TfmPrincipal& principal) {
     principal.registrarComando(QStringLiteral("relatorio.espelho"), [&principal] {
         TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal);
+        janela.exec();
+    });
+    principal.registrarComando(QStringLiteral("relatorio.ocorrenciasanalitico"), [&principal] {
+        TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Ocorrencias);
+        janela.exec();
+    });
+    principal.registrarComando(QStringLiteral("relatorio.grafico"), [&principal] {
+        TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Grafico);
         janela.exec();
     });
 }

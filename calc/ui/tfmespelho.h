@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/execucao.h"
+#include "calc/grafico.h"
 #include "core/dialogo.h"
 #include "core/sessao.h"
 
@@ -24,6 +25,10 @@ namespace relatorios {
 struct Documento;
 }
 
+/// What the run window produces after the run: the monthly mirror, the occurrences report ("Ocorrências")
+/// or the hours chart.
+enum class ModoEspelho { Mensal, Ocorrencias, Grafico };
+
 /// The run window "Espelho de Ponto": period, employee, multi-selection, filter, order, page, weekday
 /// and mirror options; "R&elatório" runs the report with its progress shown in the window, "&Cancelar"
 /// stops it before the next employee, "&Retorna" closes.
@@ -33,12 +38,14 @@ public:
     /// Receives the finished mirror; by default it goes to the print preview.
     using Saida = std::function<void(const relatorios::Documento&)>;
 
-    TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent = nullptr);
+    TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent = nullptr, ModoEspelho modo = ModoEspelho::Mensal);
     ~TfmEspelho() override;
 
     void definirSaida(Saida saida);
+    /// Receives the chart's sums in chart mode; by default the chart window opens.
+    void definirSaidaGrafico(std::function<void(const calc::TotaisGrafico&)> saida);
 
-    /// Runs the report with the shown options; true when the mirror was produced.
+    /// Runs the report with the shown options; true when its output was produced.
     bool executar();
 
     CampoMascarado* campoInicio() const;
@@ -55,10 +62,14 @@ public:
     QCheckBox* diferenca() const;
     QPushButton* botaoRelatorio() const;
     QPushButton* botaoCancelar() const;
+    QPushButton* botaoFiltro() const;
+    QPushButton* botaoMultiSelecao() const;
     QLabel* rotuloProgresso() const;
 
     /// Chooses the employee `matricula` shown as `nome`, as the employee list does.
     void escolherFuncionario(const QString& matricula, const QString& nome);
+    /// Chooses the filter code `codigo` shown as `descricao`, as the pick lists do.
+    void escolherFiltroCodigo(const QString& codigo, const QString& descricao);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -66,12 +77,15 @@ protected:
 private:
     calc::OpcoesExecucao opcoes() const;
     void trocarMultiSelecao(bool ativa);
+    void escolherFiltro();
 
     struct Private;
     std::unique_ptr<Private> d;
 };
 
-/// Puts the window on the main window's command "relatorio.espelho" (menu entry and tool button).
+/// Puts the window on the main window's commands "relatorio.espelho" (monthly mirror),
+/// "relatorio.ocorrenciasanalitico" (occurrences) and "relatorio.grafico" (hours chart; menu entries and
+/// tool buttons).
 void registrarJanelaEspelho(TfmPrincipal& principal);
 
 } // namespace cronvel

@@ -1,6 +1,7 @@
 #include "calc/horarios.h"
 #include "calc/parametros.h"
 #include "calc/ui/tfmespelho.h"
+#include "calc/ui/tfmgrafico.h"
 #include "core/dialogoroteiro.h"
 #include "core/ui/campomascarado.h"
 #include "reports/documento.h"
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
+#include <QPieSeries>
 
 using namespace cronvel;
 using storage::Registro;
@@ -134,6 +136,45 @@ private slots:
         janela.campoFim()->definirData(QDate(2007, 3, 5));
         QVERIFY(!janela.executar());
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{s("Nenhum funcionário a processar!")});
+    }
+
+    void ocorrenciasEGraficoDepoisDaExecucao() {
+        DialogoRoteiro dialogo;
+        {
+            TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Ocorrencias);
+            QCOMPARE(janela.windowTitle(), s("Ocorrências"));
+            QVERIFY(!janela.umPorFolha()->isVisibleTo(&janela)); // group "Parâmetros" hidden
+            janela.campoInicio()->definirData(QDate(2007, 3, 5));
+            janela.campoFim()->definirData(QDate(2007, 3, 5));
+            QList<relatorios::Documento> saidas;
+            janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+            QVERIFY(janela.executar());
+            QCOMPARE(saidas.size(), 1);
+            // BRUNO worked his day; ANA, without punches, has the only occurrence
+            const auto dias = saidas.first().faixas(relatorios::Faixa::Tipo::Detalhe);
+            QCOMPARE(dias.size(), 2);
+            QCOMPARE(dias[0].textos().value(0), s("05/03/2007"));
+            QCOMPARE(dias[1].textos().value(0), s("Ocorrência: Horas de Falta"));
+        }
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Grafico);
+        janela.campoInicio()->definirData(QDate(2007, 3, 5));
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        std::optional<calc::TotaisGrafico> totais;
+        janela.definirSaidaGrafico([&](const calc::TotaisGrafico& t) { totais = t; });
+        QVERIFY(janela.executar());
+        QVERIFY(totais.has_value());
+        QCOMPARE(qRound((*totais)[0] * 24 * 60), 480); // BRUNO's work
+        QCOMPARE(qRound((*totais)[2] * 24 * 60), 480); // ANA's absence
+
+        TfmGrafico grafico(*totais);
+        QCOMPARE(grafico.serie()->count(), 5);
+        grafico.caixa(calc::FatiaGrafico::Extras)->setChecked(false);
+        QCOMPARE(grafico.serie()->count(), 4);
+        QVERIFY(grafico.serie()->slices().at(1)->label().startsWith(s("Falta")));
+        grafico.animacao()->setChecked(true);
+        QVERIFY(grafico.relogio()->isActive());
+        grafico.tresD()->setChecked(true);
+        QCOMPARE(grafico.serie()->count(), 4);
     }
 
     void duploCliqueLimpaFuncionario() {
