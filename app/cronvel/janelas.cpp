@@ -4,6 +4,7 @@
 #include "calc/ui/tfmespelho.h"
 #include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
+#include "intake/ui/tfmexportacao.h"
 #include "intake/ui/visaodia.h"
 
 #include <QTabWidget>
@@ -15,6 +16,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasCalc(principal);
     registrarJanelaEspelho(principal);
     intake::ui::registrarJanelasIntake(principal);
+    intake::ui::registrarJanelasExportacao(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
     if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))
         instalarListaVerificar(principal, visao->areaVerificar(), [visao] { visao->atualizar(); });
