@@ -13,9 +13,13 @@ using storage::Registro;
 /// Fill runs of placeholders 1 and 2 add at most this many characters.
 constexpr int maximoPreenchimento = 70;
 
-QChar caractereOuBranco(const QString& texto) { return texto.isEmpty() ? QLatin1Char(' ') : texto.at(0); }
+QChar caractereOuBranco(const QString& texto) {
+    return texto.isEmpty() ? QLatin1Char(' ') : texto.at(0);
+}
 
-QString preenchido(QChar c, int quantidade) { return QString(qBound(0, quantidade, maximoPreenchimento), c); }
+QString preenchido(QChar c, int quantidade) {
+    return QString(qBound(0, quantidade, maximoPreenchimento), c);
+}
 
 /// The whole-hours part: W with the fill on the left up to CasasInteiro, bounded by `limite` when >= 0.
 QString parteInteira(const LayoutExportacao& layout, qint64 inteiro, int limite) {
@@ -34,12 +38,15 @@ const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
         auto evento = [](const QString& legenda, const QString& nome, const QString& coluna) {
             QString semMaiuscula = nome;
             semMaiuscula[0] = semMaiuscula[0].toLower();
-            return EventoFolha{legenda, nome, QLatin1Char('T') + semMaiuscula, QLatin1Char('L') + nome, coluna};
+            return EventoFolha{legenda, nome, QLatin1Char('T') + semMaiuscula, QLatin1Char('L') + nome,
+                               coluna};
         };
         e[0] = evento(QStringLiteral("Trabalho"), QStringLiteral("Trabalho"), QStringLiteral("H_trab"));
-        e[1] = evento(QStringLiteral("Adicional noturno"), QStringLiteral("Adicionalnoturno"), QStringLiteral("H_trab_an"));
+        e[1] = evento(QStringLiteral("Adicional noturno"), QStringLiteral("Adicionalnoturno"),
+                      QStringLiteral("H_trab_an"));
         e[2] = evento(QStringLiteral("Extras"), QStringLiteral("Extras"), QStringLiteral("H_extra"));
-        e[3] = evento(QStringLiteral("Extras noturna"), QStringLiteral("Extrasnoturnas"), QStringLiteral("H_extra_an"));
+        e[3] = evento(QStringLiteral("Extras noturna"), QStringLiteral("Extrasnoturnas"),
+                      QStringLiteral("H_extra_an"));
         e[4] = evento(QStringLiteral("Faltas"), QStringLiteral("Faltas"), QStringLiteral("H_falta"));
         int i = 5;
         for (const bool noturna : {false, true}) {
@@ -49,10 +56,10 @@ const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
                                                      : QStringLiteral("Extra %1 faixa %2"))
                                                 .arg(tipo)
                                                 .arg(faixa);
-                    const QString nome = (noturna ? QStringLiteral("Extranoturna%1faixa%2")
-                                                  : QStringLiteral("Extra%1faixa%2"))
-                                             .arg(tipo)
-                                             .arg(faixa);
+                    const QString nome =
+                        (noturna ? QStringLiteral("Extranoturna%1faixa%2") : QStringLiteral("Extra%1faixa%2"))
+                            .arg(tipo)
+                            .arg(faixa);
                     const QString coluna = QStringLiteral("extra%1t%2").arg(tipo).arg(faixa) +
                                            (noturna ? QStringLiteral("not") : QString());
                     e[i++] = evento(legenda, nome, coluna);
@@ -119,8 +126,8 @@ Registro registroDoLayout(const LayoutExportacao& l) {
 }
 
 Resultado<LayoutGravado> lerLayoutExportacao(const storage::Banco& programa) {
-    const auto linhas = programa.consulta(QStringLiteral("LAYOUTAR"),
-                                          QStringLiteral("SELECT rowid, * FROM LAYOUTAR ORDER BY rowid LIMIT 1"));
+    const auto linhas = programa.consulta(
+        QStringLiteral("LAYOUTAR"), QStringLiteral("SELECT rowid, * FROM LAYOUTAR ORDER BY rowid LIMIT 1"));
     if (!linhas)
         return Resultado<LayoutGravado>::falha(linhas.erro());
     if (linhas.valor().isEmpty())
@@ -133,9 +140,10 @@ Status gravarLayoutExportacao(storage::Banco& programa, const LayoutExportacao& 
     const auto atual = lerLayoutExportacao(programa);
     if (!atual)
         return Status::falha(atual.erro());
-    const storage::Gravacao g = atual->rowid == 0
-                                    ? programa.inserir(QStringLiteral("LAYOUTAR"), registroDoLayout(layout))
-                                    : programa.editar(QStringLiteral("LAYOUTAR"), atual->rowid, registroDoLayout(layout));
+    const storage::Gravacao g =
+        atual->rowid == 0
+            ? programa.inserir(QStringLiteral("LAYOUTAR"), registroDoLayout(layout))
+            : programa.editar(QStringLiteral("LAYOUTAR"), atual->rowid, registroDoLayout(layout));
     return g.ok() ? Status() : Status::falha(g.mensagem);
 }
 
@@ -149,8 +157,9 @@ QString formatarDataHora(const QDateTime& momento, const QString& padrao) {
         qsizetype n = 1;
         while (i + n < padrao.size() && padrao.at(i + n).toUpper() == letra)
             ++n;
-        const auto doisDigitos = [n](int v) { return n >= 2 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))
-                                                            : QString::number(v); };
+        const auto doisDigitos = [n](int v) {
+            return n >= 2 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
+        };
         if (letra == QLatin1Char('D')) {
             saida += doisDigitos(d.day());
             depoisDeHora = false;
@@ -179,7 +188,8 @@ QString formatarDataHora(const QDateTime& momento, const QString& padrao) {
 QString ajustarMatricula(const LayoutExportacao& layout, const QString& matricula) {
     QString texto = matricula;
     if (texto.size() < layout.matriTam) {
-        const QString fill = preenchido(caractereOuBranco(layout.matriBrancos), layout.matriTam - int(texto.size()));
+        const QString fill =
+            preenchido(caractereOuBranco(layout.matriBrancos), layout.matriTam - int(texto.size()));
         texto = layout.matriAlign == QLatin1String("E") ? texto + fill : fill + texto;
     }
     return texto.left(qMax(0, layout.matriTam));
@@ -228,17 +238,38 @@ QString montarLinha(const LayoutExportacao& layout, const DadosLinha& dados, con
     QString linha;
     for (const QChar c : layout.mascara) {
         switch (c.unicode()) {
-        case '1': linha += ajustarMatricula(layout, dados.matricula); break;
-        case '2': linha += ajustarNome(layout, dados.nome); break;
-        case '3': linha += layout.empresa; break;
-        case '4': linha += dados.linha; break;
-        case '5': linha += layout.conteudo5; break;
-        case '6': linha += layout.conteudo6; break;
-        case '7': linha += dados.codigo; break;
-        case '8': linha += formatarHoras(layout, dados.dias); break;
-        case '9': linha += formatarDataHora(agora, layout.dataIni); break;
-        case '0': linha += formatarDataHora(agora, layout.dataFim); break;
-        default: linha += c;
+        case '1':
+            linha += ajustarMatricula(layout, dados.matricula);
+            break;
+        case '2':
+            linha += ajustarNome(layout, dados.nome);
+            break;
+        case '3':
+            linha += layout.empresa;
+            break;
+        case '4':
+            linha += dados.linha;
+            break;
+        case '5':
+            linha += layout.conteudo5;
+            break;
+        case '6':
+            linha += layout.conteudo6;
+            break;
+        case '7':
+            linha += dados.codigo;
+            break;
+        case '8':
+            linha += formatarHoras(layout, dados.dias);
+            break;
+        case '9':
+            linha += formatarDataHora(agora, layout.dataIni);
+            break;
+        case '0':
+            linha += formatarDataHora(agora, layout.dataFim);
+            break;
+        default:
+            linha += c;
         }
     }
     return linha;
@@ -260,7 +291,8 @@ QString previaLayout(const LayoutExportacao& layout, const QDateTime& agora) {
     qsizetype primeiro = 0;
     while (primeiro < layout.mascara.size() && !layout.mascara.at(primeiro).isDigit())
         ++primeiro;
-    amostra.mascara = layout.mascara.left(qMin<qsizetype>(primeiro, limite)) + layout.mascara.mid(primeiro, limite);
+    amostra.mascara =
+        layout.mascara.left(qMin<qsizetype>(primeiro, limite)) + layout.mascara.mid(primeiro, limite);
     // placeholder 8 with the preview's bounded whole-hours part
     const QString horas = formatarHoras(layout, 0.4516, limite);
     const DadosLinha dados{QStringLiteral("525"), QStringLiteral("FUNCIONÁRIO EXEMPLO"), QStringLiteral("01"),
@@ -325,18 +357,21 @@ QByteArray textoWindows1252(const QStringList& linhas) {
     return saida;
 }
 
-Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& temp, const storage::Banco& empresa) {
-    const auto linhas = temp.consulta(QStringLiteral("TBTEMP"),
-                                      QStringLiteral("SELECT * FROM TBTEMP WHERE Ponto = 'TOTAIS' ORDER BY rowid"));
+Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& temp,
+                                                       const storage::Banco& empresa) {
+    const auto linhas =
+        temp.consulta(QStringLiteral("TBTEMP"),
+                      QStringLiteral("SELECT * FROM TBTEMP WHERE Ponto = 'TOTAIS' ORDER BY rowid"));
     if (!linhas)
         return Resultado<QList<TotaisExportacao>>::falha(linhas.erro());
     QList<TotaisExportacao> totais;
     for (const Registro& r : linhas.valor()) {
         TotaisExportacao t;
         t.matricula = r.texto(QStringLiteral("Matricula"));
-        const auto nome = empresa.consulta(
-            QStringLiteral("ARQUIVO"), QStringLiteral("SELECT NOM_USER FROM ARQUIVO WHERE DES_DOCTO = :mat LIMIT 1"),
-            {{QStringLiteral("mat"), t.matricula}});
+        const auto nome =
+            empresa.consulta(QStringLiteral("ARQUIVO"),
+                             QStringLiteral("SELECT NOM_USER FROM ARQUIVO WHERE DES_DOCTO = :mat LIMIT 1"),
+                             {{QStringLiteral("mat"), t.matricula}});
         if (!nome)
             return Resultado<QList<TotaisExportacao>>::falha(nome.erro());
         if (!nome.valor().isEmpty())
@@ -348,9 +383,9 @@ Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& tem
     return totais;
 }
 
-DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp, const storage::Banco& programa,
-                                     const calc::OpcoesExecucao& opcoes, const QString& arquivo, Dialogo& dialogo,
-                                     const QDateTime& agora) {
+DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp,
+                                     const storage::Banco& programa, const calc::OpcoesExecucao& opcoes,
+                                     const QString& arquivo, Dialogo& dialogo, const QDateTime& agora) {
     if (arquivo.trimmed().isEmpty()) {
         dialogo.erro(mensagemSemArquivo());
         return DesfechoExportacao::Recusado;
@@ -377,8 +412,10 @@ DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& te
     }
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) ||
-        saida.write(textoWindows1252(linhasExportacao(layout->layout, totais.valor(), agora))) < 0 || !saida.commit()) {
-        dialogo.erro(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, saida.errorString()));
+        saida.write(textoWindows1252(linhasExportacao(layout->layout, totais.valor(), agora))) < 0 ||
+        !saida.commit()) {
+        dialogo.erro(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, saida.errorString()));
         return DesfechoExportacao::Recusado;
     }
     dialogo.informa(mensagemExportado());

@@ -87,8 +87,8 @@ QString formatarHoras(const LayoutExportacao& layout, double dias, int limiteInt
 struct DadosLinha {
     QString matricula;
     QString nome;
-    QString linha;  ///< the event's line text
-    QString codigo; ///< the event's code
+    QString linha;   ///< the event's line text
+    QString codigo;  ///< the event's code
     double dias = 0; ///< the event's total
 };
 
@@ -116,23 +116,32 @@ QStringList linhasExportacao(const LayoutExportacao& layout, const QList<TotaisE
 QByteArray textoWindows1252(const QStringList& linhas);
 
 /// The TOTAIS rows of TBTEMP in order, each with its employee's name from ARQUIVO.
-Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& temp, const storage::Banco& empresa);
+Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& temp,
+                                                       const storage::Banco& empresa);
 
 /// Messages of the export.
-inline QString mensagemSemArquivo() { return QStringLiteral("Nome do arquivo não definido!"); }
-inline QString mensagemSemMascara() {
-    return QStringLiteral("Arquivo não gerado.\nDefinir formato do arquivo na Opção:\nCadastro / Formato p/ Exportação");
+inline QString mensagemSemArquivo() {
+    return QStringLiteral("Nome do arquivo não definido!");
 }
-inline QString mensagemExportado() { return QStringLiteral("Arquivo gerado com Sucesso!"); }
-inline QString tituloExportado() { return QStringLiteral("Exportação!"); }
+inline QString mensagemSemMascara() {
+    return QStringLiteral(
+        "Arquivo não gerado.\nDefinir formato do arquivo na Opção:\nCadastro / Formato p/ Exportação");
+}
+inline QString mensagemExportado() {
+    return QStringLiteral("Arquivo gerado com Sucesso!");
+}
+inline QString tituloExportado() {
+    return QStringLiteral("Exportação!");
+}
 
 /// How an export ended.
 enum class DesfechoExportacao { Gerado, Recusado, Cancelado };
 
 /// The export run: checks the file name and the layout, runs the report computation into TBTEMP and
 /// writes the file (replacing it). Every message is told through `dialogo`.
-DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp, const storage::Banco& programa,
-                                     const calc::OpcoesExecucao& opcoes, const QString& arquivo, Dialogo& dialogo,
+DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp,
+                                     const storage::Banco& programa, const calc::OpcoesExecucao& opcoes,
+                                     const QString& arquivo, Dialogo& dialogo,
                                      const QDateTime& agora = QDateTime::currentDateTime());
 
 /// The name chosen in the save dialog as the file field holds it: ".TXT" added when it has no

@@ -48,8 +48,8 @@ int exportar(const Argumentos& args, QTextStream& saida) {
     opcoes.selecao = selecao.valor();
     DialogoConsole dialogo;
     const QString arquivo = args.opcao(QStringLiteral("arquivo"));
-    const auto desfecho = intake::exportarParaFolha(*s.bancoEmpresa(), *s.bancoTemp(), *s.bancoPrograma(), opcoes,
-                                                    arquivo, dialogo);
+    const auto desfecho = intake::exportarParaFolha(*s.bancoEmpresa(), *s.bancoTemp(), *s.bancoPrograma(),
+                                                    opcoes, arquivo, dialogo);
     if (desfecho != intake::DesfechoExportacao::Gerado)
         return Recusado;
     saida << arquivo << Qt::endl;
@@ -61,13 +61,14 @@ int exportar(const Argumentos& args, QTextStream& saida) {
 QList<Comando> comandosDeExportacao() {
     return {
         {{QStringLiteral("exportar")},
-         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("arquivo"),
-          QStringLiteral("funcionario"), QStringLiteral("multi"), QStringLiteral("filtro"),
-          QStringLiteral("incluir-inativo")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"),
+          QStringLiteral("arquivo"), QStringLiteral("funcionario"), QStringLiteral("multi"),
+          QStringLiteral("filtro"), QStringLiteral("incluir-inativo")},
          exportar,
-         QStringLiteral("exportar --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA --arquivo ARQUIVO "
-                        "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
-                        "[--incluir-inativo]")},
+         QStringLiteral(
+             "exportar --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA --arquivo ARQUIVO "
+             "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
+             "[--incluir-inativo]")},
     };
 }
 

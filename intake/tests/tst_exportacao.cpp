@@ -16,7 +16,9 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 /// The layout of the worked example: mask 1;2;7;8, matrícula 6 wide filled with "0" on the left, name
 /// 10 wide, hours and minutes with ":" and at least 3 whole digits filled with "0".
@@ -34,7 +36,9 @@ LayoutExportacao layoutDoExemplo() {
     return l;
 }
 
-double dias(int horas, double minutos) { return (horas * 60 + minutos) / (24.0 * 60.0); }
+double dias(int horas, double minutos) {
+    return (horas * 60 + minutos) / (24.0 * 60.0);
+}
 
 const QDateTime marco2024(QDate(2024, 3, 15), QTime(9, 5, 7));
 
@@ -47,16 +51,24 @@ TEST(Exportacao, linhaMontadaDaMascara) {
     };
     const DadosLinha ana{s("00123"), s("ANA"), s("01"), s("001"), dias(160, 0)};
     const Caso casos[] = {
-        {"exemplo: matrícula com zeros à esquerda, nome com brancos, código e horas", [](LayoutExportacao&) {}, ana,
-         "000123;ANA       ;001;160:00"},
-        {"10 h 50 min em horas e minutos", [](LayoutExportacao&) {}, {s("1"), s("B"), s("01"), s("9"), dias(10, 50)},
+        {"exemplo: matrícula com zeros à esquerda, nome com brancos, código e horas",
+         [](LayoutExportacao&) {}, ana, "000123;ANA       ;001;160:00"},
+        {"10 h 50 min em horas e minutos",
+         [](LayoutExportacao&) {},
+         {s("1"), s("B"), s("01"), s("9"), dias(10, 50)},
          "000001;B         ;9;010:50"},
-        {"7 h 59,6 min arredonda para a hora seguinte", [](LayoutExportacao&) {},
-         {s("1"), s("B"), s("01"), s("9"), dias(7, 59.6)}, "000001;B         ;9;008:00"},
-        {"meio minuto arredonda para o par (para baixo)", [](LayoutExportacao&) {},
-         {s("1"), s("B"), s("01"), s("9"), dias(7, 58.5)}, "000001;B         ;9;007:58"},
-        {"meio minuto arredonda para o par (para cima)", [](LayoutExportacao&) {},
-         {s("1"), s("B"), s("01"), s("9"), dias(7, 57.5)}, "000001;B         ;9;007:58"},
+        {"7 h 59,6 min arredonda para a hora seguinte",
+         [](LayoutExportacao&) {},
+         {s("1"), s("B"), s("01"), s("9"), dias(7, 59.6)},
+         "000001;B         ;9;008:00"},
+        {"meio minuto arredonda para o par (para baixo)",
+         [](LayoutExportacao&) {},
+         {s("1"), s("B"), s("01"), s("9"), dias(7, 58.5)},
+         "000001;B         ;9;007:58"},
+        {"meio minuto arredonda para o par (para cima)",
+         [](LayoutExportacao&) {},
+         {s("1"), s("B"), s("01"), s("9"), dias(7, 57.5)},
+         "000001;B         ;9;007:58"},
         {"10 h 50 min em decimal, cortado e não arredondado",
          [](LayoutExportacao& l) {
              l.decimalHora = s("D");
@@ -64,7 +76,8 @@ TEST(Exportacao, linhaMontadaDaMascara) {
              l.casasInteiro = 2;
              l.casasDecimal = 2;
          },
-         {s("1"), s("B"), s("01"), s("9"), dias(10, 50)}, "000001;B         ;9;10.83"},
+         {s("1"), s("B"), s("01"), s("9"), dias(10, 50)},
+         "000001;B         ;9;10.83"},
         {"decimal completado com zeros à direita, sem separador, preenchimento em branco",
          [](LayoutExportacao& l) {
              l.decimalHora = s("D");
@@ -73,17 +86,22 @@ TEST(Exportacao, linhaMontadaDaMascara) {
              l.casasInteiro = 4;
              l.casasDecimal = 3;
          },
-         {s("1"), s("B"), s("01"), s("9"), dias(8, 0)}, "000001;B         ;9;   8000"},
-        {"matrícula maior que Matri_tam é cortada", [](LayoutExportacao&) {},
-         {s("12345678"), s("CARLOS"), s("01"), s("1"), dias(1, 0)}, "123456;CARLOS    ;1;001:00"},
+         {s("1"), s("B"), s("01"), s("9"), dias(8, 0)},
+         "000001;B         ;9;   8000"},
+        {"matrícula maior que Matri_tam é cortada",
+         [](LayoutExportacao&) {},
+         {s("12345678"), s("CARLOS"), s("01"), s("1"), dias(1, 0)},
+         "123456;CARLOS    ;1;001:00"},
         {"nome maior que Nome_tam é cortado; alinhamento à esquerda com brancos",
          [](LayoutExportacao& l) {
              l.matriAlign = s("E");
              l.matriBrancos.clear();
          },
-         {s("42"), s("MARIA APARECIDA"), s("01"), s("1"), dias(1, 0)}, "42    ;MARIA APAR;1;001:00"},
+         {s("42"), s("MARIA APARECIDA"), s("01"), s("1"), dias(1, 0)},
+         "42    ;MARIA APAR;1;001:00"},
         {"alinhamento diferente de E alinha à direita",
-         [](LayoutExportacao& l) { l.matriAlign = s("X"); }, {s("42"), s("M"), s("01"), s("1"), dias(1, 0)},
+         [](LayoutExportacao& l) { l.matriAlign = s("X"); },
+         {s("42"), s("M"), s("01"), s("1"), dias(1, 0)},
          "000042;M         ;1;001:00"},
         {"todas as posições, repetidas e fora de ordem; outros caracteres copiados",
          [](LayoutExportacao& l) {
@@ -94,15 +112,17 @@ TEST(Exportacao, linhaMontadaDaMascara) {
              l.dataIni = s("DDMMYYYY");
              l.dataFim = s("HH:MM:SS");
          },
-         {s("7"), s("N"), s("L1"), s("COD"), dias(1, 0)}, "[EMP|L1|C5|C6|COD|15032024|09:05:07|000007]000007"},
-        {"máscara sem posições escreve o mesmo texto", [](LayoutExportacao& l) { l.mascara = s("FIXO;"); }, ana,
-         "FIXO;"},
+         {s("7"), s("N"), s("L1"), s("COD"), dias(1, 0)},
+         "[EMP|L1|C5|C6|COD|15032024|09:05:07|000007]000007"},
+        {"máscara sem posições escreve o mesmo texto", [](LayoutExportacao& l) { l.mascara = s("FIXO;"); },
+         ana, "FIXO;"},
         {"preenchimento da matrícula limitado a 70 caracteres",
          [](LayoutExportacao& l) {
              l.matriTam = 80;
              l.mascara = s("1");
          },
-         {s("1"), s("N"), s("L"), s("C"), dias(1, 0)}, nullptr},
+         {s("1"), s("N"), s("L"), s("C"), dias(1, 0)},
+         nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);
@@ -167,9 +187,10 @@ TEST(Exportacao, previaComLimitesDeVinteCaracteres) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"amostra: 525, código 001, 10 h 50 min 18 s",
-         [](LayoutExportacao& l) { l.mascara = s("1;4;7;8"); }, "000525;01;001;010:50"},
-        {"amostra em decimal", [](LayoutExportacao& l) {
+        {"amostra: 525, código 001, 10 h 50 min 18 s", [](LayoutExportacao& l) { l.mascara = s("1;4;7;8"); },
+         "000525;01;001;010:50"},
+        {"amostra em decimal",
+         [](LayoutExportacao& l) {
              l.mascara = s("8");
              l.decimalHora = s("D");
              l.separador = s(",");
@@ -177,10 +198,13 @@ TEST(Exportacao, previaComLimitesDeVinteCaracteres) {
          },
          "010,8384"},
         {"no máximo 20 caracteres antes da primeira posição",
-         [](LayoutExportacao& l) { l.mascara = s("ABCDEFGHIJKLMNOPQRSTUVWXYZ1"); }, "ABCDEFGHIJKLMNOPQRST000525"},
+         [](LayoutExportacao& l) { l.mascara = s("ABCDEFGHIJKLMNOPQRSTUVWXYZ1"); },
+         "ABCDEFGHIJKLMNOPQRST000525"},
         {"no máximo 20 caracteres a partir da primeira posição",
-         [](LayoutExportacao& l) { l.mascara = s("X7abcdefghijklmnopqrstuvwxyz"); }, "X001abcdefghijklmnopqrs"},
-        {"parte inteira das horas com no máximo 20 caracteres", [](LayoutExportacao& l) {
+         [](LayoutExportacao& l) { l.mascara = s("X7abcdefghijklmnopqrstuvwxyz"); },
+         "X001abcdefghijklmnopqrs"},
+        {"parte inteira das horas com no máximo 20 caracteres",
+         [](LayoutExportacao& l) {
              l.mascara = s("8");
              l.casasInteiro = 30;
          },
@@ -203,7 +227,8 @@ TEST(Exportacao, nomeDoArquivoEscolhido) {
                           {"/tmp/Pasta/folha.txt", "/tmp/Pasta/FOLHA.TXT"},
                           {"/tmp/x/marco.dat", "/tmp/x/MARCO.DAT"}};
     for (const Caso& c : casos)
-        EXPECT_EQ(nomeArquivoExportacao(s(c.escolhido)).toStdString(), std::string(c.esperado)) << c.escolhido;
+        EXPECT_EQ(nomeArquivoExportacao(s(c.escolhido)).toStdString(), std::string(c.esperado))
+            << c.escolhido;
 }
 
 /// A small company computed end to end: the day shift 08:00-12:00/13:00-17:00 on weekdays as schedule
@@ -235,19 +260,22 @@ protected:
         LayoutExportacao l = layoutDoExemplo();
         l.mascara = s("1;2;7;8");
         l.cabecalho = s("Folha {MM/YYYY} fim");
-        l.eventos[0] = {true, s("001"), s("01")};  // Trabalho
-        l.eventos[1] = {true, s("002"), s("02")};  // Adicional noturno (no night hours: no line)
-        l.eventos[2] = {true, s("003"), s("03")};  // Extras
-        l.eventos[4] = {true, s("005"), s("05")};  // Faltas
-        l.eventos[5] = {true, s("010"), s("10")};  // Extra 1 faixa 1
-        l.eventos[6] = {true, s("011"), s("11")};  // Extra 1 faixa 2
-        l.eventos[7] = {true, s(""), s("12")};     // Extra 1 faixa 3: no code
+        l.eventos[0] = {true, s("001"), s("01")}; // Trabalho
+        l.eventos[1] = {true, s("002"), s("02")}; // Adicional noturno (no night hours: no line)
+        l.eventos[2] = {true, s("003"), s("03")}; // Extras
+        l.eventos[4] = {true, s("005"), s("05")}; // Faltas
+        l.eventos[5] = {true, s("010"), s("10")}; // Extra 1 faixa 1
+        l.eventos[6] = {true, s("011"), s("11")}; // Extra 1 faixa 2
+        l.eventos[7] = {true, s(""), s("12")};    // Extra 1 faixa 3: no code
         ASSERT_TRUE(gravarLayoutExportacao(*empresa.sessao().bancoPrograma(), l).ok());
     }
 
     void funcionario(const char* nome, const char* matricula) {
-        const Registro f{{s("NOM_USER"), s(nome)},     {s("DES_DOCTO"), s(matricula)}, {s("FAIXAHORARIO"), s("001")},
-                         {s("PARAMETRO"), s("001")}, {s("ATIVO"), true}};
+        const Registro f{{s("NOM_USER"), s(nome)},
+                         {s("DES_DOCTO"), s(matricula)},
+                         {s("FAIXAHORARIO"), s("001")},
+                         {s("PARAMETRO"), s("001")},
+                         {s("ATIVO"), true}};
         ASSERT_TRUE(banco->inserir(s("ARQUIVO"), f).ok());
     }
 
@@ -255,8 +283,8 @@ protected:
         for (const QString& hora : horas)
             ASSERT_TRUE(banco
                             ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s(matricula)},
-                                                             {s("DIA"), dia},
-                                                             {s("HORABATIDA"), hora}})
+                                                            {s("DIA"), dia},
+                                                            {s("HORABATIDA"), hora}})
                             .ok());
     }
 
@@ -266,8 +294,8 @@ protected:
         opcoes.fim = s("05/03/2024");
         opcoes.selecao.ordem = calc::OrdemRelatorio::Matricula;
         Sessao& sessao = empresa.sessao();
-        return exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, arquivo, dialogo,
-                                 marco2024);
+        return exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, arquivo,
+                                 dialogo, marco2024);
     }
 
     teste::EmpresaTemporaria empresa;
@@ -323,7 +351,8 @@ TEST_F(ExportacaoDeEmpresa, recusasSemArquivo) {
         opcoes.inicio = s("05/03/2024");
         opcoes.fim = c.semMascara ? s("05/03/2024") : s("04/03/2024");
         Sessao& sessao = empresa.sessao();
-        EXPECT_EQ(exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, c.arquivo, dialogo),
+        EXPECT_EQ(exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, c.arquivo,
+                                    dialogo),
                   DesfechoExportacao::Recusado);
         ASSERT_FALSE(dialogo.mensagens().isEmpty());
         EXPECT_EQ(dialogo.mensagens().last().texto.toStdString(), std::string(c.mensagem));

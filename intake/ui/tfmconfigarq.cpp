@@ -30,7 +30,9 @@ QSpinBox* numero(int maximo, QWidget* pai) {
     return n;
 }
 
-QGroupBox* grupo(const QString& titulo, QWidget* pai) { return new QGroupBox(titulo, pai); }
+QGroupBox* grupo(const QString& titulo, QWidget* pai) {
+    return new QGroupBox(titulo, pai);
+}
 
 /// A row "rótulo campo" inside `layout`.
 void linhaRotulada(QGridLayout* layout, int linha, const QString& rotulo, QWidget* campo) {
@@ -221,7 +223,9 @@ bool TfmConfigArq::gravar() {
     return true;
 }
 
-void TfmConfigArq::aplicar() { resultado->setText(previaLayout(layoutMostrado(), QDateTime::currentDateTime())); }
+void TfmConfigArq::aplicar() {
+    resultado->setText(previaLayout(layoutMostrado(), QDateTime::currentDateTime()));
+}
 
 void TfmConfigArq::abrirEventos() {
     if (!gravar())

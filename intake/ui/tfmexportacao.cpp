@@ -88,8 +88,9 @@ bool TfmExportacao::exportar(const QDateTime& agora) {
     if (!opcoes.selecao.multiSelecao)
         opcoes.selecao.matricula = funcionario->text().trimmed();
     botaoExporta->setEnabled(false);
-    const auto desfecho = exportarParaFolha(*m_sessao.bancoEmpresa(), *m_sessao.bancoTemp(),
-                                            *m_sessao.bancoPrograma(), opcoes, arquivo->text(), m_dialogo, agora);
+    const auto desfecho =
+        exportarParaFolha(*m_sessao.bancoEmpresa(), *m_sessao.bancoTemp(), *m_sessao.bancoPrograma(), opcoes,
+                          arquivo->text(), m_dialogo, agora);
     botaoExporta->setEnabled(true);
     return desfecho == DesfechoExportacao::Gerado;
 }

@@ -13,7 +13,9 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 struct Execucao {
     int saida;
@@ -43,19 +45,20 @@ protected:
         for (const auto& [nome, matricula] : {std::pair{"ANA", "00123"}, std::pair{"JOSÉ", "7"}})
             ASSERT_TRUE(banco
                             ->inserir(s("ARQUIVO"), Registro{{s("NOM_USER"), s(nome)},
-                                                              {s("DES_DOCTO"), s(matricula)},
-                                                              {s("FAIXAHORARIO"), s("001")},
-                                                              {s("PARAMETRO"), s("001")},
-                                                              {s("ATIVO"), true}})
+                                                             {s("DES_DOCTO"), s(matricula)},
+                                                             {s("FAIXAHORARIO"), s("001")},
+                                                             {s("PARAMETRO"), s("001")},
+                                                             {s("ATIVO"), true}})
                             .ok());
-        const QList<std::pair<QDate, QStringList>> dias{{QDate(2024, 3, 4), {"08:00", "12:00", "13:00", "17:00"}},
-                                                         {QDate(2024, 3, 5), {"08:00", "12:00", "13:00", "18:30"}}};
+        const QList<std::pair<QDate, QStringList>> dias{
+            {QDate(2024, 3, 4), {"08:00", "12:00", "13:00", "17:00"}},
+            {QDate(2024, 3, 5), {"08:00", "12:00", "13:00", "18:30"}}};
         for (const auto& [dia, horas] : dias)
             for (const QString& hora : horas)
                 ASSERT_TRUE(banco
                                 ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s("00123")},
-                                                                 {s("DIA"), dia},
-                                                                 {s("HORABATIDA"), hora}})
+                                                                {s("DIA"), dia},
+                                                                {s("HORABATIDA"), hora}})
                                 .ok());
         intake::LayoutExportacao l;
         l.matriTam = 6;
@@ -83,7 +86,8 @@ protected:
     }
 
     QStringList comando(const QStringList& extra) const {
-        return QStringList{"exportar", "--empresa", empresa.codigo(), "--inicio", "04/03/2024", "--fim", "05/03/2024"} +
+        return QStringList{"exportar",   "--empresa", empresa.codigo(), "--inicio",
+                           "04/03/2024", "--fim",     "05/03/2024"} +
                extra;
     }
 

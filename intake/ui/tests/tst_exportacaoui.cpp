@@ -57,15 +57,17 @@ private slots:
         TfmConfigArq janela(*sessao, dialogo);
         QCOMPARE(janela.windowTitle(), QString("Configuração Arquivo texto de Saída (Exportação)"));
         const QStringList grupos = textos<QGroupBox>(janela);
-        for (const char* g : {"1 - Matrícula do Funcionário", "Alinhamento", "2 - Nome do Funcionário", "3 - Empresa",
-                              "4 - Linha da variável", "5 - Coluna Fixa", "6 - Coluna Fixa", "7 - Eventos (horas)",
-                              "8 - Valor dos Eventos", "9 - Data início DDMMYYYY", "0 - Data fim DDMMYYYY",
-                              "Cabeçalho", "Corpo do Arquivo"})
+        for (const char* g : {"1 - Matrícula do Funcionário", "Alinhamento", "2 - Nome do Funcionário",
+                              "3 - Empresa", "4 - Linha da variável", "5 - Coluna Fixa", "6 - Coluna Fixa",
+                              "7 - Eventos (horas)", "8 - Valor dos Eventos", "9 - Data início DDMMYYYY",
+                              "0 - Data fim DDMMYYYY", "Cabeçalho", "Corpo do Arquivo"})
             QVERIFY2(grupos.contains(QString::fromUtf8(g)), g);
-        const QStringList rotulos = textos<QLabel>(janela) + textos<QRadioButton>(janela) + textos<QPushButton>(janela);
-        for (const char* r : {"Tamanho", "Direita", "Esquerda", "Preenchimento", "Valor (10h 50min) em:",
-                              "Decimal (10.83)", "Hora (10:50)", "Inteiro:", "Separador:", "Preenchimento:",
-                              "Decimal:", "Máscara", "Resultado", "Aplicar", "&Eventos", "&Gravar", "&Cancelar"})
+        const QStringList rotulos =
+            textos<QLabel>(janela) + textos<QRadioButton>(janela) + textos<QPushButton>(janela);
+        for (const char* r :
+             {"Tamanho", "Direita", "Esquerda", "Preenchimento", "Valor (10h 50min) em:", "Decimal (10.83)",
+              "Hora (10:50)", "Inteiro:", "Separador:", "Preenchimento:", "Decimal:", "Máscara", "Resultado",
+              "Aplicar", "&Eventos", "&Gravar", "&Cancelar"})
             QVERIFY2(rotulos.contains(QString::fromUtf8(r)), r);
         QStringList eventos;
         for (const QCheckBox* c : janela.eventos)
@@ -74,9 +76,11 @@ private slots:
         QCOMPARE(eventos.at(4), QString("Faltas"));
         QCOMPARE(eventos.at(13), QString("Extra 3 faixa 3"));
         QCOMPARE(eventos.last(), QString("Extra noturna 3 faixa 3"));
-        QCOMPARE(janela.cabecalho->toolTip(),
-                 QString("Cabeçalho do arquivo. Use as letras   {DD/MM/YYYY HH:MM:SS} entre chaves p/ formatar data e "
-                         "hora"));
+        QCOMPARE(
+            janela.cabecalho->toolTip(),
+            QString(
+                "Cabeçalho do arquivo. Use as letras   {DD/MM/YYYY HH:MM:SS} entre chaves p/ formatar data e "
+                "hora"));
         QCOMPARE(janela.mascara->maxLength(), 40);
         QCOMPARE(janela.cabecalho->maxLength(), 80);
     }
@@ -91,7 +95,8 @@ private slots:
         const Caso casos[] = {
             {"amostra em horas", "1;4;7;8", false, "000525;01;001;010:50"},
             {"amostra em decimal", "8", true, "010.83"},
-            {"20 caracteres antes da primeira posição", "ABCDEFGHIJKLMNOPQRSTUVW7", false, "ABCDEFGHIJKLMNOPQRST001"},
+            {"20 caracteres antes da primeira posição", "ABCDEFGHIJKLMNOPQRSTUVW7", false,
+             "ABCDEFGHIJKLMNOPQRST001"},
         };
         for (const Caso& c : casos) {
             DialogoRoteiro dialogo;
@@ -181,11 +186,17 @@ private slots:
         }
         QVERIFY(banco->inserir("HORATRAB", horario).ok());
         QVERIFY(banco->inserir("PARAMETR", calc::parametrosPadrao("001")).ok());
-        QVERIFY(banco->inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00123"}, {"FAIXAHORARIO", "001"},
-                                           {"PARAMETRO", "001"}, {"ATIVO", true}})
+        QVERIFY(banco
+                    ->inserir("ARQUIVO", {{"NOM_USER", "ANA"},
+                                          {"DES_DOCTO", "00123"},
+                                          {"FAIXAHORARIO", "001"},
+                                          {"PARAMETRO", "001"},
+                                          {"ATIVO", true}})
                     .ok());
         for (const char* hora : {"08:00", "12:00", "13:00", "17:00"})
-            QVERIFY(banco->inserir("PONTOS", {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", hora}})
+            QVERIFY(banco
+                        ->inserir("PONTOS",
+                                  {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", hora}})
                         .ok());
         LayoutExportacao l;
         l.matriTam = 5;
@@ -216,7 +227,8 @@ private slots:
             janela.fim->definirData(QDate(2024, 3, 4));
             janela.arquivo->setText(c.arquivo);
             QVERIFY2(janela.exportar() == c.gerado, c.regra);
-            QVERIFY2(!dialogo.mensagens().isEmpty() && dialogo.mensagens().last().texto == QString(c.mensagem),
+            QVERIFY2(!dialogo.mensagens().isEmpty() &&
+                         dialogo.mensagens().last().texto == QString(c.mensagem),
                      c.regra);
         }
         QFile lido(pasta.filePath("FOLHA.TXT"));
