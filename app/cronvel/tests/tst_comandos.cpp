@@ -1,6 +1,7 @@
+#include "linhadecomando.h"
+
 #include "core/storage/banco.h"
 
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -8,19 +9,12 @@
 
 namespace {
 
-struct Execucao {
-    int saida;
-    QString texto;
-    QString erros;
-};
+using cronvel::teste::Execucao;
+using cronvel::teste::executarCronvel;
 
-/// Runs the real cronvel program with `args` on the temporary program folder.
+/// Runs the real cronvel program with `args` on the test's program folder.
 Execucao executar(const QTemporaryDir& dir, QStringList args) {
-    args << "--home" << dir.path() + "/programa" << "--ini" << dir.path() + "/CRONVEL.INI";
-    QProcess p;
-    p.start(CRONVEL_EXECUTAVEL, args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return executarCronvel(dir.path() + "/programa", dir.path() + "/CRONVEL.INI", std::move(args));
 }
 
 } // namespace

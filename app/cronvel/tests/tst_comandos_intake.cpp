@@ -1,9 +1,10 @@
 // The headless punch commands, run as the real cronvel program: importar and consistir.
+#include "linhadecomando.h"
+
 #include "core/storage/banco.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,12 +12,7 @@
 namespace {
 
 using namespace cronvel::storage;
-
-struct Execucao {
-    int saida;
-    QString texto;
-    QString erros;
-};
+using cronvel::teste::Execucao;
 
 /// A program folder with company 001 made by `cronvel empresa criar` and two employees in its ARQUIVO.
 class ComandosIntake : public ::testing::Test {
@@ -41,12 +37,7 @@ protected:
     QString pasta() const { return dir.path() + "/programa"; }
 
     Execucao executar(QStringList args) const {
-        args << "--home" << pasta() << "--ini" << dir.path() + "/CRONVEL.INI";
-        QProcess p;
-        p.start(CRONVEL_EXECUTAVEL, args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return cronvel::teste::executarCronvel(pasta(), dir.path() + "/CRONVEL.INI", std::move(args));
     }
 
     std::shared_ptr<Banco> abrirBanco() const {

@@ -1,8 +1,9 @@
+#include "linhadecomando.h"
+
 #include "core/storage/banco.h"
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -10,29 +11,13 @@
 
 namespace {
 
-struct Execucao {
-    int saida;
-    QString texto;
-    QString erros;
-};
+using cronvel::teste::Execucao;
+using cronvel::teste::executarCronvel;
+using cronvel::teste::textoDoPdf;
 
+/// Runs the real cronvel program with `args` on the test's program folder.
 Execucao executar(const QTemporaryDir& dir, QStringList args) {
-    args << "--home" << dir.path() + "/programa" << "--ini" << dir.path() + "/CRONVEL.INI";
-    QProcess p;
-    p.start(CRONVEL_EXECUTAVEL, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-/// The text of a PDF as pdftotext lays it out, with runs of blanks made one.
-QString textoDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", arquivo, "-"});
-    p.waitForFinished(30000);
-    // NFKC turns the typographic ligatures of the PDF text (as in "fins") back into letters
-    return QString::fromUtf8(p.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC)
-        .replace(QRegularExpression("[ \t]+"), " ");
+    return executarCronvel(dir.path() + "/programa", dir.path() + "/CRONVEL.INI", std::move(args));
 }
 
 QString data(const QDate& d) { return d.toString("dd/MM/yyyy"); }

@@ -1,10 +1,11 @@
+#include "linhadecomando.h"
+
 #include "calc/horarios.h"
 #include "calc/parametros.h"
 #include "intake/exportacao.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ QString s(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-struct Execucao {
-    int saida;
-    QString erros;
-};
+using teste::Execucao;
 
 /// A company with the day shift 08:00-12:00/13:00-17:00 on weekdays ("001"), parameters "001" with
 /// overtime bands of 01:00, 01:00 and 99:00, ANA 00123 working Monday 4 and Tuesday 5 March 2024
@@ -78,11 +76,7 @@ protected:
     }
 
     Execucao executar(QStringList args) {
-        args << "--home" << empresa.programa().pasta() << "--ini" << empresa.programa().arquivoIni();
-        QProcess p;
-        p.start(CRONVEL_EXECUTAVEL, args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        return teste::executarCronvel(empresa.programa().pasta(), empresa.programa().arquivoIni(), std::move(args));
     }
 
     QStringList comando(const QStringList& extra) const {

@@ -1,7 +1,8 @@
+#include "linhadecomando.h"
+
 #include "core/storage/banco.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -9,26 +10,13 @@
 
 namespace {
 
-struct Execucao {
-    int saida;
-    QString erros;
-};
+using cronvel::teste::Execucao;
+using cronvel::teste::executarCronvel;
+using cronvel::teste::textoDoPdf;
 
-/// Runs the real cronvel program with `args` on the temporary program folder.
+/// Runs the real cronvel program with `args` on the test's program folder.
 Execucao executar(const QTemporaryDir& dir, QStringList args) {
-    args << "--home" << dir.path() + "/programa" << "--ini" << dir.path() + "/CRONVEL.INI";
-    QProcess p;
-    p.start(CRONVEL_EXECUTAVEL, args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-/// The text of a PDF as pdftotext lays it out, with runs of blanks made one.
-QString textoDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", arquivo, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression("[ \t]+"), " ");
+    return executarCronvel(dir.path() + "/programa", dir.path() + "/CRONVEL.INI", std::move(args));
 }
 
 class RelatorioPelaLinhaDeComando : public ::testing::Test {

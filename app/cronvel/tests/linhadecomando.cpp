@@ -1,0 +1,25 @@
+#include "linhadecomando.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace cronvel::teste {
+
+Execucao executarCronvel(const QString& pastaPrograma, const QString& arquivoIni, QStringList args, int esperaMs) {
+    args << QStringLiteral("--home") << pastaPrograma << QStringLiteral("--ini") << arquivoIni;
+    QProcess p;
+    p.start(QStringLiteral(CRONVEL_EXECUTAVEL), args);
+    p.waitForFinished(esperaMs);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString textoDoPdf(const QString& arquivo) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+}
+
+} // namespace cronvel::teste
