@@ -1,4 +1,5 @@
 #include "comandos.h"
+#include "opcoescalculo.h"
 
 #include "calc/carregador.h"
 #include "calc/motorhoras.h"
@@ -9,23 +10,6 @@ namespace cronvel::app {
 namespace {
 
 using namespace cronvel::calc;
-
-/// The report's weekday choices of --dias ("dom,seg,ter,qua,qui,sex,sab,fer"); all when absent.
-std::optional<DiasRelatorio> lerDias(const Argumentos& args) {
-    if (!args.tem(QStringLiteral("dias")))
-        return todosOsDias();
-    static const QStringList nomes{QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"),
-                                   QStringLiteral("qua"), QStringLiteral("qui"), QStringLiteral("sex"),
-                                   QStringLiteral("sab"), QStringLiteral("fer")};
-    DiasRelatorio dias{};
-    for (const QString& parte : args.opcao(QStringLiteral("dias")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const qsizetype i = nomes.indexOf(parte.trimmed().toLower());
-        if (i < 0)
-            return std::nullopt;
-        dias[i] = true;
-    }
-    return dias;
-}
 
 void escreverLinha(QTextStream& saida, const QString& data, const DayResult& r) {
     const QString marcador = r.marcador.isNull() ? QString() : QString(r.marcador);
@@ -49,7 +33,7 @@ int calcular(const Argumentos& args, QTextStream& saida) {
         return usoIncorreto(QStringLiteral("Período incompleto !"));
     if (*fim < *inicio)
         return recusar(QStringLiteral("Período final menor que período inicial!"));
-    const auto dias = lerDias(args);
+    const auto dias = diasDoRelatorio(args);
     if (!dias)
         return usoIncorreto(QStringLiteral("Dias inválidos em --dias: use dom,seg,ter,qua,qui,sex,sab,fer."));
 

@@ -1,4 +1,5 @@
 #include "comandos.h"
+#include "opcoescalculo.h"
 
 #include "calc/execucao.h"
 #include "core/dialogoconsole.h"
@@ -10,33 +11,13 @@ namespace {
 
 using namespace cronvel::calc;
 
-/// The employees of the command line; the export always orders by matrícula.
-Resultado<SelecaoFuncionarios> selecaoDaExportacao(const Argumentos& args) {
-    SelecaoFuncionarios selecao;
-    selecao.ordem = OrdemRelatorio::Matricula;
-    selecao.ativarMultiSelecao(args.tem(QStringLiteral("multi")));
-    if (!selecao.multiSelecao)
-        selecao.matricula = args.opcao(QStringLiteral("funcionario"));
-    if (args.tem(QStringLiteral("filtro")) && !selecao.multiSelecao) {
-        const QString filtro = args.opcao(QStringLiteral("filtro"));
-        const qsizetype igual = filtro.indexOf(QLatin1Char('='));
-        const auto tipo = filtroDaPalavra(filtro.left(igual));
-        if (igual < 0 || !tipo)
-            return Resultado<SelecaoFuncionarios>::falha(
-                QStringLiteral("Filtro inválido: use --filtro depto|setor|ccusto|cargo|horario=CÓDIGO."));
-        selecao.filtro = *tipo;
-        selecao.codigoFiltro = filtro.mid(igual + 1);
-    }
-    selecao.incluirInativo = args.tem(QStringLiteral("incluir-inativo"));
-    return selecao;
-}
-
 int exportar(const Argumentos& args, QTextStream& saida) {
     if (!args.tem(QStringLiteral("inicio")) || !args.tem(QStringLiteral("fim")))
         return usoIncorreto(QStringLiteral("Informe o período com --inicio DD/MM/AAAA e --fim DD/MM/AAAA."));
-    const auto selecao = selecaoDaExportacao(args);
+    auto selecao = selecaoDe(args);
     if (!selecao)
         return usoIncorreto(selecao.erro());
+    selecao.valor().ordem = OrdemRelatorio::Matricula; // the payroll file always goes by matrícula
     auto sessao = sessaoDaEmpresa(args);
     if (!sessao)
         return recusar(sessao.erro());

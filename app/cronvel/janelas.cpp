@@ -2,6 +2,7 @@
 
 #include "calc/ui/janelascalc.h"
 #include "calc/ui/tfmespelho.h"
+#include "calc/ui/tfmpresencas.h"
 #include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
 #include "intake/ui/tfmexportacao.h"
@@ -15,13 +16,12 @@ namespace cronvel::app {
 void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasCalc(principal);
     registrarJanelaEspelho(principal);
+    registrarJanelaPresencas(principal);
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
     if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))
         instalarListaVerificar(principal, visao->areaVerificar(), [visao] { visao->atualizar(); });
-    // Each room registers its windows here, once it has them.
-    Q_UNUSED(principal);
 }
 
 } // namespace cronvel::app
