@@ -5,7 +5,6 @@
 #include "calc/ui/tfmpresencas.h"
 #include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
-#include "intake/ui/tfmexportacao.h"
 #include "intake/ui/visaodia.h"
 
 #include <QTabWidget>

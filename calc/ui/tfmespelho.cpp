@@ -11,6 +11,7 @@
 #include "core/ui/tfmlistauser.h"
 #include "core/ui/tfmselecao.h"
 #include "core/ui/tfmprincipal.h"
+#include "intake/exportacao.h"
 #include "reports/espelho.h"
 #include "reports/renderizador.h"
 #include "reports/resumos.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -102,11 +104,31 @@ struct TfmEspelho::Private {
     QPushButton* cancelar = nullptr;
     QPushButton* retorna = nullptr;
     QLabel* progresso = nullptr;
+    QLineEdit* arquivo = nullptr;
+    QPushButton* escolherArquivo = nullptr;
 };
+
+namespace {
+
+QString tituloJanela(ModoEspelho modo) {
+    switch (modo) {
+    case ModoEspelho::Ocorrencias:
+        return QStringLiteral("Ocorrências");
+    case ModoEspelho::Exportacao:
+        return QStringLiteral("Exportação para folha");
+    case ModoEspelho::Mensal:
+    case ModoEspelho::Grafico:
+        break;
+    }
+    return QStringLiteral("Espelho de Ponto");
+}
+
+} // namespace
 
 TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEspelho modo)
     : QDialog(parent), d(new Private{sessao, dialogo, {}, {}, modo, {}, false}) {
-    setWindowTitle(modo == ModoEspelho::Ocorrencias ? QStringLiteral("Ocorrências") : QStringLiteral("Espelho de Ponto"));
+    const bool exportacao = modo == ModoEspelho::Exportacao;
+    setWindowTitle(tituloJanela(modo));
     d->saida = [this](const relatorios::Documento& doc) { relatorios::mostrarVisualizacao(doc, this); };
     d->saidaGrafico = [this](const calc::TotaisGrafico& totais) {
         TfmGrafico grafico(totais, this);
@@ -158,6 +180,11 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     ordemLayout->addWidget(d->porNome);
     ordemLayout->addWidget(d->porMatricula);
     layout->addWidget(ordem);
+    // The payroll file is always written by matrícula.
+    if (exportacao) {
+        d->porMatricula->setChecked(true);
+        ordem->setEnabled(false);
+    }
 
     auto* dias = new QGroupBox(QStringLiteral("Dias da Semana"), this);
     auto* diasLayout = new QGridLayout(dias);
@@ -183,13 +210,23 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     }
     layout->addWidget(parametros);
     parametros->setVisible(modo == ModoEspelho::Mensal);
-    dias->setVisible(modo != ModoEspelho::Grafico);
+    dias->setVisible(modo != ModoEspelho::Grafico && !exportacao);
+
+    auto* grupoArquivo = new QGroupBox(QStringLiteral("Arquivo"), this);
+    auto* arquivoLayout = new QHBoxLayout(grupoArquivo);
+    d->arquivo = new QLineEdit(grupoArquivo);
+    d->escolherArquivo = new QPushButton(QStringLiteral("..."), grupoArquivo);
+    arquivoLayout->addWidget(d->arquivo);
+    arquivoLayout->addWidget(d->escolherArquivo);
+    layout->addWidget(grupoArquivo);
+    grupoArquivo->setVisible(exportacao);
 
     d->progresso = new QLabel(this);
     layout->addWidget(d->progresso);
 
     auto* botoes = new QHBoxLayout;
-    d->relatorio = new QPushButton(QStringLiteral("R&elatório"), this);
+    d->relatorio =
+        new QPushButton(exportacao ? QStringLiteral("&Exporta") : QStringLiteral("R&elatório"), this);
     d->cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     d->retorna = new QPushButton(QStringLiteral("&Retorna"), this);
     d->cancelar->hide();
@@ -210,6 +247,13 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     connect(d->botaoFiltro, &QPushButton::clicked, this, &TfmEspelho::escolherFiltro);
     connect(d->botaoMulti, &QPushButton::clicked, this,
             [this] { TfmSelecao::executar(d->sessao, d->dialogo, this); });
+    connect(d->escolherArquivo, &QPushButton::clicked, this, [this] {
+        const QString escolhido = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Arquivo"), d->arquivo->text(),
+            QStringLiteral("Arquivo Texto (*.TXT *.txt);;Todos os Arquivos (*.*)"));
+        if (!escolhido.isEmpty())
+            d->arquivo->setText(intake::nomeArquivoExportacao(escolhido));
+    });
     connect(d->relatorio, &QPushButton::clicked, this, [this] { executar(); });
     connect(d->cancelar, &QPushButton::clicked, this, [this] { d->cancelado = true; });
     connect(d->retorna, &QPushButton::clicked, this, &QDialog::reject);
@@ -238,6 +282,8 @@ QCheckBox* TfmEspelho::diferenca() const { return d->diferenca; }
 QPushButton* TfmEspelho::botaoRelatorio() const { return d->relatorio; }
 QPushButton* TfmEspelho::botaoCancelar() const { return d->cancelar; }
 QLabel* TfmEspelho::rotuloProgresso() const { return d->progresso; }
+QLineEdit* TfmEspelho::campoArquivo() const { return d->arquivo; }
+QPushButton* TfmEspelho::botaoArquivo() const { return d->escolherArquivo; }
 
 void TfmEspelho::escolherFuncionario(const QString& matricula, const QString& nome) {
     d->matricula = matricula;
@@ -308,7 +354,9 @@ calc::OpcoesExecucao TfmEspelho::opcoes() const {
     o.selecao.matricula = d->matricula;
     o.selecao.filtro = calc::FiltroRelatorio(d->tipoFiltro->currentIndex());
     o.selecao.codigoFiltro = d->codigoFiltro;
-    o.selecao.ordem = d->porMatricula->isChecked() ? calc::OrdemRelatorio::Matricula : calc::OrdemRelatorio::Nome;
+    o.selecao.ordem = d->porMatricula->isChecked() || d->modo == ModoEspelho::Exportacao
+                          ? calc::OrdemRelatorio::Matricula
+                          : calc::OrdemRelatorio::Nome;
     for (int i = 0; i < 8; ++i)
         o.dias[i] = d->dias[i]->isChecked();
     return o;
@@ -319,13 +367,23 @@ bool TfmEspelho::executar() {
     d->relatorio->setEnabled(false);
     d->retorna->setEnabled(false);
     d->cancelar->show();
+    const auto terminarExecucao = [this] {
+        d->cancelar->hide();
+        d->relatorio->setEnabled(true);
+        d->retorna->setEnabled(true);
+        d->progresso->clear();
+    };
     DialogoDaJanela dialogo(d->dialogo, d->progresso, d->cancelado);
+    if (d->modo == ModoEspelho::Exportacao) {
+        const auto desfecho =
+            intake::exportarParaFolha(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(),
+                                      *d->sessao.bancoPrograma(), opcoes(), d->arquivo->text(), dialogo);
+        terminarExecucao();
+        return desfecho == intake::DesfechoExportacao::Gerado;
+    }
     const calc::ExecucaoRelatorio execucao =
         calc::executarRelatorio(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), opcoes(), dialogo);
-    d->cancelar->hide();
-    d->relatorio->setEnabled(true);
-    d->retorna->setEnabled(true);
-    d->progresso->clear();
+    terminarExecucao();
     if (!execucao.concluido())
         return false;
     if (d->modo == ModoEspelho::Grafico) {
@@ -373,6 +431,10 @@ void registrarJanelaEspelho(TfmPrincipal& principal) {
     });
     principal.registrarComando(QStringLiteral("relatorio.grafico"), [&principal] {
         TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Grafico);
+        janela.exec();
+    });
+    principal.registrarComando(QStringLiteral("exportar"), [&principal] {
+        TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Exportacao);
         janela.exec();
     });
 }

@@ -25,9 +25,9 @@ namespace relatorios {
 struct Documento;
 }
 
-/// What the run window produces after the run: the monthly mirror, the occurrences report ("Ocorrências")
-/// or the hours chart.
-enum class ModoEspelho { Mensal, Ocorrencias, Grafico };
+/// What the run window produces after the run: the monthly mirror, the occurrences report ("Ocorrências"),
+/// the hours chart or the payroll export file ("Exportação para folha").
+enum class ModoEspelho { Mensal, Ocorrencias, Grafico, Exportacao };
 
 /// The run window "Espelho de Ponto": period, employee, multi-selection, filter, order, page, weekday
 /// and mirror options; "R&elatório" runs the report with its progress shown in the window, "&Cancelar"
@@ -65,6 +65,9 @@ public:
     QPushButton* botaoFiltro() const;
     QPushButton* botaoMultiSelecao() const;
     QLabel* rotuloProgresso() const;
+    /// The file field of the group "Arquivo" (export mode) and its "..." save dialog.
+    QLineEdit* campoArquivo() const;
+    QPushButton* botaoArquivo() const;
 
     /// Chooses the employee `matricula` shown as `nome`, as the employee list does.
     void escolherFuncionario(const QString& matricula, const QString& nome);
@@ -84,8 +87,8 @@ private:
 };
 
 /// Puts the window on the main window's commands "relatorio.espelho" (monthly mirror),
-/// "relatorio.ocorrenciasanalitico" (occurrences) and "relatorio.grafico" (hours chart; menu entries and
-/// tool buttons).
+/// "relatorio.ocorrenciasanalitico" (occurrences), "relatorio.grafico" (hours chart; menu entries and
+/// tool buttons) and "exportar" (payroll export).
 void registrarJanelaEspelho(TfmPrincipal& principal);
 
 } // namespace cronvel

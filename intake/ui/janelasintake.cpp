@@ -1,5 +1,6 @@
 #include "janelasintake.h"
 
+#include "tfmconfigarq.h"
 #include "tfmimportaf.h"
 #include "tfmlimpeza.h"
 #include "tfmmanipula.h"
@@ -13,6 +14,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace cronvel::intake::ui {
 
@@ -84,6 +88,21 @@ void registrarJanelasIntake(TfmPrincipal& principal) {
         visao->atualizar();
     });
     principal.registrarComando(QStringLiteral("util.importartmd"), [&principal, visao] { importarTmd(principal, visao); });
+}
+
+void registrarJanelasExportacao(TfmPrincipal& principal) {
+    principal.registrarComando(QStringLiteral("config.exportacao"), [&principal] {
+        TfmConfigArq janela(principal.sessao(), principal.dialogo(), &principal);
+        janela.exec();
+    });
+    if (auto* visao = qobject_cast<VisaoDia*>(principal.abas()->widget(0))) {
+        auto* botao = new QPushButton(QStringLiteral("&Exportar"), visao);
+        botao->setObjectName(QStringLiteral("botaoExportar"));
+        botao->setToolTip(QStringLiteral("Exporta pontos (arquivo texto)"));
+        QObject::connect(botao, &QPushButton::clicked, &principal,
+                         [&principal] { principal.executarComando(QStringLiteral("exportar")); });
+        visao->areaVerificar()->insertWidget(0, botao);
+    }
 }
 
 } // namespace cronvel::intake::ui

@@ -10,4 +10,8 @@ namespace cronvel::intake::ui {
 /// punch maintenance, clean-up and import.
 void registrarJanelasIntake(TfmPrincipal& principal);
 
+/// Puts "&Exportar" (running the command "exportar") into the day view's group "Exportação para folha",
+/// and the layout window on "config.exportacao".
+void registrarJanelasExportacao(TfmPrincipal& principal);
+
 } // namespace cronvel::intake::ui

@@ -4,6 +4,8 @@
 #include "calc/ui/tfmgrafico.h"
 #include "core/dialogoroteiro.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/tfmprincipal.h"
+#include "intake/exportacao.h"
 #include "reports/documento.h"
 #include "testsupport/empresatemporaria.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <QPieSeries>
@@ -66,6 +69,7 @@ private slots:
         QCOMPARE(janela.windowTitle(), s("Espelho de Ponto"));
         QCOMPARE(janela.botaoRelatorio()->text(), s("R&elatório"));
         QVERIFY(janela.botaoCancelar()->isHidden());
+        QVERIFY(!janela.campoArquivo()->isVisibleTo(&janela)); // group "Arquivo" only for the export
         janela.campoInicio()->definirData(QDate(2007, 3, 5));
         janela.campoFim()->definirData(QDate(2007, 3, 6));
         janela.ordemMatricula()->setChecked(true);
@@ -175,6 +179,122 @@ private slots:
         QVERIFY(grafico.relogio()->isActive());
         grafico.tresD()->setChecked(true);
         QCOMPARE(grafico.serie()->count(), 4);
+    }
+
+    void exportacaoMostraArquivoEEscondeOpcoesDoEspelho() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Exportacao);
+        QCOMPARE(janela.windowTitle(), s("Exportação para folha"));
+        QCOMPARE(janela.botaoRelatorio()->text(), s("&Exporta"));
+        QVERIFY(janela.campoArquivo()->isVisibleTo(&janela));
+        QVERIFY(janela.botaoArquivo()->isVisibleTo(&janela));
+        QCOMPARE(janela.botaoArquivo()->text(), s("..."));
+        QVERIFY(!janela.umPorFolha()->isVisibleTo(&janela));
+        QVERIFY(!janela.resumo()->isVisibleTo(&janela));
+        QVERIFY(!janela.diferenca()->isVisibleTo(&janela));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(!janela.dia(i)->isVisibleTo(&janela));
+        QVERIFY(janela.ordemMatricula()->isChecked());
+        QVERIFY(!janela.ordemMatricula()->isEnabled());
+        QVERIFY(janela.campoFuncionario()->isVisibleTo(&janela));
+        QVERIFY(janela.tipoFiltro()->isVisibleTo(&janela));
+        QVERIFY(janela.multiSelecao()->isVisibleTo(&janela));
+    }
+
+    void exportacaoGravaOArquivoDaSelecao() {
+        intake::LayoutExportacao l;
+        l.matriTam = 5;
+        l.casasInteiro = 3;
+        l.preenchimento = s("0");
+        l.separador = s(":");
+        l.mascara = s("1;7;8");
+        l.eventos[0] = {true, s("001"), s("01")}; // Trabalho
+        l.eventos[4] = {true, s("005"), s("05")}; // Faltas
+        QVERIFY(intake::gravarLayoutExportacao(*empresa->sessao().bancoPrograma(), l).ok());
+        QTemporaryDir pasta;
+        struct Caso {
+            const char* regra;
+            const char* matricula;
+            const char* arquivo;
+            bool gerado;
+            QByteArray bytes;
+        };
+        const Caso casos[] = {
+            {"sem nome de arquivo nada é calculado", "", "", false, {}},
+            {"todos os funcionários por matrícula; sem total, sem linha", "", "TODOS.TXT", true,
+             "00001;001;008:00\r\n00002;005;008:00\r\n"},
+            {"só o funcionário escolhido", "00002", "ANA.TXT", true, "00002;005;008:00\r\n"},
+        };
+        for (const Caso& c : casos) {
+            DialogoRoteiro dialogo;
+            TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Exportacao);
+            janela.campoInicio()->definirData(QDate(2007, 3, 5));
+            janela.campoFim()->definirData(QDate(2007, 3, 5));
+            if (*c.matricula)
+                janela.escolherFuncionario(s(c.matricula), s("ANA"));
+            const QString arquivo = *c.arquivo ? pasta.filePath(s(c.arquivo)) : QString();
+            janela.campoArquivo()->setText(arquivo);
+            QTest::mouseClick(janela.botaoRelatorio(), Qt::LeftButton);
+            QVERIFY2(janela.botaoRelatorio()->isEnabled(), c.regra);
+            if (!c.gerado) {
+                QVERIFY2(dialogo.erros() == QStringList{s("Nome do arquivo não definido!")}, c.regra);
+                const auto tbtemp =
+                    empresa->sessao().bancoTemp()->consulta(s("TBTEMP"), s("SELECT * FROM TBTEMP"));
+                QVERIFY2(!tbtemp.ok() || tbtemp->isEmpty(), c.regra);
+                continue;
+            }
+            QVERIFY2(dialogo.textos(DialogoRoteiro::Tipo::Informacao) ==
+                         QStringList{s("Arquivo gerado com Sucesso!")},
+                     c.regra);
+            QFile lido(arquivo);
+            QVERIFY2(lido.open(QIODevice::ReadOnly), c.regra);
+            QCOMPARE(lido.readAll(), c.bytes);
+        }
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), (QStringList{s("ANA.TXT"), s("TODOS.TXT")}));
+    }
+
+    void comandoExportarAbreOModoExportacao() {
+        DialogoRoteiro dialogo;
+        TfmPrincipal principal(empresa->sessao(), dialogo);
+        registrarJanelaEspelho(principal);
+        QVERIFY(principal.comandoRegistrado(s("exportar")));
+        QString titulo;
+        bool arquivoVisivel = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* janela = qobject_cast<TfmEspelho*>(QApplication::activeModalWidget())) {
+                titulo = janela->windowTitle();
+                arquivoVisivel = janela->campoArquivo()->isVisible();
+                janela->reject();
+            }
+        });
+        principal.executarComando(s("exportar"));
+        QCOMPARE(titulo, s("Exportação para folha"));
+        QVERIFY(arquivoVisivel);
+    }
+
+    void cancelarAExportacaoNaoGeraArquivo() {
+        intake::LayoutExportacao l;
+        l.mascara = s("1;7;8");
+        l.eventos[0] = {true, s("001"), s("01")};
+        QVERIFY(intake::gravarLayoutExportacao(*empresa->sessao().bancoPrograma(), l).ok());
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(s("FOLHA.TXT"));
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Exportacao);
+        janela.campoInicio()->definirData(QDate(2007, 3, 1));
+        janela.campoFim()->definirData(QDate(2007, 3, 31));
+        janela.campoArquivo()->setText(arquivo);
+        janela.show();
+        QTimer::singleShot(0, &janela, [&] {
+            QVERIFY(janela.botaoCancelar()->isVisible());
+            QVERIFY(janela.rotuloProgresso()->text().startsWith(
+                s("Número de Funcionários a serem processados: 1/2")));
+            janela.botaoCancelar()->click();
+        });
+        QVERIFY(!janela.executar());
+        QVERIFY(janela.botaoCancelar()->isHidden());
+        QVERIFY(!QFile::exists(arquivo));
+        QVERIFY(dialogo.mensagens().isEmpty());
     }
 
     void duploCliqueLimpaFuncionario() {

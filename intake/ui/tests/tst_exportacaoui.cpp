@@ -1,10 +1,6 @@
 #include "intake/ui/tfmconfigarq.h"
-#include "intake/ui/tfmexportacao.h"
 
-#include "calc/horarios.h"
-#include "calc/parametros.h"
 #include "core/dialogoroteiro.h"
-#include "core/ui/campomascarado.h"
 #include "testsupport/programatemporario.h"
 
 #include <QCheckBox>
@@ -14,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace cronvel;
@@ -174,66 +169,6 @@ private slots:
             QTest::mouseClick(janela.botaoRetorna, Qt::LeftButton);
         }
         QCOMPARE(gravado().eventos[2].codigo, QString("150"));
-    }
-
-    void exportaOArquivoDaJanela() {
-        auto banco = sessao->bancoEmpresa();
-        storage::Registro horario = calc::horarioPadrao("001");
-        for (int dia = calc::Segunda; dia <= calc::Sexta; ++dia) {
-            const char* marcas[4] = {"08:00", "12:00", "13:00", "17:00"};
-            for (int i = 0; i < 4; ++i)
-                horario.define(calc::campoMarcaDia(dia, i), QString(marcas[i]));
-        }
-        QVERIFY(banco->inserir("HORATRAB", horario).ok());
-        QVERIFY(banco->inserir("PARAMETR", calc::parametrosPadrao("001")).ok());
-        QVERIFY(banco
-                    ->inserir("ARQUIVO", {{"NOM_USER", "ANA"},
-                                          {"DES_DOCTO", "00123"},
-                                          {"FAIXAHORARIO", "001"},
-                                          {"PARAMETRO", "001"},
-                                          {"ATIVO", true}})
-                    .ok());
-        for (const char* hora : {"08:00", "12:00", "13:00", "17:00"})
-            QVERIFY(banco
-                        ->inserir("PONTOS",
-                                  {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", hora}})
-                        .ok());
-        LayoutExportacao l;
-        l.matriTam = 5;
-        l.casasInteiro = 3;
-        l.preenchimento = "0";
-        l.separador = ":";
-        l.mascara = "1;7;8";
-        l.eventos[0] = {true, "001", "01"};
-        QVERIFY(gravarLayoutExportacao(*sessao->bancoPrograma(), l).ok());
-
-        QTemporaryDir pasta;
-        struct Caso {
-            const char* regra;
-            QString arquivo;
-            bool gerado;
-            const char* mensagem;
-        };
-        const Caso casos[] = {
-            {"sem arquivo", QString(), false, "Nome do arquivo não definido!"},
-            {"arquivo gerado", pasta.filePath("FOLHA.TXT"), true, "Arquivo gerado com Sucesso!"},
-        };
-        for (const Caso& c : casos) {
-            DialogoRoteiro dialogo;
-            TfmExportacao janela(*sessao, dialogo);
-            QCOMPARE(janela.windowTitle(), QString("Exportação para folha"));
-            QCOMPARE(janela.botaoExporta->text(), QString("&Exporta"));
-            janela.inicio->definirData(QDate(2024, 3, 4));
-            janela.fim->definirData(QDate(2024, 3, 4));
-            janela.arquivo->setText(c.arquivo);
-            QVERIFY2(janela.exportar() == c.gerado, c.regra);
-            QVERIFY2(!dialogo.mensagens().isEmpty() &&
-                         dialogo.mensagens().last().texto == QString(c.mensagem),
-                     c.regra);
-        }
-        QFile lido(pasta.filePath("FOLHA.TXT"));
-        QVERIFY(lido.open(QIODevice::ReadOnly));
-        QCOMPARE(lido.readAll(), QByteArray("00123;001;008:00\r\n"));
     }
 };
 
