@@ -47,6 +47,38 @@ std::optional<int> usoDoRelatorio(const Argumentos& args) {
     return std::nullopt;
 }
 
+/// The open company and the finished report run of the command line, or the exit status that ends the
+/// command (bad usage, unknown company, refused run).
+struct ExecucaoDoComando {
+    std::unique_ptr<Sessao> sessao;
+    ExecucaoRelatorio execucao;
+    int saida = Sucesso;
+};
+
+ExecucaoDoComando executarDoComando(const Argumentos& args) {
+    ExecucaoDoComando r;
+    if (const auto uso = usoDoRelatorio(args)) {
+        r.saida = *uso;
+        return r;
+    }
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao) {
+        r.saida = recusar(sessao.erro());
+        return r;
+    }
+    r.sessao = std::move(sessao.valor());
+    const auto opcoes = opcoesDe(args, *r.sessao);
+    if (!opcoes) {
+        r.saida = usoIncorreto(opcoes.erro());
+        return r;
+    }
+    DialogoConsole dialogo;
+    r.execucao = executarRelatorio(*r.sessao->bancoEmpresa(), *r.sessao->bancoTemp(), opcoes.valor(), dialogo);
+    if (!r.execucao.concluido())
+        r.saida = Recusado;
+    return r;
+}
+
 int gravarTexto(const QString& caminho, const QString& texto) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto.toUtf8()) < 0)
@@ -83,23 +115,13 @@ Resultado<QString> textoCsv(const storage::Banco& temp, const QString& tabela, c
 }
 
 int espelho(const Argumentos& args, QTextStream& saida) {
-    if (const auto uso = usoDoRelatorio(args))
-        return *uso;
     const QString pdf = args.opcao(QStringLiteral("pdf"));
     const QString csv = args.opcao(QStringLiteral("csv"));
-
-    auto sessao = sessaoDaEmpresa(args);
-    if (!sessao)
-        return recusar(sessao.erro());
-    Sessao& s = *sessao.valor();
-    const auto opcoes = opcoesDe(args, s);
-    if (!opcoes)
-        return usoIncorreto(opcoes.erro());
-
-    DialogoConsole dialogo;
-    const ExecucaoRelatorio execucao = executarRelatorio(*s.bancoEmpresa(), *s.bancoTemp(), opcoes.valor(), dialogo);
-    if (!execucao.concluido())
-        return Recusado;
+    const ExecucaoDoComando run = executarDoComando(args);
+    if (run.saida != Sucesso)
+        return run.saida;
+    Sessao& s = *run.sessao;
+    const ExecucaoRelatorio& execucao = run.execucao;
 
     if (!pdf.isEmpty()) {
         relatorios::ApresentacaoEspelho apresentacao;
@@ -120,20 +142,10 @@ int espelho(const Argumentos& args, QTextStream& saida) {
 }
 
 int ocorrencias(const Argumentos& args, QTextStream& saida) {
-    if (const auto uso = usoDoRelatorio(args))
-        return *uso;
-    auto sessao = sessaoDaEmpresa(args);
-    if (!sessao)
-        return recusar(sessao.erro());
-    Sessao& s = *sessao.valor();
-    const auto opcoes = opcoesDe(args, s);
-    if (!opcoes)
-        return usoIncorreto(opcoes.erro());
-
-    DialogoConsole dialogo;
-    const ExecucaoRelatorio execucao = executarRelatorio(*s.bancoEmpresa(), *s.bancoTemp(), opcoes.valor(), dialogo);
-    if (!execucao.concluido())
-        return Recusado;
+    const ExecucaoDoComando run = executarDoComando(args);
+    if (run.saida != Sucesso)
+        return run.saida;
+    Sessao& s = *run.sessao;
     const auto dias = gerarOcorrencias(*s.bancoTemp());
     if (!dias)
         return recusar(dias.erro());
