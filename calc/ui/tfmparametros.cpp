@@ -2,6 +2,7 @@
 
 #include "calc/parametros.h"
 #include "core/ui/barranavegacao.h"
+#include "core/ui/botaoretorna.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/formulario.h"
 
@@ -231,10 +232,7 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
         d->tiposDoDia.append({escolha, oculto(campoTipo)});
     }
 
-    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
-    retorna->setObjectName(QStringLiteral("btRetorna"));
-    retorna->setAutoDefault(false);
-    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* retorna = botaoRetorna(this);
 
     auto* regras = new QGridLayout;
     regras->addWidget(horaExtra, 0, 0);

@@ -1,6 +1,7 @@
 #include "tfmcadastrosimples.h"
 
 #include "barranavegacao.h"
+#include "botaoretorna.h"
 #include "formulario.h"
 
 #include <QFormLayout>
@@ -31,10 +32,7 @@ TfmCadastroSimples::TfmCadastroSimples(std::shared_ptr<storage::Banco> banco, co
     campos->addRow(QStringLiteral("Código"), m_codigo);
     campos->addRow(QStringLiteral("Descrição"), m_descricao);
 
-    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
-    retorna->setObjectName(QStringLiteral("btRetorna"));
-    retorna->setAutoDefault(false);
-    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* retorna = botaoRetorna(this);
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(retorna);

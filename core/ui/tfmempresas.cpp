@@ -1,6 +1,7 @@
 #include "tfmempresas.h"
 
 #include "barranavegacao.h"
+#include "botaoretorna.h"
 #include "formulario.h"
 
 #include <QFormLayout>
@@ -43,10 +44,7 @@ TfmEmpresas::TfmEmpresas(std::shared_ptr<storage::Banco> bancoPrograma, const QS
     novoCampo(QStringLiteral("Cidade"), QStringLiteral("Cidade"), OpcaoCampo::Nenhuma);
     novoCampo(QStringLiteral("Atividade"), QStringLiteral("Atividade"), OpcaoCampo::Nenhuma);
 
-    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
-    retorna->setObjectName(QStringLiteral("btRetorna"));
-    retorna->setAutoDefault(false);
-    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* retorna = botaoRetorna(this);
 
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();

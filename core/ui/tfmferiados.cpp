@@ -1,6 +1,7 @@
 #include "tfmferiados.h"
 
 #include "barranavegacao.h"
+#include "botaoretorna.h"
 #include "campomascarado.h"
 #include "formulario.h"
 #include "listaescolha.h"
@@ -63,10 +64,7 @@ TfmFeriados::TfmFeriados(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo
     gerar->addWidget(m_processar);
     gerar->addStretch();
 
-    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
-    retorna->setObjectName(QStringLiteral("btRetorna"));
-    retorna->setAutoDefault(false);
-    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* retorna = botaoRetorna(this);
     auto* rodape = new QHBoxLayout;
     rodape->addLayout(gerar, 1);
     rodape->addWidget(retorna);

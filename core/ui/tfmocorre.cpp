@@ -1,6 +1,7 @@
 #include "tfmocorre.h"
 
 #include "barranavegacao.h"
+#include "botaoretorna.h"
 #include "campomascarado.h"
 #include "formulario.h"
 #include "tfmlistocor.h"
@@ -50,10 +51,7 @@ TfmOcorre::TfmOcorre(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo, QW
     m_botaoLista->setObjectName(QStringLiteral("btLista"));
     m_botaoLista->setAutoDefault(false);
     connect(m_botaoLista, &QPushButton::clicked, this, &TfmOcorre::lista);
-    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
-    retorna->setObjectName(QStringLiteral("btRetorna"));
-    retorna->setAutoDefault(false);
-    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* retorna = botaoRetorna(this);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(m_botaoLista);
     rodape->addStretch();

@@ -1,5 +1,6 @@
 #include "tfmrelfunc.h"
 
+#include "botaoretorna.h"
 #include "tfmlistacadastro.h"
 
 #include "reports/relatorioscadastro.h"
@@ -79,10 +80,7 @@ TfmRelFunc::TfmRelFunc(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     auto* relatorio = new QPushButton(QStringLiteral("&Relatório"), this);
     relatorio->setObjectName(QStringLiteral("btRelatorio"));
     connect(relatorio, &QPushButton::clicked, this, &TfmRelFunc::relatorio);
-    auto* retorna = new QPushButton(QStringLiteral("R&etorna"), this);
-    retorna->setObjectName(QStringLiteral("btRetorna"));
-    retorna->setAutoDefault(false);
-    connect(retorna, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* retorna = botaoRetorna(this, QStringLiteral("R&etorna"));
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(relatorio);
