@@ -19,24 +19,6 @@ QString textoBatidas(const QStringList& horas) {
     return texto;
 }
 
-namespace {
-
-/// TBTEMP as the presence list uses it: the catalogue's definition cut to its four columns.
-storage::Tabela tbtempPresencas() {
-    storage::Tabela def = *storage::tabela(QStringLiteral("TBTEMP"), storage::Lugar::Temp);
-    static const QStringList campos{QStringLiteral("MATRICULA"), QStringLiteral("NOME"),
-                                    QStringLiteral("PRESENTE"), QStringLiteral("Batidas")};
-    QList<storage::Campo> escolhidos;
-    for (const QString& nome : campos)
-        for (const storage::Campo& c : def.campos)
-            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
-                escolhidos << c;
-    def.campos = escolhidos;
-    return def;
-}
-
-} // namespace
-
 Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco& temp, const QDate& dia,
                                                      OrdemRelatorio ordem, ExibirPresenca exibir) {
     using R = Resultado<QList<LinhaPresenca>>;
@@ -47,7 +29,7 @@ Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco
                                                             : QStringLiteral(" ORDER BY DES_DOCTO")));
     if (!funcionarios)
         return R::falha(funcionarios.erro());
-    // One read of the date's punches for everybody: PONTOS has no index by employee.
+    // One read of the date's punches for everybody rather than a query per employee.
     const auto pontos = empresa.consulta(
         QStringLiteral("PONTOS"),
         QStringLiteral(
@@ -60,7 +42,9 @@ Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco
         batidas[p.texto(QStringLiteral("MATRICULA"))] << p.texto(QStringLiteral("HORABATIDA"));
 
     storage::Transacao transacao(temp);
-    if (const Status criada = temp.criarTabela(tbtempPresencas()); !criada)
+    if (const Status criada = temp.criarTabela(storage::tabelaDeTrabalho(
+            QStringLiteral("TBTEMP"), {QStringLiteral("MATRICULA"), QStringLiteral("NOME"), QStringLiteral("PRESENTE"),
+                                       QStringLiteral("Batidas")})); !criada)
         return R::falha(criada.erro());
     storage::InsercaoLote insercao(temp, QStringLiteral("TBTEMP"),
                                    {QStringLiteral("MATRICULA"), QStringLiteral("NOME"),

@@ -66,7 +66,8 @@ QString clausulaOrdem(OrdemRelatorio ordem) {
 
 std::optional<QList<FuncionarioSelecionado>> selecionarFuncionarios(const storage::Banco& empresa,
                                                                   const SelecaoFuncionarios& selecao,
-                                                                  Dialogo& dialogo) {
+                                                                  Dialogo& dialogo,
+                                                                  const ExigenciasSelecao& exigencias) {
     const QString campos = QStringLiteral("SELECT DES_DOCTO, NOM_USER, FAIXAHORARIO, PARAMETRO, ATIVO FROM ARQUIVO");
     QString sql;
     QVariantMap parametros;
@@ -102,7 +103,7 @@ std::optional<QList<FuncionarioSelecionado>> selecionarFuncionarios(const storag
 
     if (umFuncionario) {
         const FuncionarioSelecionado& f = selecionados.first();
-        if (!f.ativo) {
+        if (!f.ativo && exigencias.perguntarInativo) {
             if (!selecao.incluirInativo.has_value()) {
                 if (!dialogo.pergunta(mensagemInativo()))
                     return std::nullopt;
@@ -111,11 +112,11 @@ std::optional<QList<FuncionarioSelecionado>> selecionarFuncionarios(const storag
                 return std::nullopt;
             }
         }
-        if (f.dados.parametro.trimmed().isEmpty()) {
+        if (exigencias.parametroEHorario && f.dados.parametro.trimmed().isEmpty()) {
             dialogo.avisa(mensagemSemParametro());
             return std::nullopt;
         }
-        if (f.dados.horario.trimmed().isEmpty()) {
+        if (exigencias.parametroEHorario && f.dados.horario.trimmed().isEmpty()) {
             dialogo.avisa(mensagemSemHorario());
             return std::nullopt;
         }

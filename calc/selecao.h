@@ -35,6 +35,14 @@ struct SelecaoFuncionarios {
     void trocarFiltro(FiltroRelatorio novo);
 };
 
+/// What a run asks of a chosen employee before going on. The hours runs ask both; the presence grids
+/// and listings only the question; the time card neither (it computes an inactive employee and leaves
+/// him out of the print).
+struct ExigenciasSelecao {
+    bool perguntarInativo = true;  ///< "Funcionário INATIVO, exibir relatório?"
+    bool parametroEHorario = true; ///< refuse a chosen employee without parameter set or schedule
+};
+
 /// One selected employee with the fields the run and the printed reports need.
 struct FuncionarioSelecionado {
     Funcionario dados;
@@ -52,9 +60,10 @@ inline QString mensagemNenhumFuncionario() { return QStringLiteral("Nenhum funci
 
 /// The employees of a run in their order. Nothing when the run ends here: every reason has already
 /// been told through `dialogo` (no employee, a chosen inactive employee answered No, a chosen employee
-/// without parameter set or schedule, a read failure).
+/// without parameter set or schedule, a read failure), as far as `exigencias` asks.
 std::optional<QList<FuncionarioSelecionado>> selecionarFuncionarios(const storage::Banco& empresa,
                                                                   const SelecaoFuncionarios& selecao,
-                                                                  Dialogo& dialogo);
+                                                                  Dialogo& dialogo,
+                                                                  const ExigenciasSelecao& exigencias = {});
 
 } // namespace cronvel::calc

@@ -386,6 +386,16 @@ const Tabela* tabela(const QString& nome, Lugar lugar) {
     return nullptr;
 }
 
+Tabela tabelaDeTrabalho(const QString& nome, const QStringList& campos) {
+    Tabela def = *tabela(nome, Lugar::Temp);
+    QList<Campo> escolhidos;
+    for (const QString& campo : campos)
+        if (const Campo* c = def.campo(campo))
+            escolhidos << *c;
+    def.campos = escolhidos;
+    return def;
+}
+
 QList<Tabela> tabelasDe(Lugar lugar) {
     QList<Tabela> r;
     for (const Tabela& t : catalogo()) {

@@ -59,6 +59,10 @@ const QList<Tabela>& catalogo();
 /// The table `nome` of place `lugar` (names compared without regard to case), or nullptr.
 const Tabela* tabela(const QString& nome, Lugar lugar);
 
+/// The work table `nome` of the TEMP folder as one report run builds it: the catalogue's definition
+/// cut to `campos`, in that order (names compared without regard to case; unknown names are skipped).
+Tabela tabelaDeTrabalho(const QString& nome, const QStringList& campos);
+
 /// The tables of one place, in catalogue order.
 QList<Tabela> tabelasDe(Lugar lugar);
 
