@@ -1,15 +1,10 @@
 #include "tfmespelho.h"
 
-#include "calc/multiselecao.h"
 #include "calc/ocorrencias.h"
+#include "calc/ui/grupofuncionarios.h"
 #include "calc/ui/tfmgrafico.h"
-#include "calc/ui/tfmhorarios.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/lembrancaperiodo.h"
-#include "core/ui/listaescolha.h"
-#include "core/ui/tfmlistacadastro.h"
-#include "core/ui/tfmlistauser.h"
-#include "core/ui/tfmselecao.h"
 #include "core/ui/tfmprincipal.h"
 #include "intake/exportacao.h"
 #include "reports/espelho.h"
@@ -18,8 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +21,6 @@
 #include <QLineEdit>
 #include <QDateTime>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -83,19 +75,10 @@ struct TfmEspelho::Private {
     Saida saida;
     std::function<void(const calc::TotaisGrafico&)> saidaGrafico;
     ModoEspelho modo = ModoEspelho::Mensal;
-    QString matricula;
     bool cancelado = false;
     CampoMascarado* inicio = nullptr;
     CampoMascarado* fim = nullptr;
-    QLineEdit* funcionario = nullptr;
-    QCheckBox* multi = nullptr;
-    QComboBox* tipoFiltro = nullptr;
-    QLineEdit* filtro = nullptr;
-    QString codigoFiltro = QString();
-    QPushButton* botaoFiltro = nullptr;
-    QPushButton* botaoMulti = nullptr;
-    QRadioButton* porNome = nullptr;
-    QRadioButton* porMatricula = nullptr;
+    GrupoFuncionarios* funcionarios = nullptr;
     QCheckBox* umPorFolha = nullptr;
     std::array<QCheckBox*, 8> dias{};
     QCheckBox* resumo = nullptr;
@@ -126,7 +109,7 @@ QString tituloJanela(ModoEspelho modo) {
 } // namespace
 
 TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEspelho modo)
-    : QDialog(parent), d(new Private{sessao, dialogo, {}, {}, modo, {}, false}) {
+    : QDialog(parent), d(new Private{sessao, dialogo, {}, {}, modo, false}) {
     const bool exportacao = modo == ModoEspelho::Exportacao;
     setWindowTitle(tituloJanela(modo));
     d->saida = [this](const relatorios::Documento& doc) { relatorios::mostrarVisualizacao(doc, this); };
@@ -147,44 +130,11 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     layout->addLayout(periodo);
     new LembrancaPeriodo(this, d->inicio, d->fim, sessao);
 
-    auto* selecao = new QGridLayout;
-    d->funcionario = new QLineEdit(this);
-    d->funcionario->setReadOnly(true);
-    d->funcionario->installEventFilter(this);
-    auto* escolher = new QPushButton(QStringLiteral("..."), this);
-    selecao->addWidget(new QLabel(QStringLiteral("Funcionário"), this), 0, 0);
-    selecao->addWidget(d->funcionario, 0, 1);
-    selecao->addWidget(escolher, 0, 2);
-    d->multi = new QCheckBox(QStringLiteral("Ativar multi-seleção"), this);
-    selecao->addWidget(d->multi, 1, 1);
-    d->botaoMulti = new QPushButton(QStringLiteral("Multi-Seleção"), this);
-    selecao->addWidget(d->botaoMulti, 1, 2);
-    d->tipoFiltro = new QComboBox(this);
-    d->tipoFiltro->addItems({QString(), QStringLiteral("Depto"), QStringLiteral("Setor"), QStringLiteral("C. Custo"),
-                             QStringLiteral("Cargo"), QStringLiteral("Horário")});
-    d->filtro = new QLineEdit(this);
-    d->filtro->setReadOnly(true);
-    d->filtro->installEventFilter(this);
-    d->botaoFiltro = new QPushButton(QStringLiteral("..."), this);
-    selecao->addWidget(new QLabel(QStringLiteral("Relatório por:"), this), 2, 0);
-    selecao->addWidget(d->tipoFiltro, 2, 1);
-    selecao->addWidget(d->filtro, 2, 2);
-    selecao->addWidget(d->botaoFiltro, 2, 3);
-    layout->addLayout(selecao);
-
-    auto* ordem = new QGroupBox(QStringLiteral("Ordem"), this);
-    auto* ordemLayout = new QHBoxLayout(ordem);
-    d->porNome = new QRadioButton(QStringLiteral("Nome"), ordem);
-    d->porMatricula = new QRadioButton(QStringLiteral("Matrícula"), ordem);
-    d->porNome->setChecked(true);
-    ordemLayout->addWidget(d->porNome);
-    ordemLayout->addWidget(d->porMatricula);
-    layout->addWidget(ordem);
+    d->funcionarios = new GrupoFuncionarios(sessao, dialogo, {}, this);
+    layout->addWidget(d->funcionarios);
     // The payroll file is always written by matrícula.
-    if (exportacao) {
-        d->porMatricula->setChecked(true);
-        ordem->setEnabled(false);
-    }
+    if (exportacao)
+        d->funcionarios->fixarOrdemMatricula();
 
     auto* dias = new QGroupBox(QStringLiteral("Dias da Semana"), this);
     auto* diasLayout = new QGridLayout(dias);
@@ -235,18 +185,6 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     botoes->addWidget(d->retorna);
     layout->addLayout(botoes);
 
-    connect(escolher, &QPushButton::clicked, this, [this] {
-        if (const auto f = TfmListaUser::escolherFuncionario(d->sessao, d->dialogo, this))
-            escolherFuncionario(f->texto(QStringLiteral("DES_DOCTO")), f->texto(QStringLiteral("NOM_USER")));
-    });
-    connect(d->multi, &QCheckBox::toggled, this, &TfmEspelho::trocarMultiSelecao);
-    connect(d->tipoFiltro, &QComboBox::currentIndexChanged, this, [this] {
-        d->filtro->clear();
-        d->codigoFiltro.clear();
-    });
-    connect(d->botaoFiltro, &QPushButton::clicked, this, &TfmEspelho::escolherFiltro);
-    connect(d->botaoMulti, &QPushButton::clicked, this,
-            [this] { TfmSelecao::executar(d->sessao, d->dialogo, this); });
     connect(d->escolherArquivo, &QPushButton::clicked, this, [this] {
         const QString escolhido = QFileDialog::getSaveFileName(
             this, QStringLiteral("Arquivo"), d->arquivo->text(),
@@ -265,16 +203,10 @@ void TfmEspelho::definirSaida(Saida saida) { d->saida = std::move(saida); }
 void TfmEspelho::definirSaidaGrafico(std::function<void(const calc::TotaisGrafico&)> saida) {
     d->saidaGrafico = std::move(saida);
 }
-QPushButton* TfmEspelho::botaoFiltro() const { return d->botaoFiltro; }
-QPushButton* TfmEspelho::botaoMultiSelecao() const { return d->botaoMulti; }
+GrupoFuncionarios* TfmEspelho::funcionarios() const { return d->funcionarios; }
 
 CampoMascarado* TfmEspelho::campoInicio() const { return d->inicio; }
 CampoMascarado* TfmEspelho::campoFim() const { return d->fim; }
-QLineEdit* TfmEspelho::campoFuncionario() const { return d->funcionario; }
-QCheckBox* TfmEspelho::multiSelecao() const { return d->multi; }
-QComboBox* TfmEspelho::tipoFiltro() const { return d->tipoFiltro; }
-QLineEdit* TfmEspelho::campoFiltro() const { return d->filtro; }
-QRadioButton* TfmEspelho::ordemMatricula() const { return d->porMatricula; }
 QCheckBox* TfmEspelho::umPorFolha() const { return d->umPorFolha; }
 QCheckBox* TfmEspelho::dia(int indice) const { return d->dias[indice]; }
 QCheckBox* TfmEspelho::resumo() const { return d->resumo; }
@@ -285,78 +217,11 @@ QLabel* TfmEspelho::rotuloProgresso() const { return d->progresso; }
 QLineEdit* TfmEspelho::campoArquivo() const { return d->arquivo; }
 QPushButton* TfmEspelho::botaoArquivo() const { return d->escolherArquivo; }
 
-void TfmEspelho::escolherFuncionario(const QString& matricula, const QString& nome) {
-    d->matricula = matricula;
-    d->funcionario->setText(nome);
-}
-
-bool TfmEspelho::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::MouseButtonDblClick) {
-        if (objeto == d->funcionario)
-            escolherFuncionario({}, {});
-        else if (objeto == d->filtro) {
-            d->filtro->clear();
-            d->codigoFiltro.clear();
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void TfmEspelho::trocarMultiSelecao(bool ativa) {
-    if (!ativa)
-        return;
-    escolherFuncionario({}, {});
-    d->tipoFiltro->setCurrentIndex(0);
-    d->filtro->clear();
-    d->codigoFiltro.clear();
-    calc::explicarMultiSelecao(d->sessao.configuracao(), d->dialogo);
-}
-
-void TfmEspelho::escolherFiltro() {
-    std::optional<ItemCadastro> escolhido;
-    switch (calc::FiltroRelatorio(d->tipoFiltro->currentIndex())) {
-    case calc::FiltroRelatorio::Nenhum:
-        return;
-    case calc::FiltroRelatorio::Depto:
-        escolhido = TfmListaDeptos::escolher(d->sessao, d->dialogo, this);
-        break;
-    case calc::FiltroRelatorio::Setor:
-        escolhido = TfmListaSetores::escolher(d->sessao, d->dialogo, this);
-        break;
-    case calc::FiltroRelatorio::CCusto:
-        escolhido = TfmListaCcustos::escolher(d->sessao, d->dialogo, this);
-        break;
-    case calc::FiltroRelatorio::Cargo:
-        escolhido = TfmListaCargos::escolher(d->sessao, d->dialogo, this);
-        break;
-    case calc::FiltroRelatorio::Horario: {
-        TfmListaHorarios lista(d->sessao.bancoEmpresa(), this);
-        if (lista.exec() == QDialog::Accepted)
-            if (const auto codigo = lista.codigoAtual())
-                escolhido = ItemCadastro{*codigo, lista.lista()->cursor().atual().texto(QStringLiteral("DESCRICAO"))};
-        break;
-    }
-    }
-    if (escolhido)
-        escolherFiltroCodigo(escolhido->codigo, escolhido->descricao);
-}
-
-void TfmEspelho::escolherFiltroCodigo(const QString& codigo, const QString& descricao) {
-    d->codigoFiltro = codigo;
-    d->filtro->setText(codigo.isEmpty() ? QString() : descricao);
-}
-
 calc::OpcoesExecucao TfmEspelho::opcoes() const {
     calc::OpcoesExecucao o;
     o.inicio = d->inicio->textoDigitado();
     o.fim = d->fim->textoDigitado();
-    o.selecao.multiSelecao = d->multi->isChecked();
-    o.selecao.matricula = d->matricula;
-    o.selecao.filtro = calc::FiltroRelatorio(d->tipoFiltro->currentIndex());
-    o.selecao.codigoFiltro = d->codigoFiltro;
-    o.selecao.ordem = d->porMatricula->isChecked() || d->modo == ModoEspelho::Exportacao
-                          ? calc::OrdemRelatorio::Matricula
-                          : calc::OrdemRelatorio::Nome;
+    o.selecao = d->funcionarios->selecao();
     for (int i = 0; i < 8; ++i)
         o.dias[i] = d->dias[i]->isChecked();
     return o;

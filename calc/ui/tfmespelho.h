@@ -11,15 +11,14 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace cronvel {
 
 class CampoMascarado;
+class GrupoFuncionarios;
 class TfmPrincipal;
 namespace relatorios {
 struct Documento;
@@ -50,11 +49,8 @@ public:
 
     CampoMascarado* campoInicio() const;
     CampoMascarado* campoFim() const;
-    QLineEdit* campoFuncionario() const;
-    QCheckBox* multiSelecao() const;
-    QComboBox* tipoFiltro() const;
-    QLineEdit* campoFiltro() const;
-    QRadioButton* ordemMatricula() const;
+    /// The choice of employees: employee, multi-selection, filter and order.
+    GrupoFuncionarios* funcionarios() const;
     QCheckBox* umPorFolha() const;
     /// "Domingo" ... "Sábado", then "Feriado".
     QCheckBox* dia(int indice) const;
@@ -62,25 +58,13 @@ public:
     QCheckBox* diferenca() const;
     QPushButton* botaoRelatorio() const;
     QPushButton* botaoCancelar() const;
-    QPushButton* botaoFiltro() const;
-    QPushButton* botaoMultiSelecao() const;
     QLabel* rotuloProgresso() const;
     /// The file field of the group "Arquivo" (export mode) and its "..." save dialog.
     QLineEdit* campoArquivo() const;
     QPushButton* botaoArquivo() const;
 
-    /// Chooses the employee `matricula` shown as `nome`, as the employee list does.
-    void escolherFuncionario(const QString& matricula, const QString& nome);
-    /// Chooses the filter code `codigo` shown as `descricao`, as the pick lists do.
-    void escolherFiltroCodigo(const QString& codigo, const QString& descricao);
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     calc::OpcoesExecucao opcoes() const;
-    void trocarMultiSelecao(bool ativa);
-    void escolherFiltro();
 
     struct Private;
     std::unique_ptr<Private> d;

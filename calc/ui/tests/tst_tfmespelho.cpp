@@ -1,5 +1,6 @@
 #include "calc/horarios.h"
 #include "calc/parametros.h"
+#include "calc/ui/grupofuncionarios.h"
 #include "calc/ui/tfmespelho.h"
 #include "calc/ui/tfmgrafico.h"
 #include "core/dialogoroteiro.h"
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(!janela.campoArquivo()->isVisibleTo(&janela)); // group "Arquivo" only for the export
         janela.campoInicio()->definirData(QDate(2007, 3, 5));
         janela.campoFim()->definirData(QDate(2007, 3, 6));
-        janela.ordemMatricula()->setChecked(true);
+        janela.funcionarios()->ordemMatricula()->setChecked(true);
         janela.umPorFolha()->setChecked(false);
         janela.resumo()->setChecked(false); // both short sections then share one page
         QList<relatorios::Documento> saidas;
@@ -128,13 +129,13 @@ private slots:
         empresa->sessao().configuracao().ini().escreverFlag(s("MENSAGENS"), s("INFO1"), true);
         DialogoRoteiro dialogo;
         TfmEspelho janela(empresa->sessao(), dialogo);
-        janela.escolherFuncionario(s("00001"), s("BRUNO"));
-        janela.tipoFiltro()->setCurrentIndex(1);
-        janela.campoFiltro()->setText(s("001"));
-        janela.multiSelecao()->setChecked(true);
-        QVERIFY(janela.campoFuncionario()->text().isEmpty());
-        QCOMPARE(janela.tipoFiltro()->currentIndex(), 0);
-        QVERIFY(janela.campoFiltro()->text().isEmpty());
+        janela.funcionarios()->escolherFuncionario(s("00001"), s("BRUNO"));
+        janela.funcionarios()->tipoFiltro()->setCurrentIndex(1);
+        janela.funcionarios()->campoFiltro()->setText(s("001"));
+        janela.funcionarios()->multiSelecao()->setChecked(true);
+        QVERIFY(janela.funcionarios()->campoFuncionario()->text().isEmpty());
+        QCOMPARE(janela.funcionarios()->tipoFiltro()->currentIndex(), 0);
+        QVERIFY(janela.funcionarios()->campoFiltro()->text().isEmpty());
         // with nobody marked for printing the run refuses
         janela.campoInicio()->definirData(QDate(2007, 3, 5));
         janela.campoFim()->definirData(QDate(2007, 3, 5));
@@ -194,11 +195,11 @@ private slots:
         QVERIFY(!janela.diferenca()->isVisibleTo(&janela));
         for (int i = 0; i < 8; ++i)
             QVERIFY(!janela.dia(i)->isVisibleTo(&janela));
-        QVERIFY(janela.ordemMatricula()->isChecked());
-        QVERIFY(!janela.ordemMatricula()->isEnabled());
-        QVERIFY(janela.campoFuncionario()->isVisibleTo(&janela));
-        QVERIFY(janela.tipoFiltro()->isVisibleTo(&janela));
-        QVERIFY(janela.multiSelecao()->isVisibleTo(&janela));
+        QVERIFY(janela.funcionarios()->ordemMatricula()->isChecked());
+        QVERIFY(!janela.funcionarios()->ordemMatricula()->isEnabled());
+        QVERIFY(janela.funcionarios()->campoFuncionario()->isVisibleTo(&janela));
+        QVERIFY(janela.funcionarios()->tipoFiltro()->isVisibleTo(&janela));
+        QVERIFY(janela.funcionarios()->multiSelecao()->isVisibleTo(&janela));
     }
 
     void exportacaoGravaOArquivoDaSelecao() {
@@ -231,7 +232,7 @@ private slots:
             janela.campoInicio()->definirData(QDate(2007, 3, 5));
             janela.campoFim()->definirData(QDate(2007, 3, 5));
             if (*c.matricula)
-                janela.escolherFuncionario(s(c.matricula), s("ANA"));
+                janela.funcionarios()->escolherFuncionario(s(c.matricula), s("ANA"));
             const QString arquivo = *c.arquivo ? pasta.filePath(s(c.arquivo)) : QString();
             janela.campoArquivo()->setText(arquivo);
             QTest::mouseClick(janela.botaoRelatorio(), Qt::LeftButton);
@@ -300,10 +301,10 @@ private slots:
     void duploCliqueLimpaFuncionario() {
         DialogoRoteiro dialogo;
         TfmEspelho janela(empresa->sessao(), dialogo);
-        janela.escolherFuncionario(s("00001"), s("BRUNO"));
-        QCOMPARE(janela.campoFuncionario()->text(), s("BRUNO"));
-        QTest::mouseDClick(janela.campoFuncionario(), Qt::LeftButton);
-        QVERIFY(janela.campoFuncionario()->text().isEmpty());
+        janela.funcionarios()->escolherFuncionario(s("00001"), s("BRUNO"));
+        QCOMPARE(janela.funcionarios()->campoFuncionario()->text(), s("BRUNO"));
+        QTest::mouseDClick(janela.funcionarios()->campoFuncionario(), Qt::LeftButton);
+        QVERIFY(janela.funcionarios()->campoFuncionario()->text().isEmpty());
     }
 };
 
