@@ -1,16 +1,15 @@
 #include "comandos.h"
 #include "opcoescalculo.h"
+#include "saidarelatorio.h"
 
 #include "calc/execucao.h"
 #include "calc/ocorrencias.h"
 #include "calc/presencas.h"
 #include "core/dialogoconsole.h"
 #include "reports/espelho.h"
-#include "reports/renderizador.h"
 #include "reports/resumos.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace cronvel::app {
 
@@ -79,41 +78,6 @@ ExecucaoDoComando executarDoComando(const Argumentos& args) {
     return r;
 }
 
-int gravarTexto(const QString& caminho, const QString& texto) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto.toUtf8()) < 0)
-        return recusar(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-    return Sucesso;
-}
-
-int gravarPdf(const Resultado<relatorios::Documento>& documento, const QString& pdf) {
-    if (!documento)
-        return recusar(documento.erro());
-    if (const Status gravado = relatorios::imprimirPdf(documento.valor(), pdf); !gravado)
-        return recusar(gravado.erro());
-    return Sucesso;
-}
-
-/// A work table as text for spreadsheets: a header line of field names, then its rows in order.
-Resultado<QString> textoCsv(const storage::Banco& temp, const QString& tabela, const QStringList& campos) {
-    const auto linhas = temp.consulta(tabela, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                                  .arg(campos.join(QLatin1Char(',')), tabela));
-    if (!linhas)
-        return Resultado<QString>::falha(linhas.erro());
-    QString texto = campos.join(QLatin1Char(';')) + QLatin1Char('\n');
-    for (const storage::Registro& r : linhas.valor()) {
-        QStringList valores;
-        for (const QString& campo : campos) {
-            const QVariant v = r.valor(campo);
-            valores << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                        : v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool()))
-                                                        : v.toString());
-        }
-        texto += valores.join(QLatin1Char(';')) + QLatin1Char('\n');
-    }
-    return texto;
-}
-
 int espelho(const Argumentos& args, QTextStream& saida) {
     const QString pdf = args.opcao(QStringLiteral("pdf"));
     const QString csv = args.opcao(QStringLiteral("csv"));
@@ -160,11 +124,10 @@ int ocorrencias(const Argumentos& args, QTextStream& saida) {
             return r;
     }
     if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty()) {
-        const auto texto = textoCsv(*s.bancoTemp(), QStringLiteral("TBTEMPOC"),
-                                    {QStringLiteral("Matricula"), QStringLiteral("Data"), QStringLiteral("OCORRENCIA")});
-        if (!texto)
-            return recusar(texto.erro());
-        if (const int r = gravarTexto(csv, texto.valor()); r != Sucesso)
+        if (const int r = gravarCsv(*s.bancoTemp(), QStringLiteral("TBTEMPOC"),
+                                    {QStringLiteral("Matricula"), QStringLiteral("Data"), QStringLiteral("OCORRENCIA")},
+                                    csv);
+            r != Sucesso)
             return r;
     }
     int total = 0;
@@ -208,12 +171,11 @@ int presencas(const Argumentos& args, QTextStream& saida) {
             return r;
     }
     if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty()) {
-        const auto texto = textoCsv(*s.bancoTemp(), QStringLiteral("TBTEMP"),
+        if (const int r = gravarCsv(*s.bancoTemp(), QStringLiteral("TBTEMP"),
                                     {QStringLiteral("MATRICULA"), QStringLiteral("NOME"), QStringLiteral("PRESENTE"),
-                                     QStringLiteral("Batidas")});
-        if (!texto)
-            return recusar(texto.erro());
-        if (const int r = gravarTexto(csv, texto.valor()); r != Sucesso)
+                                     QStringLiteral("Batidas")},
+                                    csv);
+            r != Sucesso)
             return r;
     }
     int presentes = 0;

@@ -1,9 +1,9 @@
 #include "comandos.h"
+#include "saidarelatorio.h"
 
 #include "core/cadastros.h"
 #include "core/relfunc.h"
 #include "reports/relatorioscadastro.h"
-#include "reports/renderizador.h"
 
 #include <QDateTime>
 
@@ -56,13 +56,11 @@ std::optional<QString> lerOpcoes(const Argumentos& args, Opcoes& opcoes) {
     return std::nullopt;
 }
 
-int gravarPdf(const Resultado<relatorios::Documento>& documento, const QString& arquivo, QTextStream& saida) {
-    if (!documento)
-        return recusar(documento.erro());
-    if (Status s = relatorios::imprimirPdf(documento.valor(), arquivo); !s)
-        return recusar(s.erro());
-    saida << arquivo << Qt::endl;
-    return Sucesso;
+int gravarPdfMostrando(const Resultado<relatorios::Documento>& documento, const QString& arquivo, QTextStream& saida) {
+    const int r = gravarPdf(documento, arquivo);
+    if (r == Sucesso)
+        saida << arquivo << Qt::endl;
+    return r;
 }
 
 int relatorioFuncionarios(const Argumentos& args, QTextStream& saida) {
@@ -85,7 +83,7 @@ int relatorioFuncionarios(const Argumentos& args, QTextStream& saida) {
             return recusar(QStringLiteral("Código %1 não cadastrado em %2.").arg(opcoes.codigo, tabela));
         opcoes.descricao = item->descricao;
     }
-    return gravarPdf(relatorios::relatorioFuncionarios(*sessao.valor(), opcoes, QDateTime::currentDateTime()),
+    return gravarPdfMostrando(relatorios::relatorioFuncionarios(*sessao.valor(), opcoes, QDateTime::currentDateTime()),
                      arquivo, saida);
 }
 
@@ -101,7 +99,7 @@ int relatorioCadastros(const Argumentos& args, QTextStream& saida) {
     auto sessao = sessaoDaEmpresa(args);
     if (!sessao)
         return recusar(sessao.erro());
-    return gravarPdf(relatorios::relatorioCadastro(*sessao.valor(), tabela, QDateTime::currentDateTime()), arquivo,
+    return gravarPdfMostrando(relatorios::relatorioCadastro(*sessao.valor(), tabela, QDateTime::currentDateTime()), arquivo,
                      saida);
 }
 
