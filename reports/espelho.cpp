@@ -51,41 +51,6 @@ Celula celula(const QString& texto, double x, double largura, Fonte fonte = Font
     return Celula{texto, x, largura, alinhamento, fonte};
 }
 
-QString descricao(const storage::Banco& empresa, const QString& tabela, const QString& codigo) {
-    if (codigo.trimmed().isEmpty())
-        return {};
-    const auto linhas = empresa.consulta(tabela, QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO = :codigo").arg(tabela),
-                                         {{QStringLiteral("codigo"), codigo}});
-    return linhas && !linhas->isEmpty() ? linhas->first().texto(QStringLiteral("DESCRICAO")) : QString();
-}
-
-FuncionarioEspelho funcionarioDe(const storage::Banco& empresa, const QString& matricula) {
-    FuncionarioEspelho f;
-    f.matricula = matricula;
-    const auto linhas = empresa.consulta(QStringLiteral("ARQUIVO"),
-                                         QStringLiteral("SELECT * FROM ARQUIVO WHERE DES_DOCTO = :matricula"),
-                                         {{QStringLiteral("matricula"), matricula}});
-    if (!linhas || linhas->isEmpty())
-        return f;
-    const Registro& r = linhas->first();
-    f.nome = r.texto(QStringLiteral("NOM_USER"));
-    f.ctps = r.texto(QStringLiteral("CTPS"));
-    f.cargo = descricao(empresa, QStringLiteral("CARGOS"), r.texto(QStringLiteral("CARGO")));
-    f.depto = descricao(empresa, QStringLiteral("DEPTOS"), r.texto(QStringLiteral("DEPTO")));
-    f.setor = descricao(empresa, QStringLiteral("SETORES"), r.texto(QStringLiteral("SETOR")));
-    const auto horario = empresa.consulta(QStringLiteral("HORATRAB"),
-                                          QStringLiteral("SELECT INI1, FIM1, INI2, FIM2 FROM HORATRAB WHERE CODIGO = :codigo"),
-                                          {{QStringLiteral("codigo"), r.texto(QStringLiteral("FAIXAHORARIO"))}});
-    if (horario && !horario->isEmpty()) {
-        const Registro& h = horario->first();
-        QStringList marcas;
-        for (const char* campo : {"INI1", "FIM1", "INI2", "FIM2"})
-            marcas << h.texto(QString::fromLatin1(campo));
-        f.horario = marcas.join(QStringLiteral("  "));
-    }
-    return f;
-}
-
 QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina) {
     return {
         Faixa{Faixa::Tipo::Cabecalho, 7,
@@ -108,7 +73,7 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
     };
 }
 
-QList<Faixa> cabecalhoFuncionario(const FuncionarioEspelho& f, const QList<ColunaDuracao>& colunas) {
+QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas) {
     QList<Faixa> faixas{
         Faixa{Faixa::Tipo::Resumo, linha,
               {celula(QStringLiteral("Matrícula:"), 0, 20, Fonte::Negrito), celula(f.matricula, 20, 30),
@@ -205,7 +170,7 @@ Resultado<QList<SecaoEspelho>> lerSecoesEspelho(const storage::Banco& empresa, c
     bool aberta = false;
     for (const Registro& r : linhas.valor()) {
         if (!aberta) {
-            secoes << SecaoEspelho{funcionarioDe(empresa, r.texto(QStringLiteral("Matricula"))), {}, {}};
+            secoes << SecaoEspelho{lerFuncionarioImpresso(empresa, r.texto(QStringLiteral("Matricula"))), {}, {}};
             aberta = true;
         }
         if (r.texto(QStringLiteral("Ponto")) == QLatin1String("TOTAIS") && !r.data(QStringLiteral("Data")).isValid()) {

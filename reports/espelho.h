@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documento.h"
+#include "funcionarioimpresso.h"
 
 #include "calc/execucao.h"
 
@@ -32,20 +33,9 @@ struct ApresentacaoEspelho {
     QString mensagem;       ///< [MENSAGEM] RELATORIO, printed above the signature
 };
 
-/// The employee heading of one section.
-struct FuncionarioEspelho {
-    QString matricula;
-    QString nome;
-    QString ctps;
-    QString cargo; ///< descriptions of the employee's codes
-    QString depto;
-    QString setor;
-    QString horario; ///< INI1, FIM1, INI2, FIM2 of the employee's schedule
-};
-
 /// One employee of the mirror: the TBTEMP rows of its dates and its TOTAIS row.
 struct SecaoEspelho {
-    FuncionarioEspelho funcionario;
+    FuncionarioImpresso funcionario;
     QList<storage::Registro> dias;
     storage::Registro totais;
 };

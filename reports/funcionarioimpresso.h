@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/storage/banco.h"
+
+#include <QString>
+
+namespace cronvel::relatorios {
+
+/// What a report prints of an employee in its heading: the register's fields and the descriptions of
+/// the employee's codes.
+struct FuncionarioImpresso {
+    QString matricula;
+    QString nome;
+    QString ctps;
+    QString cargo; ///< descriptions of the employee's codes
+    QString depto;
+    QString setor;
+    QString secao;
+    QString ccusto;
+    QString horario; ///< INI1, FIM1, INI2, FIM2 of the employee's schedule
+};
+
+/// The description of `codigo` in the register `tabela` (CARGOS, DEPTOS, ...); empty when unknown.
+QString descricaoDoCodigo(const storage::Banco& empresa, const QString& tabela, const QString& codigo);
+
+/// The heading of the employee `matricula`; only the number when the register has no such employee.
+FuncionarioImpresso lerFuncionarioImpresso(const storage::Banco& empresa, const QString& matricula);
+
+} // namespace cronvel::relatorios
