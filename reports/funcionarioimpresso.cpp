@@ -1,19 +1,12 @@
 #include "funcionarioimpresso.h"
 
+#include "core/cadastros.h"
+
 #include <QStringList>
 
 namespace cronvel::relatorios {
 
 using storage::Registro;
-
-QString descricaoDoCodigo(const storage::Banco& empresa, const QString& tabela, const QString& codigo) {
-    if (codigo.trimmed().isEmpty())
-        return {};
-    const auto linhas =
-        empresa.consulta(tabela, QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO = :codigo").arg(tabela),
-                         {{QStringLiteral("codigo"), codigo}});
-    return linhas && !linhas->isEmpty() ? linhas->first().texto(QStringLiteral("DESCRICAO")) : QString();
-}
 
 namespace {
 
@@ -44,11 +37,11 @@ FuncionarioImpresso lerFuncionarioImpresso(const storage::Banco& empresa, const 
     const Registro& r = linhas->first();
     f.nome = r.texto(QStringLiteral("NOM_USER"));
     f.ctps = r.texto(QStringLiteral("CTPS"));
-    f.cargo = descricaoDoCodigo(empresa, QStringLiteral("CARGOS"), r.texto(QStringLiteral("CARGO")));
-    f.depto = descricaoDoCodigo(empresa, QStringLiteral("DEPTOS"), r.texto(QStringLiteral("DEPTO")));
-    f.setor = descricaoDoCodigo(empresa, QStringLiteral("SETORES"), r.texto(QStringLiteral("SETOR")));
-    f.secao = descricaoDoCodigo(empresa, QStringLiteral("SECOES"), r.texto(QStringLiteral("SECAO")));
-    f.ccusto = descricaoDoCodigo(empresa, QStringLiteral("CCUSTOS"), r.texto(QStringLiteral("CCUSTO")));
+    f.cargo = descricaoCadastro(empresa, QStringLiteral("CARGOS"), r.texto(QStringLiteral("CARGO")));
+    f.depto = descricaoCadastro(empresa, QStringLiteral("DEPTOS"), r.texto(QStringLiteral("DEPTO")));
+    f.setor = descricaoCadastro(empresa, QStringLiteral("SETORES"), r.texto(QStringLiteral("SETOR")));
+    f.secao = descricaoCadastro(empresa, QStringLiteral("SECOES"), r.texto(QStringLiteral("SECAO")));
+    f.ccusto = descricaoCadastro(empresa, QStringLiteral("CCUSTOS"), r.texto(QStringLiteral("CCUSTO")));
     f.horario = horarioExibido(empresa, r.texto(QStringLiteral("FAIXAHORARIO")));
     return f;
 }

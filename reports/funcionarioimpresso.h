@@ -20,9 +20,6 @@ struct FuncionarioImpresso {
     QString horario; ///< INI1, FIM1, INI2, FIM2 of the employee's schedule
 };
 
-/// The description of `codigo` in the register `tabela` (CARGOS, DEPTOS, ...); empty when unknown.
-QString descricaoDoCodigo(const storage::Banco& empresa, const QString& tabela, const QString& codigo);
-
 /// The heading of the employee `matricula`; only the number when the register has no such employee.
 FuncionarioImpresso lerFuncionarioImpresso(const storage::Banco& empresa, const QString& matricula);
 
