@@ -6,6 +6,24 @@ namespace cronvel::calc {
 
 using storage::Banco;
 
+namespace {
+
+const QString camposDoDia =
+    QStringLiteral("SELECT Matricula, Data, Ponto, H_extra, H_extra_an, H_falta FROM TBTEMP");
+
+DiaOcorrencia diaDaLinha(const storage::Registro& r) {
+    DiaOcorrencia dia;
+    dia.matricula = r.texto(QStringLiteral("Matricula"));
+    dia.data = r.data(QStringLiteral("Data"));
+    dia.ponto = r.texto(QStringLiteral("Ponto"));
+    dia.extra = r.numero(QStringLiteral("H_extra"));
+    dia.extraNoturno = r.numero(QStringLiteral("H_extra_an"));
+    dia.falta = r.numero(QStringLiteral("H_falta"));
+    return dia;
+}
+
+} // namespace
+
 Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
     using R = Resultado<QList<DiaOcorrencia>>;
     storage::Transacao transacao(temp);
@@ -18,8 +36,7 @@ Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
         return R::falha(filtrado.mensagem);
     const auto linhas = temp.consulta(
         QStringLiteral("TBTEMP"),
-        QStringLiteral(
-            "SELECT Matricula, Data, Ponto, H_extra, H_extra_an, H_falta FROM TBTEMP ORDER BY rowid"));
+        camposDoDia + QStringLiteral(" ORDER BY rowid"));
     if (!linhas)
         return R::falha(linhas.erro());
     if (const Status criada =
@@ -34,13 +51,7 @@ Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
     if (!insercao.preparacao())
         return R::falha(insercao.preparacao().erro());
     for (const storage::Registro& r : linhas.valor()) {
-        DiaOcorrencia dia;
-        dia.matricula = r.texto(QStringLiteral("Matricula"));
-        dia.data = r.data(QStringLiteral("Data"));
-        dia.ponto = r.texto(QStringLiteral("Ponto"));
-        dia.extra = r.numero(QStringLiteral("H_extra"));
-        dia.extraNoturno = r.numero(QStringLiteral("H_extra_an"));
-        dia.falta = r.numero(QStringLiteral("H_falta"));
+        DiaOcorrencia dia = diaDaLinha(r);
         if (dia.falta != 0)
             dia.ocorrencias << ocorrenciaFalta();
         if (dia.extra != 0 || dia.extraNoturno != 0)
@@ -54,6 +65,19 @@ Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
     }
     if (!transacao.confirmar())
         return R::falha(QStringLiteral("Não foi possível gravar as ocorrências."));
+    return dias;
+}
+
+Resultado<QList<DiaOcorrencia>> lerDiasComExtras(const Banco& temp) {
+    const auto linhas = temp.consulta(
+        QStringLiteral("TBTEMP"),
+        camposDoDia + QStringLiteral(" WHERE Ponto <> 'TOTAIS' AND (COALESCE(H_extra, 0) <> 0 OR "
+                                     "COALESCE(H_extra_an, 0) <> 0) ORDER BY rowid"));
+    if (!linhas)
+        return Resultado<QList<DiaOcorrencia>>::falha(linhas.erro());
+    QList<DiaOcorrencia> dias;
+    for (const storage::Registro& r : linhas.valor())
+        dias << diaDaLinha(r);
     return dias;
 }
 

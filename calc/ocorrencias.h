@@ -34,4 +34,8 @@ struct DiaOcorrencia {
 /// per occurrence of each remaining day. Returns the remaining days in TBTEMP order.
 Resultado<QList<DiaOcorrencia>> gerarOcorrencias(storage::Banco& temp);
 
+/// The days of the run with overtime or night overtime, in TBTEMP order, TOTAIS rows left out. Overtime is
+/// not authorised beforehand anywhere in the system, so every such day is non-authorised overtime.
+Resultado<QList<DiaOcorrencia>> lerDiasComExtras(const storage::Banco& temp);
+
 } // namespace cronvel::calc

@@ -94,7 +94,7 @@ QList<Faixa> faixasCabecalho(const CabecalhoRelatorio& cabecalho, const QList<Co
 }
 
 Documento montarListagem(const CabecalhoRelatorio& cabecalho, Orientacao orientacao, const QList<Coluna>& colunas,
-                         const QList<QStringList>& linhas) {
+                         const QList<QStringList>& linhas, const QList<Faixa>& fechamento) {
     Documento modelo;
     modelo.orientacao = orientacao;
     const double larguraUtil = modelo.larguraUtil();
@@ -110,6 +110,8 @@ Documento montarListagem(const CabecalhoRelatorio& cabecalho, Orientacao orienta
         }
         montador.adicionar(detalhe);
     }
+    for (const Faixa& faixa : fechamento)
+        montador.adicionar(faixa);
     return montador.concluir();
 }
 

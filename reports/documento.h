@@ -100,9 +100,9 @@ QString textoPagina(int pagina);
 /// The heading bands of a listing page.
 QList<Faixa> faixasCabecalho(const CabecalhoRelatorio& cabecalho, const QList<Coluna>& colunas,
                              double larguraUtil, int pagina);
-/// A listing: the heading on every page, then one line per row, each text under its column. With no
-/// rows it prints the headings only.
+/// A listing: the heading on every page, then one line per row, each text under its column, then the
+/// closing bands. With no rows it prints the headings and the closing only.
 Documento montarListagem(const CabecalhoRelatorio& cabecalho, Orientacao orientacao, const QList<Coluna>& colunas,
-                         const QList<QStringList>& linhas);
+                         const QList<QStringList>& linhas, const QList<Faixa>& fechamento = {});
 
 } // namespace cronvel::relatorios

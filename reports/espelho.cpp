@@ -159,7 +159,7 @@ OpcoesEspelho lerOpcoesEspelho(const storage::Banco& empresa) {
     const Registro& r = linhas->first();
     return {r.flag(QStringLiteral("Espelho_trab")), r.flag(QStringLiteral("Espelho_trabAdN")),
             r.flag(QStringLiteral("Espelho_extra")), r.flag(QStringLiteral("Espelho_extraAdN")),
-            r.flag(QStringLiteral("Espelho_falta"))};
+            r.flag(QStringLiteral("Espelho_falta")), r.flag(QStringLiteral("Espelho_atraso"))};
 }
 
 Resultado<QList<SecaoEspelho>> lerSecoesEspelho(const storage::Banco& empresa, const storage::Banco& temp) {
@@ -194,13 +194,17 @@ QString abreviaturaDia(const QDate& data) {
     return data.isValid() ? nomes[data.dayOfWeek() % 7] : QString();
 }
 
-Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao) {
+namespace {
+
+/// The mirror with the duration columns `colunas` on every day line and the totals `noResumo` in the
+/// summary band.
+Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const QList<ColunaDuracao>& colunas,
+                       const QList<ColunaDuracao>& noResumo, const ApresentacaoEspelho& apresentacao) {
     Documento modelo;
     modelo.orientacao = Orientacao::Paisagem;
     const double largura = modelo.larguraUtil();
-    MontadorDocumento montador(QStringLiteral("Espelho de ponto mensal"), Orientacao::Paisagem,
+    MontadorDocumento montador(titulo, Orientacao::Paisagem,
                                [&](int pagina) { return cabecalhoPagina(dados, largura, pagina); });
-    const QList<ColunaDuracao> colunas = visiveis(opcoes);
     bool primeira = true;
     for (const SecaoEspelho& secao : dados.secoes) {
         if (apresentacao.umPorFolha && !primeira)
@@ -211,7 +215,7 @@ Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, 
         for (const Registro& dia : secao.dias)
             montador.adicionar(linhaDoDia(dia, colunas));
         if (apresentacao.resumo)
-            for (const Faixa& f : resumo(secao.totais, colunas))
+            for (const Faixa& f : resumo(secao.totais, noResumo))
                 montador.adicionar(f);
         if (apresentacao.diferenca) {
             const Registro& t = secao.totais;
@@ -236,13 +240,34 @@ Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, 
     return montador.concluir();
 }
 
-Resultado<Documento> montarEspelhoDaExecucao(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao,
-                                             const ApresentacaoEspelho& apresentacao) {
+} // namespace
+
+Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao) {
+    const QList<ColunaDuracao> colunas = visiveis(opcoes);
+    return montarSecoes(QStringLiteral("Espelho de ponto mensal"), dados, colunas, colunas, apresentacao);
+}
+
+Documento montarEspelhoAnalitico(const DadosEspelho& dados, const PermitirAnalitico& permitir,
+                                 const ApresentacaoEspelho& apresentacao) {
+    const OpcoesEspelho noResumo{!permitir.trabalho, !permitir.noturno, !permitir.extras, !permitir.extraNoturno,
+                                 !permitir.falta, true};
+    return montarSecoes(QStringLiteral("Espelho de ponto analítico"), dados, visiveis(OpcoesEspelho{}),
+                        visiveis(noResumo), apresentacao);
+}
+
+Resultado<DadosEspelho> lerDadosEspelho(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao) {
     const auto secoes = lerSecoesEspelho(*sessao.bancoEmpresa(), *sessao.bancoTemp());
     if (!secoes)
-        return Resultado<Documento>::falha(secoes.erro());
-    const DadosEspelho dados{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor()};
-    return montarEspelho(dados, lerOpcoesEspelho(*sessao.bancoEmpresa()), apresentacao);
+        return Resultado<DadosEspelho>::falha(secoes.erro());
+    return DadosEspelho{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor()};
+}
+
+Resultado<Documento> montarEspelhoDaExecucao(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao,
+                                             const ApresentacaoEspelho& apresentacao) {
+    const auto dados = lerDadosEspelho(sessao, execucao);
+    if (!dados)
+        return Resultado<Documento>::falha(dados.erro());
+    return montarEspelho(dados.valor(), lerOpcoesEspelho(*sessao.bancoEmpresa()), apresentacao);
 }
 
 } // namespace cronvel::relatorios

@@ -20,6 +20,7 @@ struct OpcoesEspelho {
     bool extra = true;        ///< Espelho_extra: "EX"
     bool extraNoturno = true; ///< Espelho_extraAdN: "EN"
     bool falta = true;        ///< Espelho_falta: "FA"
+    bool atraso = true;       ///< Espelho_atraso: the delay column of the general hours total
 };
 
 /// The ESPELHO row of the company; every column on when the table has no row.
@@ -58,6 +59,24 @@ QString abreviaturaDia(const QDate& data);
 
 /// The monthly mirror ("Espelho de ponto mensal"), landscape.
 Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao);
+
+/// "Permitir" of the analytic mirror: each marked item leaves its total out of the summary.
+struct PermitirAnalitico {
+    bool trabalho = false;     ///< "Lançar trabalho": HT
+    bool falta = false;        ///< "Lançar H. Falta": FA
+    bool extras = false;       ///< "Lançar H. Extras": EX
+    bool noturno = false;      ///< "Lançar Ad. Not": AN
+    bool extraNoturno = false; ///< "Lançar Ext. Not": EN
+};
+
+/// The analytic mirror ("Espelho de ponto analítico"): the layout of the monthly mirror with every duration
+/// column whatever the mirror options say, and the summary without the totals `permitir` marks.
+Documento montarEspelhoAnalitico(const DadosEspelho& dados, const PermitirAnalitico& permitir,
+                                 const ApresentacaoEspelho& apresentacao);
+
+/// What the mirror prints of the run just finished: TBTEMP of the session's TEMP folder and the company's
+/// heading.
+Resultado<DadosEspelho> lerDadosEspelho(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao);
 
 /// The monthly mirror of the run just finished: TBTEMP of the session's TEMP folder, the company's
 /// heading and the ESPELHO options.

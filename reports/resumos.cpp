@@ -86,4 +86,85 @@ Documento montarPresencas(const CabecalhoEmpresa& empresa, const QDate& dia,
     return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
 }
 
+namespace {
+
+/// The duration columns of the general hours total, in printing order, with their closing captions.
+struct ColunaTotal {
+    const char* titulo;
+    const char* fechamento;
+    double calc::TotalFuncionario::*valor;
+    bool OpcoesEspelho::*opcao;
+};
+
+const QList<ColunaTotal>& colunasTotal() {
+    static const QList<ColunaTotal> colunas{
+        {"Trabalho", "Trabalho", &calc::TotalFuncionario::trabalho, &OpcoesEspelho::trabalhado},
+        {"Trab Not", "Trab Noturno", &calc::TotalFuncionario::trabalhoNoturno, &OpcoesEspelho::noturno},
+        {"Extra", "Extra", &calc::TotalFuncionario::extra, &OpcoesEspelho::extra},
+        {"Extra Not", "Extra Not", &calc::TotalFuncionario::extraNoturno, &OpcoesEspelho::extraNoturno},
+        {"Atraso", "Atraso", &calc::TotalFuncionario::atraso, &OpcoesEspelho::atraso},
+        {"Falta", "Falta", &calc::TotalFuncionario::falta, &OpcoesEspelho::falta},
+    };
+    return colunas;
+}
+
+QList<ColunaTotal> colunasTotalVisiveis(const OpcoesEspelho& opcoes) {
+    QList<ColunaTotal> visiveis;
+    for (const ColunaTotal& c : colunasTotal())
+        if (opcoes.*(c.opcao))
+            visiveis << c;
+    return visiveis;
+}
+
+} // namespace
+
+QString textoFechamentoTotalGeral(const calc::TotalFuncionario& soma, const OpcoesEspelho& opcoes) {
+    QString texto;
+    for (const ColunaTotal& c : colunasTotalVisiveis(opcoes))
+        texto += QStringLiteral("   %1: ").arg(QString::fromLatin1(c.fechamento)) +
+                 calc::textoDuracaoDias(soma.*(c.valor), 5);
+    return texto;
+}
+
+Documento montarTotalGeral(const CabecalhoEmpresa& empresa, const QString& cabecalhoTotal,
+                           const QList<calc::TotalFuncionario>& totais, const QHash<QString, QString>& nomes,
+                           const OpcoesEspelho& opcoes, const QDateTime& emitidoEm) {
+    const CabecalhoRelatorio cabecalho{QStringLiteral("Total geral de horas"), empresa.razao, emitidoEm,
+                                       cabecalhoTotal};
+    const QList<ColunaTotal> visiveis = colunasTotalVisiveis(opcoes);
+    QList<Coluna> colunas{{QStringLiteral("Funcionário"), 80}, {QStringLiteral("Matrícula"), 25}};
+    for (const ColunaTotal& c : visiveis)
+        colunas << Coluna{QString::fromLatin1(c.titulo), 22, Alinhamento::Direita};
+    QList<QStringList> linhas;
+    for (const calc::TotalFuncionario& t : totais) {
+        QStringList linha{nomes.value(t.matricula), t.matricula};
+        for (const ColunaTotal& c : visiveis)
+            linha << calc::textoColunaTotalGeral(t.*(c.valor));
+        linhas << linha;
+    }
+    const Faixa fechamento{Faixa::Tipo::Resumo, linha + 3,
+                           {Celula{textoFechamentoTotalGeral(calc::somarTotais(totais), opcoes), 0,
+                                   Documento{{}, Orientacao::Paisagem, {}}.larguraUtil(), Alinhamento::Esquerda,
+                                   Fonte::Negrito}},
+                           false};
+    return montarListagem(cabecalho, Orientacao::Paisagem, colunas, linhas, {fechamento});
+}
+
+Documento montarExtrasNaoAutorizadas(const CabecalhoEmpresa& empresa, const QString& periodo,
+                                     const QList<calc::DiaOcorrencia>& dias, const QHash<QString, QString>& nomes,
+                                     const QDateTime& emitidoEm) {
+    const CabecalhoRelatorio cabecalho{QStringLiteral("Extras não autorizadas"), empresa.razao, emitidoEm, periodo};
+    const QList<Coluna> colunas{{QStringLiteral("Funcionário"), 70},
+                                {QStringLiteral("Matrícula"), 22},
+                                {QStringLiteral("Data"), 22},
+                                {QStringLiteral("Batidas"), 110},
+                                {QStringLiteral("Extras"), 20, Alinhamento::Direita},
+                                {QStringLiteral("Extras noturnas"), 25, Alinhamento::Direita}};
+    QList<QStringList> linhas;
+    for (const calc::DiaOcorrencia& d : dias)
+        linhas << QStringList{nomes.value(d.matricula), d.matricula, d.data.toString(QStringLiteral("dd/MM/yyyy")),
+                              d.ponto, calc::textoColunaDuracao(d.extra), calc::textoColunaDuracao(d.extraNoturno)};
+    return montarListagem(cabecalho, Orientacao::Paisagem, colunas, linhas);
+}
+
 } // namespace cronvel::relatorios

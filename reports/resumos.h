@@ -4,6 +4,8 @@
 
 #include "calc/ocorrencias.h"
 #include "calc/presencas.h"
+#include "calc/totalgeral.h"
+#include "espelho.h"
 
 #include "core/sessao.h"
 
@@ -27,5 +29,21 @@ Resultado<QHash<QString, QString>> nomesFuncionarios(const storage::Banco& empre
 /// and the punches.
 Documento montarPresencas(const CabecalhoEmpresa& empresa, const QDate& dia,
                           const QList<calc::LinhaPresenca>& linhas, const QDateTime& emitidoEm);
+
+/// The general hours total ("Total geral de horas"): the heading line of the run, one line per employee
+/// with "Funcionário", "Matrícula" and the duration columns the mirror options turn on, and the closing
+/// line with the run's grand totals of those columns (hours with five digits).
+Documento montarTotalGeral(const CabecalhoEmpresa& empresa, const QString& cabecalhoTotal,
+                           const QList<calc::TotalFuncionario>& totais, const QHash<QString, QString>& nomes,
+                           const OpcoesEspelho& opcoes, const QDateTime& emitidoEm);
+
+/// The closing line of the general hours total: "   Trabalho: 00038:07" and so on for the printed columns.
+QString textoFechamentoTotalGeral(const calc::TotalFuncionario& soma, const OpcoesEspelho& opcoes);
+
+/// The non-authorised overtime ("Extras não autorizadas"): per day with overtime, the employee, the date,
+/// the punches and the overtime and night overtime, under the period of the run.
+Documento montarExtrasNaoAutorizadas(const CabecalhoEmpresa& empresa, const QString& periodo,
+                                     const QList<calc::DiaOcorrencia>& dias, const QHash<QString, QString>& nomes,
+                                     const QDateTime& emitidoEm);
 
 } // namespace cronvel::relatorios

@@ -1,7 +1,9 @@
+#include "calc/duracoes.h"
 #include "calc/grafico.h"
 #include "calc/multiselecao.h"
 #include "calc/ocorrencias.h"
 #include "calc/presencas.h"
+#include "calc/totalgeral.h"
 #include "core/dialogoroteiro.h"
 #include "core/storage/catalogue.h"
 #include "testsupport/empresatemporaria.h"
@@ -128,6 +130,77 @@ TEST_F(Resumos, ocorrenciasFiltramTbtempEGravamTbtempoc) {
         lidas << r.texto(s("Matricula")) + s(" ") + r.data(s("Data")).toString(Qt::ISODate) + s(" ") +
                      r.texto(s("OCORRENCIA"));
     EXPECT_EQ(lidas, tbtempoc);
+}
+
+TEST_F(Resumos, totalGeralGuardaSoAsLinhasDeTotais) {
+    tbtemp({
+        {"00001", dia1, "", "08:00 12:00 13:00 17:00", 480, 0, 0, 0, 0},
+        {"00001", {}, "", "TOTAIS", 2287, 120, 210, 0, 0},
+        {"00002", dia1, "", "Falta", 0, 0, 480, 0, 0},
+        {"00002", {}, "", "TOTAIS", 36000, 0, 480, 90, 15},
+    });
+    const auto totais = gerarTotalGeral(*temp);
+    ASSERT_TRUE(totais) << totais.erro().toStdString();
+    ASSERT_EQ(totais->size(), 2);
+    EXPECT_EQ(totais->at(0).matricula, s("00001"));
+    EXPECT_DOUBLE_EQ(totais->at(0).trabalho, minutos(2287));
+    EXPECT_DOUBLE_EQ(totais->at(1).extraNoturno, minutos(15));
+    const auto restantes = temp->consulta(s("TBTEMP"), s("SELECT Ponto FROM TBTEMP"));
+    ASSERT_TRUE(restantes);
+    EXPECT_EQ(restantes->size(), 2);
+    const TotalFuncionario soma = somarTotais(totais.valor());
+    EXPECT_EQ(textoDuracaoDias(soma.trabalho, 5), s("00638:07"));
+    EXPECT_EQ(textoDuracaoDias(soma.falta, 5), s("00011:30"));
+    EXPECT_EQ(textoColunaTotalGeral(0), s("   -"));
+    EXPECT_EQ(textoColunaTotalGeral(minutos(2287)), s("038:07"));
+}
+
+TEST(TotalGeral, cabecalhoPelaEscolhaDeFuncionarios) {
+    const auto selecao = [](bool multi, const char* matricula, FiltroRelatorio filtro, const char* codigo) {
+        SelecaoFuncionarios sel;
+        sel.multiSelecao = multi;
+        sel.matricula = s(matricula);
+        sel.filtro = filtro;
+        sel.codigoFiltro = s(codigo);
+        return sel;
+    };
+    const struct {
+        const char* regra;
+        SelecaoFuncionarios selecao;
+        const char* depois;
+    } casos[] = {
+        {"um funcionário escolhido", selecao(false, "00001", FiltroRelatorio::Depto, "001"), "   Funcionário: ANA"},
+        {"filtro por departamento", selecao(false, "", FiltroRelatorio::Depto, "001"), "   Depto: VENDAS"},
+        {"filtro por setor", selecao(false, "", FiltroRelatorio::Setor, "001"), "   Setor: VENDAS"},
+        {"filtro por centro de custo", selecao(false, "", FiltroRelatorio::CCusto, "001"), "   C. Custo: VENDAS"},
+        {"filtro por cargo", selecao(false, "", FiltroRelatorio::Cargo, "001"), "   Cargo: VENDAS"},
+        {"filtro por horário", selecao(false, "", FiltroRelatorio::Horario, "001"), "   Faixa de Horário: VENDAS"},
+        {"tipo de filtro sem código", selecao(false, "", FiltroRelatorio::Cargo, ""), "   Total Geral"},
+        {"multi-seleção", selecao(true, "", FiltroRelatorio::Nenhum, ""), "   Total Geral"},
+        {"todos", selecao(false, "", FiltroRelatorio::Nenhum, ""), "   Total Geral"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        EXPECT_EQ(textoCabecalhoTotalGeral(s("01/03/2007"), s("31/03/2007"), caso.selecao, s("ANA"), s("VENDAS"), 12),
+                  s("Período: 01/03/2007 a 31/03/2007") + s(caso.depois) + s("   Nr. de Funcionários: 12"));
+    }
+}
+
+TEST_F(Resumos, extrasNaoAutorizadasSaoOsDiasComExtras) {
+    tbtemp({
+        {"00001", dia1, "", "08:00 12:00 13:00 17:00", 480, 0, 0, 0, 0},
+        {"00001", dia2, "MEDICO", "08:00 12:00 13:00 18:00", 540, 60, 0, 0, 0}, // an observation does not excuse it
+        {"00001", {}, "", "TOTAIS", 1020, 60, 0, 0, 0},
+        {"00002", dia1, "", "22:00 06:00", 0, 0, 0, 420, 30},
+        {"00002", dia2, "", "Falta", 0, 0, 480, 0, 0},
+    });
+    const auto dias = lerDiasComExtras(*temp);
+    ASSERT_TRUE(dias) << dias.erro().toStdString();
+    ASSERT_EQ(dias->size(), 2);
+    EXPECT_EQ(dias->at(0).data, dia2);
+    EXPECT_DOUBLE_EQ(dias->at(0).extra, minutos(60));
+    EXPECT_EQ(dias->at(1).matricula, s("00002"));
+    EXPECT_DOUBLE_EQ(dias->at(1).extraNoturno, minutos(30));
 }
 
 TEST_F(Resumos, presencasDoDia) {

@@ -1,6 +1,7 @@
 #include "tfmespelho.h"
 
 #include "calc/ocorrencias.h"
+#include "calc/totalgeral.h"
 #include "calc/ui/grupofuncionarios.h"
 #include "calc/ui/tfmgrafico.h"
 #include "core/ui/campomascarado.h"
@@ -83,6 +84,7 @@ struct TfmEspelho::Private {
     std::array<QCheckBox*, 8> dias{};
     QCheckBox* resumo = nullptr;
     QCheckBox* diferenca = nullptr;
+    std::array<QCheckBox*, 9> permitir{};
     QPushButton* relatorio = nullptr;
     QPushButton* cancelar = nullptr;
     QPushButton* retorna = nullptr;
@@ -99,11 +101,36 @@ QString tituloJanela(ModoEspelho modo) {
         return QStringLiteral("Ocorrências");
     case ModoEspelho::Exportacao:
         return QStringLiteral("Exportação para folha");
-    case ModoEspelho::Mensal:
-    case ModoEspelho::Grafico:
-        break;
+    default:
+        return QStringLiteral("Espelho de Ponto");
     }
-    return QStringLiteral("Espelho de Ponto");
+}
+
+/// "Permitir" and "Ítens - Horas" of the analytic mirror. Only the first five items of "Permitir" change
+/// the printed summary; the others and the hour values are kept for the operator's notes.
+QGroupBox* grupoPermitir(std::array<QCheckBox*, 9>& itens, QWidget* pai) {
+    auto* grupo = new QGroupBox(QStringLiteral("Permitir"), pai);
+    auto* layout = new QGridLayout(grupo);
+    const char* rotulos[] = {"Lançar trabalho", "Lançar H. Falta",  "Lançar H. Extras",
+                             "Lançar Ad. Not",  "Lançar Ext. Not",  "Lançar abonos",
+                             "Lançar descontos", "Lançar DSR",      "Lançar atrasos"};
+    for (int i = 0; i < 9; ++i) {
+        itens[i] = new QCheckBox(QString::fromUtf8(rotulos[i]), grupo);
+        layout->addWidget(itens[i], i % 5, i / 5);
+    }
+    return grupo;
+}
+
+QGroupBox* grupoItensHoras(QWidget* pai) {
+    auto* grupo = new QGroupBox(QStringLiteral("Ítens - Horas"), pai);
+    auto* layout = new QGridLayout(grupo);
+    const char* rotulos[] = {"Trabalho", "Abono", "Desconto", "DSR", "Falta", "Atraso", "Extras", "Ad. Not",
+                             "Extra Not"};
+    for (int i = 0; i < 9; ++i) {
+        layout->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), grupo), i / 3, (i % 3) * 2);
+        layout->addWidget(new CampoMascarado(Mascara::Hora, grupo), i / 3, (i % 3) * 2 + 1);
+    }
+    return grupo;
 }
 
 } // namespace
@@ -159,8 +186,13 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
         parametrosLayout->addWidget(c);
     }
     layout->addWidget(parametros);
+    const bool analitico = modo == ModoEspelho::Analitico;
     parametros->setVisible(modo == ModoEspelho::Mensal);
-    dias->setVisible(modo != ModoEspelho::Grafico && !exportacao);
+    dias->setVisible(modo != ModoEspelho::Grafico && !exportacao && !analitico);
+    if (analitico) {
+        layout->addWidget(grupoPermitir(d->permitir, this));
+        layout->addWidget(grupoItensHoras(this));
+    }
 
     auto* grupoArquivo = new QGroupBox(QStringLiteral("Arquivo"), this);
     auto* arquivoLayout = new QHBoxLayout(grupoArquivo);
@@ -210,6 +242,7 @@ CampoMascarado* TfmEspelho::campoFim() const { return d->fim; }
 QCheckBox* TfmEspelho::umPorFolha() const { return d->umPorFolha; }
 QCheckBox* TfmEspelho::dia(int indice) const { return d->dias[indice]; }
 QCheckBox* TfmEspelho::resumo() const { return d->resumo; }
+QCheckBox* TfmEspelho::permitir(int indice) const { return d->permitir[indice]; }
 QCheckBox* TfmEspelho::diferenca() const { return d->diferenca; }
 QPushButton* TfmEspelho::botaoRelatorio() const { return d->relatorio; }
 QPushButton* TfmEspelho::botaoCancelar() const { return d->cancelar; }
@@ -222,8 +255,9 @@ calc::OpcoesExecucao TfmEspelho::opcoes() const {
     o.inicio = d->inicio->textoDigitado();
     o.fim = d->fim->textoDigitado();
     o.selecao = d->funcionarios->selecao();
+    // The analytic mirror reports every date; its weekday group is hidden.
     for (int i = 0; i < 8; ++i)
-        o.dias[i] = d->dias[i]->isChecked();
+        o.dias[i] = d->modo == ModoEspelho::Analitico || d->dias[i]->isChecked();
     return o;
 }
 
@@ -251,38 +285,79 @@ bool TfmEspelho::executar() {
     terminarExecucao();
     if (!execucao.concluido())
         return false;
-    if (d->modo == ModoEspelho::Grafico) {
-        const auto totais = calc::lerTotaisGrafico(*d->sessao.bancoTemp());
-        if (!totais) {
-            d->dialogo.erro(totais.erro());
-            return false;
-        }
+    return produzirSaida(execucao);
+}
+
+bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
+    Sessao& sessao = d->sessao;
+    const auto falhou = [this](const QString& erro) {
+        d->dialogo.erro(erro);
+        return false;
+    };
+    const auto entregar = [this, &falhou](const Resultado<relatorios::Documento>& documento) {
+        if (!documento)
+            return falhou(documento.erro());
+        d->saida(documento.valor());
+        return true;
+    };
+    switch (d->modo) {
+    case ModoEspelho::Grafico: {
+        const auto totais = calc::lerTotaisGrafico(*sessao.bancoTemp());
+        if (!totais)
+            return falhou(totais.erro());
         d->saidaGrafico(totais.valor());
         return true;
     }
-    if (d->modo == ModoEspelho::Ocorrencias) {
-        const auto dias = calc::gerarOcorrencias(*d->sessao.bancoTemp());
-        const auto nomes = relatorios::nomesFuncionarios(*d->sessao.bancoEmpresa());
-        if (!dias || !nomes) {
-            d->dialogo.erro(!dias ? dias.erro() : nomes.erro());
-            return false;
-        }
-        d->saida(relatorios::montarOcorrencias(d->sessao.cabecalho(), dias.valor(), nomes.valor(),
-                                               d->umPorFolha->isChecked(), QDateTime::currentDateTime()));
-        return true;
+    case ModoEspelho::Ocorrencias: {
+        const auto dias = calc::gerarOcorrencias(*sessao.bancoTemp());
+        const auto nomes = relatorios::nomesFuncionarios(*sessao.bancoEmpresa());
+        if (!dias || !nomes)
+            return falhou(!dias ? dias.erro() : nomes.erro());
+        return entregar(relatorios::montarOcorrencias(sessao.cabecalho(), dias.valor(), nomes.valor(),
+                                                      d->umPorFolha->isChecked(), QDateTime::currentDateTime()));
     }
+    case ModoEspelho::TotalGeral: {
+        const auto totais = calc::gerarTotalGeral(*sessao.bancoTemp());
+        const auto nomes = relatorios::nomesFuncionarios(*sessao.bancoEmpresa());
+        if (!totais || !nomes)
+            return falhou(!totais ? totais.erro() : nomes.erro());
+        const QString cabecalho = calc::textoCabecalhoTotalGeral(
+            execucao.textoInicio, execucao.textoFim, d->funcionarios->selecao(),
+            d->funcionarios->nomeFuncionario(), d->funcionarios->descricaoFiltro(), int(execucao.funcionarios.size()));
+        return entregar(relatorios::montarTotalGeral(sessao.cabecalho(), cabecalho, totais.valor(), nomes.valor(),
+                                                     relatorios::lerOpcoesEspelho(*sessao.bancoEmpresa()),
+                                                     QDateTime::currentDateTime()));
+    }
+    case ModoEspelho::ExtrasNaoAutorizadas: {
+        const auto dias = calc::lerDiasComExtras(*sessao.bancoTemp());
+        const auto nomes = relatorios::nomesFuncionarios(*sessao.bancoEmpresa());
+        if (!dias || !nomes)
+            return falhou(!dias ? dias.erro() : nomes.erro());
+        return entregar(relatorios::montarExtrasNaoAutorizadas(
+            sessao.cabecalho(), QStringLiteral("Período: %1 a %2").arg(execucao.textoInicio, execucao.textoFim),
+            dias.valor(), nomes.valor(), QDateTime::currentDateTime()));
+    }
+    case ModoEspelho::Mensal:
+    case ModoEspelho::Analitico:
+    case ModoEspelho::Exportacao:
+        break;
+    }
+    const auto dados = relatorios::lerDadosEspelho(sessao, execucao);
+    if (!dados)
+        return falhou(dados.erro());
     relatorios::ApresentacaoEspelho apresentacao;
     apresentacao.umPorFolha = d->umPorFolha->isChecked();
     apresentacao.resumo = d->resumo->isChecked();
     apresentacao.diferenca = d->diferenca->isChecked();
-    apresentacao.mensagem = d->sessao.configuracao().mensagemRelatorio();
-    const auto documento = relatorios::montarEspelhoDaExecucao(d->sessao, execucao, apresentacao);
-    if (!documento) {
-        d->dialogo.erro(documento.erro());
-        return false;
+    apresentacao.mensagem = sessao.configuracao().mensagemRelatorio();
+    if (d->modo == ModoEspelho::Analitico) {
+        const relatorios::PermitirAnalitico permitir{d->permitir[0]->isChecked(), d->permitir[1]->isChecked(),
+                                                     d->permitir[2]->isChecked(), d->permitir[3]->isChecked(),
+                                                     d->permitir[4]->isChecked()};
+        return entregar(relatorios::montarEspelhoAnalitico(dados.valor(), permitir, apresentacao));
     }
-    d->saida(documento.valor());
-    return true;
+    return entregar(relatorios::montarEspelho(dados.valor(), relatorios::lerOpcoesEspelho(*sessao.bancoEmpresa()),
+                                              apresentacao));
 }
 
 void registrarJanelaEspelho(TfmPrincipal& principal) {
@@ -290,18 +365,19 @@ void registrarJanelaEspelho(TfmPrincipal& principal) {
         TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal);
         janela.exec();
     });
-    principal.registrarComando(QStringLiteral("relatorio.ocorrenciasanalitico"), [&principal] {
-        TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Ocorrencias);
-        janela.exec();
-    });
-    principal.registrarComando(QStringLiteral("relatorio.grafico"), [&principal] {
-        TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Grafico);
-        janela.exec();
-    });
-    principal.registrarComando(QStringLiteral("exportar"), [&principal] {
-        TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, ModoEspelho::Exportacao);
-        janela.exec();
-    });
+    const std::pair<const char*, ModoEspelho> outros[] = {
+        {"relatorio.espelhoanalitico", ModoEspelho::Analitico},
+        {"relatorio.ocorrenciasanalitico", ModoEspelho::Ocorrencias},
+        {"relatorio.totalgeral", ModoEspelho::TotalGeral},
+        {"relatorio.extrasnaoautorizadas", ModoEspelho::ExtrasNaoAutorizadas},
+        {"relatorio.grafico", ModoEspelho::Grafico},
+        {"exportar", ModoEspelho::Exportacao},
+    };
+    for (const auto& [comando, modo] : outros)
+        principal.registrarComando(QString::fromLatin1(comando), [&principal, modo = modo] {
+            TfmEspelho janela(principal.sessao(), principal.dialogo(), &principal, modo);
+            janela.exec();
+        });
 }
 
 } // namespace cronvel

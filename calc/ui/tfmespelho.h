@@ -24,9 +24,10 @@ namespace relatorios {
 struct Documento;
 }
 
-/// What the run window produces after the run: the monthly mirror, the occurrences report ("Ocorrências"),
-/// the hours chart or the payroll export file ("Exportação para folha").
-enum class ModoEspelho { Mensal, Ocorrencias, Grafico, Exportacao };
+/// What the run window produces after the run: the monthly mirror, the analytic mirror, the occurrences
+/// report ("Ocorrências"), the general hours total, the non-authorised overtime, the hours chart or the
+/// payroll export file ("Exportação para folha").
+enum class ModoEspelho { Mensal, Analitico, Ocorrencias, TotalGeral, ExtrasNaoAutorizadas, Grafico, Exportacao };
 
 /// The run window "Espelho de Ponto": period, employee, multi-selection, filter, order, page, weekday
 /// and mirror options; "R&elatório" runs the report with its progress shown in the window, "&Cancelar"
@@ -55,6 +56,9 @@ public:
     /// "Domingo" ... "Sábado", then "Feriado".
     QCheckBox* dia(int indice) const;
     QCheckBox* resumo() const;
+    /// The items of the group "Permitir" (analytic mode): "Lançar trabalho", "Lançar H. Falta",
+    /// "Lançar H. Extras", "Lançar Ad. Not", "Lançar Ext. Not", then the four that change nothing.
+    QCheckBox* permitir(int indice) const;
     QCheckBox* diferenca() const;
     QPushButton* botaoRelatorio() const;
     QPushButton* botaoCancelar() const;
@@ -65,14 +69,18 @@ public:
 
 private:
     calc::OpcoesExecucao opcoes() const;
+    /// Hands the finished run to the output of the window's mode; false when it failed (told).
+    bool produzirSaida(const calc::ExecucaoRelatorio& execucao);
 
     struct Private;
     std::unique_ptr<Private> d;
 };
 
 /// Puts the window on the main window's commands "relatorio.espelho" (monthly mirror),
-/// "relatorio.ocorrenciasanalitico" (occurrences), "relatorio.grafico" (hours chart; menu entries and
-/// tool buttons) and "exportar" (payroll export).
+/// "relatorio.espelhoanalitico" (analytic mirror), "relatorio.ocorrenciasanalitico" (occurrences),
+/// "relatorio.totalgeral" (general hours total), "relatorio.extrasnaoautorizadas" (non-authorised
+/// overtime), "relatorio.grafico" (hours chart; menu entries and tool buttons) and "exportar" (payroll
+/// export).
 void registrarJanelaEspelho(TfmPrincipal& principal);
 
 } // namespace cronvel

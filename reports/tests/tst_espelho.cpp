@@ -79,9 +79,9 @@ TEST(Espelho, colunasFechamAEsquerdaConformeAsOpcoes) {
     const Caso casos[] = {
         {"todas", OpcoesEspelho{}, {s("HT"), s("AN"), s("EX"), s("EN"), s("FA")},
          {s("008:00"), s("    -"), s("002:00"), s("    -"), s("    -")}},
-        {"sem noturnas: HT, EX e FA fecham", OpcoesEspelho{true, false, true, false, true},
+        {"sem noturnas: HT, EX e FA fecham", OpcoesEspelho{true, false, true, false, true, true},
          {s("HT"), s("EX"), s("FA")}, {s("008:00"), s("002:00"), s("    -")}},
-        {"só faltas", OpcoesEspelho{false, false, false, false, true}, {s("FA")}, {s("    -")}},
+        {"só faltas", OpcoesEspelho{false, false, false, false, true, true}, {s("FA")}, {s("    -")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);
@@ -123,7 +123,7 @@ TEST(Espelho, cabecalhosDaPaginaEDoFuncionario) {
 }
 
 TEST(Espelho, resumoComAsDezoitoFaixasERotulos) {
-    const Documento doc = montarEspelho(dados(), OpcoesEspelho{true, false, true, false, true}, apresentacao());
+    const Documento doc = montarEspelho(dados(), OpcoesEspelho{true, false, true, false, true, true}, apresentacao());
     EXPECT_EQ(faixaQueComeca(doc, Faixa::Tipo::Resumo, s("HT  -  Horas Trabalhadas")).textos(),
               (QStringList{s("HT  -  Horas Trabalhadas"), s("008:00")}));
     EXPECT_EQ(faixaQueComeca(doc, Faixa::Tipo::Resumo, s("FA  -  Faltas")).textos(),
@@ -226,3 +226,32 @@ TEST(Espelho, semLinhaDeOpcoesMostraTodasAsColunas) {
 }
 
 } // namespace
+
+/// The analytic mirror prints every column whatever the options, and each "Permitir" item takes its
+/// total out of the summary.
+TEST(Espelho, analiticoTodasAsColunasEPermitirRetiraTotaisDoResumo) {
+    const struct {
+        const char* regra;
+        PermitirAnalitico permitir;
+        QStringList noResumo;
+    } casos[] = {
+        {"nada marcado: os cinco totais", {}, {s("HT"), s("AN"), s("EX"), s("EN"), s("FA")}},
+        {"Lançar trabalho e Lançar H. Falta", {true, true, false, false, false}, {s("AN"), s("EX"), s("EN")}},
+        {"Lançar H. Extras, Ad. Not e Ext. Not", {false, false, true, true, true}, {s("HT"), s("FA")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        const Documento doc = montarEspelhoAnalitico(dados(), caso.permitir, apresentacao());
+        EXPECT_EQ(doc.titulo, s("Espelho de ponto analítico"));
+        EXPECT_EQ(doc.faixas(Faixa::Tipo::TituloColunas).first().textos().mid(3),
+                  (QStringList{s("HT"), s("AN"), s("EX"), s("EN"), s("FA")}));
+        QStringList noResumo;
+        for (const char* sigla : {"HT", "AN", "EX", "EN", "FA"})
+            if (!faixaQueComeca(doc, Faixa::Tipo::Resumo, s(sigla) + s("  -  ")).celulas.isEmpty())
+                noResumo << s(sigla);
+        EXPECT_EQ(noResumo, caso.noResumo);
+        // The difference line keeps its overtime-minus-absence value whatever is left out of the summary.
+        EXPECT_EQ(faixaQueComeca(doc, Faixa::Tipo::Resumo, s("Diferença")).textos(),
+                  QStringList{s("Diferença (Extras - Faltas): -001:30")});
+    }
+}

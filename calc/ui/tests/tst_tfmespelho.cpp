@@ -90,6 +90,51 @@ private slots:
         QCOMPARE(tbtemp->size(), 6);
     }
 
+    void analiticoEscondeDiasEParametrosEPermitirRetiraTotais() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Analitico);
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(!janela.dia(i)->isVisibleTo(&janela));
+        QVERIFY(!janela.umPorFolha()->isVisibleTo(&janela));
+        QVERIFY(janela.permitir(0)->isVisibleTo(&janela));
+        QCOMPARE(janela.permitir(0)->text(), s("Lançar trabalho"));
+        QCOMPARE(janela.permitir(8)->text(), s("Lançar atrasos"));
+        janela.dia(0)->setChecked(false); // hidden: the analytic mirror reports every date anyway
+        janela.campoInicio()->definirData(QDate(2007, 3, 4)); // a Sunday
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        janela.permitir(0)->setChecked(true);
+        QList<relatorios::Documento> saidas;
+        janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+        QVERIFY(janela.executar());
+        QCOMPARE(saidas.size(), 1);
+        QCOMPARE(saidas.first().titulo, s("Espelho de ponto analítico"));
+        QCOMPARE(saidas.first().faixas(relatorios::Faixa::Tipo::Detalhe).size(), 4); // Sunday included
+        QStringList resumo;
+        for (const auto& f : saidas.first().faixas(relatorios::Faixa::Tipo::Resumo))
+            resumo << f.textos().value(0);
+        QVERIFY(!resumo.contains(s("HT  -  Horas Trabalhadas")));
+        QVERIFY(resumo.contains(s("FA  -  Faltas")));
+    }
+
+    void totalGeralImprimeUmaLinhaPorFuncionario() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::TotalGeral);
+        QVERIFY(!janela.umPorFolha()->isVisibleTo(&janela));
+        janela.campoInicio()->definirData(QDate(2007, 3, 5));
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        janela.funcionarios()->escolherFuncionario(s("00001"), s("BRUNO"));
+        QList<relatorios::Documento> saidas;
+        janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+        QVERIFY(janela.executar());
+        QCOMPARE(saidas.size(), 1);
+        QCOMPARE(saidas.first().titulo, s("Total geral de horas"));
+        QCOMPARE(saidas.first().faixas(relatorios::Faixa::Tipo::Cabecalho).at(2).textos(),
+                 QStringList{s("Período: 05/03/2007 a 05/03/2007   Funcionário: BRUNO   Nr. de Funcionários: 1")});
+        const auto linhas = saidas.first().faixas(relatorios::Faixa::Tipo::Detalhe);
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas.first().textos().mid(0, 3), (QStringList{s("BRUNO"), s("00001"), s("008:00")}));
+    }
+
     void periodoInvertidoRecusado() {
         DialogoRoteiro dialogo;
         TfmEspelho janela(empresa->sessao(), dialogo);
