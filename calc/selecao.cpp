@@ -33,6 +33,18 @@ QString campoDoFiltro(FiltroRelatorio filtro) {
     return {};
 }
 
+QString tabelaDoFiltro(FiltroRelatorio filtro) {
+    switch (filtro) {
+    case FiltroRelatorio::Depto: return QStringLiteral("DEPTOS");
+    case FiltroRelatorio::Setor: return QStringLiteral("SETORES");
+    case FiltroRelatorio::CCusto: return QStringLiteral("CCUSTOS");
+    case FiltroRelatorio::Cargo: return QStringLiteral("CARGOS");
+    case FiltroRelatorio::Horario: return QStringLiteral("HORATRAB");
+    case FiltroRelatorio::Nenhum: break;
+    }
+    return {};
+}
+
 std::optional<FiltroRelatorio> filtroDaPalavra(const QString& palavra) {
     const QString p = palavra.trimmed().toLower();
     if (p == QLatin1String("depto"))

@@ -51,6 +51,8 @@ struct FuncionarioSelecionado {
 
 /// The ARQUIVO field a filter compares (DEPTO, SETOR, CCUSTO, CARGO, FAIXAHORARIO); empty for none.
 QString campoDoFiltro(FiltroRelatorio filtro);
+/// The register holding the codes of a filter (DEPTOS, SETORES, CCUSTOS, CARGOS, HORATRAB); empty for none.
+QString tabelaDoFiltro(FiltroRelatorio filtro);
 /// The filter kind of a command-line word (depto, setor, ccusto, cargo, horario).
 std::optional<FiltroRelatorio> filtroDaPalavra(const QString& palavra);
 

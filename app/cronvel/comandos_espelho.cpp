@@ -2,9 +2,12 @@
 #include "opcoescalculo.h"
 #include "saidarelatorio.h"
 
+#include "calc/duracoes.h"
 #include "calc/execucao.h"
 #include "calc/ocorrencias.h"
 #include "calc/presencas.h"
+#include "calc/totalgeral.h"
+#include "core/cadastros.h"
 #include "core/dialogoconsole.h"
 #include "reports/espelho.h"
 #include "reports/resumos.h"
@@ -78,6 +81,14 @@ ExecucaoDoComando executarDoComando(const Argumentos& args) {
     return r;
 }
 
+/// TBTEMP of the run written for spreadsheets.
+int gravarCsvTbtemp(const Sessao& s, const QString& csv) {
+    const auto texto = textoCsvTbtemp(*s.bancoTemp());
+    if (!texto)
+        return recusar(texto.erro());
+    return gravarTexto(csv, texto.valor());
+}
+
 int espelho(const Argumentos& args, QTextStream& saida) {
     const QString pdf = args.opcao(QStringLiteral("pdf"));
     const QString csv = args.opcao(QStringLiteral("csv"));
@@ -93,14 +104,103 @@ int espelho(const Argumentos& args, QTextStream& saida) {
         if (const int r = gravarPdf(relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao), pdf); r != Sucesso)
             return r;
     }
-    if (!csv.isEmpty()) {
-        const auto texto = textoCsvTbtemp(*s.bancoTemp());
-        if (!texto)
-            return recusar(texto.erro());
-        if (const int r = gravarTexto(csv, texto.valor()); r != Sucesso)
+    if (!csv.isEmpty())
+        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
+            return r;
+    saida << QStringLiteral("Funcionários: %1  Linhas: %2").arg(execucao.funcionarios.size()).arg(execucao.linhas)
+          << Qt::endl;
+    return Sucesso;
+}
+
+/// The "Permitir" items of --permitir (trabalho,falta,extras,adnot,extnot); nothing when a word is unknown.
+std::optional<relatorios::PermitirAnalitico> permitirDe(const Argumentos& args) {
+    relatorios::PermitirAnalitico permitir;
+    const std::pair<const char*, bool relatorios::PermitirAnalitico::*> itens[] = {
+        {"trabalho", &relatorios::PermitirAnalitico::trabalho},
+        {"falta", &relatorios::PermitirAnalitico::falta},
+        {"extras", &relatorios::PermitirAnalitico::extras},
+        {"adnot", &relatorios::PermitirAnalitico::noturno},
+        {"extnot", &relatorios::PermitirAnalitico::extraNoturno},
+    };
+    const QString lista = args.opcao(QStringLiteral("permitir"));
+    for (const QString& palavra : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool conhecida = false;
+        for (const auto& [nome, campo] : itens)
+            if (palavra.trimmed().toLower() == QLatin1String(nome)) {
+                permitir.*campo = true;
+                conhecida = true;
+            }
+        if (!conhecida)
+            return std::nullopt;
+    }
+    return permitir;
+}
+
+int analitico(const Argumentos& args, QTextStream& saida) {
+    const auto permitir = permitirDe(args);
+    if (!permitir)
+        return usoIncorreto(QStringLiteral("Itens inválidos em --permitir: use trabalho,falta,extras,adnot,extnot."));
+    const ExecucaoDoComando run = executarDoComando(args);
+    if (run.saida != Sucesso)
+        return run.saida;
+    Sessao& s = *run.sessao;
+    if (const QString pdf = args.opcao(QStringLiteral("pdf")); !pdf.isEmpty()) {
+        const auto dados = relatorios::lerDadosEspelho(s, run.execucao);
+        if (!dados)
+            return recusar(dados.erro());
+        relatorios::ApresentacaoEspelho apresentacao;
+        apresentacao.mensagem = s.configuracao().mensagemRelatorio();
+        if (const int r = gravarPdf(relatorios::montarEspelhoAnalitico(dados.valor(), *permitir, apresentacao), pdf);
+            r != Sucesso)
             return r;
     }
-    saida << QStringLiteral("Funcionários: %1  Linhas: %2").arg(execucao.funcionarios.size()).arg(execucao.linhas)
+    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty())
+        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
+            return r;
+    saida << QStringLiteral("Funcionários: %1  Linhas: %2")
+                 .arg(run.execucao.funcionarios.size())
+                 .arg(run.execucao.linhas)
+          << Qt::endl;
+    return Sucesso;
+}
+
+/// The heading of the general hours total for the selection of the command line.
+QString cabecalhoTotais(const Sessao& s, const ExecucaoRelatorio& execucao, const SelecaoFuncionarios& selecao) {
+    QString nome;
+    if (!selecao.matricula.isEmpty() && !execucao.funcionarios.isEmpty())
+        nome = execucao.funcionarios.first().dados.nome;
+    const QString descricao =
+        descricaoCadastro(*s.bancoEmpresa(), tabelaDoFiltro(selecao.filtro), selecao.codigoFiltro);
+    return textoCabecalhoTotalGeral(execucao.textoInicio, execucao.textoFim, selecao, nome, descricao,
+                                    int(execucao.funcionarios.size()));
+}
+
+int totais(const Argumentos& args, QTextStream& saida) {
+    const ExecucaoDoComando run = executarDoComando(args);
+    if (run.saida != Sucesso)
+        return run.saida;
+    Sessao& s = *run.sessao;
+    const auto totais = gerarTotalGeral(*s.bancoTemp());
+    if (!totais)
+        return recusar(totais.erro());
+    if (const QString pdf = args.opcao(QStringLiteral("pdf")); !pdf.isEmpty()) {
+        const auto nomes = relatorios::nomesFuncionarios(*s.bancoEmpresa());
+        if (!nomes)
+            return recusar(nomes.erro());
+        const auto documento = relatorios::montarTotalGeral(
+            s.cabecalho(), cabecalhoTotais(s, run.execucao, selecaoDe(args).valor()), totais.valor(), nomes.valor(),
+            relatorios::lerOpcoesEspelho(*s.bancoEmpresa()), QDateTime::currentDateTime());
+        if (const int r = gravarPdf(documento, pdf); r != Sucesso)
+            return r;
+    }
+    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty())
+        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
+            return r;
+    const TotalFuncionario soma = somarTotais(totais.valor());
+    saida << QStringLiteral("Funcionários: %1  Trabalho: %2  Extras: %3  Faltas: %4")
+                 .arg(totais->size())
+                 .arg(textoDuracaoDias(soma.trabalho, 5), textoDuracaoDias(soma.extra + soma.extraNoturno, 5),
+                      textoDuracaoDias(soma.falta, 5))
           << Qt::endl;
     return Sucesso;
 }
@@ -196,6 +296,24 @@ QList<Comando> comandosDeEspelho() {
           QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("incluir-inativo")},
          espelho,
          QStringLiteral("relatorio espelho --empresa CÓDIGO [--inicio DD/MM/AAAA --fim DD/MM/AAAA] "
+                        "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
+                        "[--ordem nome|matricula] [--dias dom,seg,ter,qua,qui,sex,sab,fer] [--pdf ARQUIVO] "
+                        "[--csv ARQUIVO] [--incluir-inativo]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("analitico")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("funcionario"),
+          QStringLiteral("multi"), QStringLiteral("filtro"), QStringLiteral("ordem"), QStringLiteral("permitir"),
+          QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("incluir-inativo")},
+         analitico,
+         QStringLiteral("relatorio analitico --empresa CÓDIGO [--inicio DD/MM/AAAA --fim DD/MM/AAAA] "
+                        "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
+                        "[--ordem nome|matricula] [--permitir trabalho,falta,extras,adnot,extnot] [--pdf ARQUIVO] "
+                        "[--csv ARQUIVO] [--incluir-inativo]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("totais")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("funcionario"),
+          QStringLiteral("multi"), QStringLiteral("filtro"), QStringLiteral("ordem"), QStringLiteral("dias"),
+          QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("incluir-inativo")},
+         totais,
+         QStringLiteral("relatorio totais --empresa CÓDIGO [--inicio DD/MM/AAAA --fim DD/MM/AAAA] "
                         "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
                         "[--ordem nome|matricula] [--dias dom,seg,ter,qua,qui,sex,sab,fer] [--pdf ARQUIVO] "
                         "[--csv ARQUIVO] [--incluir-inativo]")},

@@ -75,8 +75,15 @@ TEST_F(EspelhoPelaLinhaDeComando, recusasComAsMensagens) {
         QStringList args;
         int saida;
         const char* mensagem;
+        const char* tipo = "espelho";
     };
     const Caso casos[] = {
+        {"item desconhecido em --permitir", QStringList{"--permitir", "trabalho,ferias"} + periodo(), 2,
+         "Itens inválidos em --permitir", "analitico"},
+        {"o analítico relata todos os dias", QStringList{"--dias", "seg"} + periodo(), 2, "Opção desconhecida: --dias",
+         "analitico"},
+        {"total geral sem funcionários", QStringList{"--funcionario", "99999"} + periodo(), 1,
+         "Nenhum funcionário a processar!", "totais"},
         {"período invertido", {"--inicio", "02/03/2024", "--fim", "01/03/2024"}, 1,
          "Período final menor que período inicial!"},
         {"período incompleto", {"--inicio", "31/02/2024", "--fim", "01/03/2024"}, 1, "Período incompleto !"},
@@ -86,7 +93,7 @@ TEST_F(EspelhoPelaLinhaDeComando, recusasComAsMensagens) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);
-        const auto r = executar(*dir, QStringList{"relatorio", "espelho", "--empresa", "001"} + c.args);
+        const auto r = executar(*dir, QStringList{"relatorio", c.tipo, "--empresa", "001"} + c.args);
         EXPECT_EQ(r.saida, c.saida);
         EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
     }
@@ -126,6 +133,17 @@ TEST_F(EspelhoPelaLinhaDeComando, ocorrenciasEPresencasComSeusTitulosNoPdf) {
          QRegularExpression("^[^;]+;\\d\\d/\\d\\d/\\d{4};(Horas de Falta|Extras)$"),
          {"Ocorrências", "Nome:", "Matrícula:", "Ocorrência:", "Extras:", "Extras noturnas:", "Faltas:",
           "Assinatura"}},
+        {"analytic mirror: every column and the TBTEMP of the run",
+         QStringList{"relatorio", "analitico", "--empresa", "001", "--permitir", "trabalho"} + periodo(),
+         "Matricula;Data;Tipo;Ponto;HORARIO",
+         QRegularExpression("^[^;]+;(\\d\\d/\\d\\d/\\d{4})?;.*$"),
+         {"Apuração de Ponto de Funcionários", "Resumo:", "FA - Faltas", "HT", "AN", "EN"}},
+        {"general hours total: one TOTAIS row per employee",
+         QStringList{"relatorio", "totais", "--empresa", "001"} + periodo(), "Matricula;Data;Tipo;Ponto;HORARIO",
+         QRegularExpression("^[^;]+;;;TOTAIS;;.*$"),
+         {"Total geral de horas", QString("Período: %1 a %2 Total Geral Nr. de Funcionários:")
+                                      .arg(data(QDate::currentDate().addDays(-30)), data(QDate::currentDate())),
+          "Funcionário", "Trab Not", "Extra Not", "Atraso", "Trabalho: 0", "Falta: 0"}},
         {"daily presence list of yesterday",
          QStringList{"relatorio", "presencas", "--empresa", "001", "--dia", data(hoje.addDays(-1))},
          "MATRICULA;NOME;PRESENTE;Batidas", QRegularExpression("^[^;]+;[^;]*;(1;( - \\d\\d:\\d\\d)+|0;)$"),
@@ -141,7 +159,7 @@ TEST_F(EspelhoPelaLinhaDeComando, ocorrenciasEPresencasComSeusTitulosNoPdf) {
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
         ASSERT_GT(linhas.size(), 1) << "the demo company gives rows";
-        EXPECT_EQ(linhas[0], c.cabecalhoCsv);
+        EXPECT_TRUE(linhas[0].startsWith(c.cabecalhoCsv)) << linhas[0].toStdString();
         for (const QString& linha : linhas.mid(1))
             EXPECT_TRUE(c.linhaCsv.match(linha).hasMatch()) << linha.toStdString();
         const QString texto = textoDoPdf(pdf);
