@@ -3,11 +3,24 @@
 #include "core/empresas.h"
 #include "core/pastaprograma.h"
 
+#include <QDate>
+
 namespace cronvel::app {
 
 const QString razaoDemonstracao = QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA");
 
 namespace {
+
+/// The report windows open on last month, the last whole month of the demonstration punches, unless a
+/// period is already remembered.
+Status demoPeriodo(Sessao& sessao) {
+    if (!sessao.configuracao().ini().lerTexto(QStringLiteral("DATAS"), QStringLiteral("DATAINICIO")).isEmpty())
+        return {};
+    const QDate hoje = QDate::currentDate();
+    const QDate esteMes(hoje.year(), hoje.month(), 1);
+    sessao.lembrarPeriodo({esteMes.addMonths(-1), esteMes.addDays(-1)});
+    return {};
+}
 
 /// The parts of the demonstration, in the order their data depends on one another.
 QList<PassoDemo> passosDaDemo() {
@@ -16,6 +29,7 @@ QList<PassoDemo> passosDaDemo() {
         demoCalculo,
         demoPontos,
         demoExportacao,
+        demoPeriodo,
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/storage/banco.h"
 
+#include <QDate>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -72,4 +74,12 @@ TEST(ComandoDemo, CriaOuCompletaAPastaDeDemonstracao) {
     EXPECT_EQ(primeira.texto, "001\n");
     EXPECT_EQ(executar(dir, {"demo"}).texto, "001\n"); // completing does not add another company
     EXPECT_EQ(executar(dir, {"empresa", "listar"}).texto, "001\tEMPRESA DEMONSTRAÇÃO LTDA\n");
+
+    // The report windows open on last month, whose punches the demonstration holds.
+    const QDate esteMes(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    QFile ini(dir.filePath("CRONVEL.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(texto.contains("DATAINICIO=" + esteMes.addMonths(-1).toString("dd/MM/yyyy"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("DATAFIM=" + esteMes.addDays(-1).toString("dd/MM/yyyy"))) << texto.toStdString();
 }
