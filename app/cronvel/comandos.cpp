@@ -22,6 +22,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeEspelho();
         todos << comandosDeIntake();
         todos << comandosDeExportacao();
+        todos << comandosDeListagens();
         return todos;
     }();
     return lista;

@@ -30,6 +30,7 @@ QList<Comando> comandosDeRelatorio();
 QList<Comando> comandosDeEspelho();
 QList<Comando> comandosDeIntake();
 QList<Comando> comandosDeExportacao();
+QList<Comando> comandosDeListagens();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

@@ -3,6 +3,7 @@
 #include "calc/ui/janelascalc.h"
 #include "calc/ui/tfmespelho.h"
 #include "calc/ui/tfmpresencas.h"
+#include "calc/ui/tfmrelhorariomovel.h"
 #include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
 #include "intake/ui/visaodia.h"
@@ -16,6 +17,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasCalc(principal);
     registrarJanelaEspelho(principal);
     registrarJanelaPresencas(principal);
+    registrarJanelasListagensHorario(principal);
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
