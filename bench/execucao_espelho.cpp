@@ -99,11 +99,11 @@ void BM_LeituraEInsercaoNuas(benchmark::State& state) {
         QSqlQuery insercao(db);
         insercao.prepare(QStringLiteral("INSERT INTO TBTEMP (%1) VALUES (%2)")
                              .arg(calc::camposTbtempEspelho().join(QLatin1Char(',')), marcadores.join(QLatin1Char(','))));
-        for (int i = 0; i < funcionarios * 32; ++i) {
-            for (int c = 0; c < valores.size(); ++c)
-                insercao.bindValue(c, valores[c]);
+        // The rows are all alike, so the values are bound once: the cheapest way to write them.
+        for (int c = 0; c < valores.size(); ++c)
+            insercao.bindValue(c, valores[c]);
+        for (int i = 0; i < funcionarios * 32; ++i)
             insercao.exec();
-        }
         db.commit();
     }
 }

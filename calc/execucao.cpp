@@ -24,9 +24,16 @@ storage::Tabela definicaoTbtemp() {
     return def;
 }
 
+bool mesmaBatida(const storage::Registro& a, const storage::Registro& b) {
+    for (const char* campo : {"MATRICULA", "DIA", "HORABATIDA", "CONTROLE"})
+        if (a.valor(QString::fromLatin1(campo)) != b.valor(QString::fromLatin1(campo)))
+            return false;
+    return true;
+}
+
 /// The inputs of every employee of one run. Parameter sets, schedules, holidays and the mirror option are
-/// read once; the punches of all employees come from one ordered read of the period, since PONTOS has no
-/// index by employee and a query per employee would scan the whole table each time.
+/// read once; the punches of all employees come from one ordered read of the period, cheaper than a query
+/// per employee.
 class CarregadorDaExecucao {
 public:
     CarregadorDaExecucao(Banco& empresa, QDate inicio, QDate fim, DiasRelatorio dias)
@@ -40,12 +47,19 @@ public:
         m_noturnoNoHorario = m_carregador.noturnoNoHorario();
         const auto linhas = m_banco.consulta(
             QStringLiteral("PONTOS"),
-            QStringLiteral("SELECT DISTINCT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS "
-                           "WHERE DIA BETWEEN :inicio AND :ate ORDER BY MATRICULA, DIA, HORABATIDA"),
+            QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS WHERE DIA BETWEEN :inicio "
+                           "AND :ate ORDER BY MATRICULA, DIA, HORABATIDA, CONTROLE"),
             {{QStringLiteral("inicio"), m_inicio}, {QStringLiteral("ate"), m_fim.addDays(1)}});
         if (!linhas)
             return Status::falha(linhas.erro());
+        // Rows repeated in every field count once; in this order they are next to each other, which
+        // costs less here than asking the database for distinct rows.
+        const storage::Registro* anterior = nullptr;
         for (const storage::Registro& r : linhas.valor()) {
+            const bool repetida = anterior && mesmaBatida(*anterior, r);
+            anterior = &r;
+            if (repetida)
+                continue;
             const QString hora = r.texto(QStringLiteral("HORABATIDA"));
             const auto minuto = lerMinutos(hora);
             if (!minuto)

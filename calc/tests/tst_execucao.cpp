@@ -281,6 +281,19 @@ TEST_F(Execucao, periodoDeUmDiaDaUmaLinhaEOsTotaisPorFuncionario) {
     EXPECT_EQ(matriculas(r.funcionarios), (QStringList{s("00001"), s("00002")}));
 }
 
+/// A punch stored twice, in any order, is one punch of the day.
+TEST_F(Execucao, batidaRepetidaContaUmaVez) {
+    funcionario({"ANA", "00001"});
+    bater("00001", QDate(2007, 3, 5), {s("12:00"), s("08:00"), s("17:00"), s("12:00"), s("13:00"), s("08:00")});
+    const auto r = executar({s("05/03/2007"), s("05/03/2007"), {}, todosOsDias()});
+    ASSERT_EQ(r.desfecho, Desfecho::Concluido);
+    const QList<Registro> linhas = tbtemp();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].texto(s("Ponto")), s(" - 08:00 - 12:00 - 13:00 - 17:00"));
+    EXPECT_EQ(minutos(linhas[0], "H_trab"), 480);
+    EXPECT_EQ(minutos(linhas[0], "H_falta"), 0);
+}
+
 TEST_F(Execucao, tbtempTemOsCamposDoResultadoNaOrdem) {
     funcionario({"ANA", "00001"});
     ASSERT_TRUE(executar({s("05/03/2007"), s("05/03/2007"), {}, todosOsDias()}).concluido());

@@ -273,13 +273,33 @@ QVariant Banco::paraBanco(const Campo& campo, const QVariant& valor) {
     return valor;
 }
 
+namespace {
+
+/// A stored date "YYYY-MM-DD" read without the general date parser, which costs more than the rest of a
+/// large read; any other text goes through the parser and so still gives its invalid date.
+QDate dataGravada(const QString& texto) {
+    const auto digito = [&texto](int i) { return texto.at(i).unicode() - '0'; };
+    const bool forma = texto.size() == 10 && texto.at(4) == QLatin1Char('-') && texto.at(7) == QLatin1Char('-');
+    if (forma) {
+        bool digitos = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            digitos = digitos && digito(i) >= 0 && digito(i) <= 9;
+        if (digitos)
+            return QDate(digito(0) * 1000 + digito(1) * 100 + digito(2) * 10 + digito(3), digito(5) * 10 + digito(6),
+                         digito(8) * 10 + digito(9));
+    }
+    return QDate::fromString(texto, formatoData);
+}
+
+} // namespace
+
 QVariant Banco::doBanco(const Campo& campo, const QVariant& valor) {
     switch (campo.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Memo:
         return valor.isNull() ? QString() : valor.toString();
     case TipoCampo::Data:
-        return valor.isNull() ? QDate() : QDate::fromString(valor.toString(), formatoData);
+        return valor.isNull() ? QDate() : dataGravada(valor.toString());
     case TipoCampo::DataHora:
         return valor.isNull() ? QDateTime() : QDateTime::fromString(valor.toString(), formatoDataHora);
     case TipoCampo::Flag:
@@ -303,18 +323,28 @@ Resultado<QList<Registro>> Banco::consulta(const QString& nome, const QString& s
     ligarParametros(q, parametros);
     if (!q.exec())
         return Resultado<QList<Registro>>::falha(q.lastError().text());
+    // The columns of the result and their catalogued fields, looked up once for all rows.
+    struct Coluna {
+        QString nome;
+        const Campo* campo = nullptr;
+        bool rowid = false;
+    };
+    QList<Coluna> colunas;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString nomeColuna = rec.fieldName(i);
+        colunas.append({nomeColuna, def ? def->campo(nomeColuna) : nullptr,
+                        nomeColuna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0});
+    }
     QList<Registro> linhas;
     while (q.next()) {
-        const QSqlRecord rec = q.record();
         Registro linha;
-        for (int i = 0; i < rec.count(); ++i) {
-            const QString coluna = rec.fieldName(i);
-            if (coluna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+        for (int i = 0; i < colunas.size(); ++i) {
+            const Coluna& c = colunas.at(i);
+            if (c.rowid)
                 linha.definirRowid(q.value(i).toLongLong());
-                continue;
-            }
-            const Campo* campo = def ? def->campo(coluna) : nullptr;
-            linha.define(coluna, campo ? doBanco(*campo, q.value(i)) : q.value(i));
+            else
+                linha.define(c.nome, c.campo ? doBanco(*c.campo, q.value(i)) : q.value(i));
         }
         linhas.append(linha);
     }
@@ -536,7 +566,16 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
         const Campo& campo = m_campos.at(i);
         if (campo.obrigatorio && vazioParaObrigatorio(campo, valores.at(i)))
             return {ErroGravacao::CampoObrigatorio, campo.nome, {}, 0, 0};
-        m_query->bindValue(i, Banco::paraBanco(campo, valores.at(i)));
+    }
+    // A prepared statement keeps its bound values between executions; binding only what changed since
+    // the last row saves most of the cost of wide rows whose fields repeat (zero bands, the same number).
+    m_ligados.resize(m_campos.size());
+    for (int i = 0; i < m_campos.size(); ++i) {
+        QVariant valor = Banco::paraBanco(m_campos.at(i), valores.at(i));
+        if (m_ligados[i] && *m_ligados[i] == valor && m_ligados[i]->typeId() == valor.typeId())
+            continue;
+        m_query->bindValue(i, valor);
+        m_ligados[i] = std::move(valor);
     }
     if (!m_query->exec())
         return m_banco.gravacaoDoErro(m_query->lastError());

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace cronvel::storage {
 
@@ -145,6 +147,7 @@ private:
     Banco& m_banco;
     QList<Campo> m_campos;
     std::unique_ptr<class QSqlQuery> m_query;
+    std::vector<std::optional<QVariant>> m_ligados; ///< the values bound to the statement, by field
     Status m_preparacao;
 };
 

@@ -284,6 +284,36 @@ TEST_F(Armazenamento, InsercaoEmLoteConverteCortaERecusaObrigatorioVazio) {
     EXPECT_FALSE(InsercaoLote(*banco, "PONTOS", {"NAOEXISTE"}).preparacao().ok());
 }
 
+/// Consecutive rows repeat, clear and bring back values: each row is stored with exactly its own values,
+/// and stored dates read back whatever their form.
+TEST_F(Armazenamento, InsercaoEmLoteGravaCadaLinhaComSeusValores) {
+    InsercaoLote lote(*banco, "PONTOS", {"MATRICULA", "DIA", "HORABATIDA", "CONTROLE"});
+    ASSERT_TRUE(lote.preparacao().ok());
+    const QList<QVariantList> linhas{
+        {"00001", QDate(2024, 3, 5), "08:00", "A"},
+        {"00001", QDate(2024, 3, 5), "12:00", "A"},  // only the time changes
+        {"00001", QDate(2024, 3, 5), "13:00", QVariant()}, // the mark is cleared
+        {"00002", QDate(2024, 12, 31), "13:00", "A"}, // and comes back
+        {"00002", QDate(2024, 12, 31), "13:00", "A"}, // a repeated row is a row too
+    };
+    for (const QVariantList& l : linhas)
+        ASSERT_TRUE(lote.inserir(l).ok());
+    const auto lidas = banco->consulta("PONTOS", "SELECT * FROM PONTOS ORDER BY rowid").valor();
+    ASSERT_EQ(lidas.size(), linhas.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lidas[i].texto("MATRICULA"), linhas[i][0].toString());
+        EXPECT_EQ(lidas[i].data("DIA"), linhas[i][1].toDate());
+        EXPECT_EQ(lidas[i].texto("HORABATIDA"), linhas[i][2].toString());
+        EXPECT_EQ(lidas[i].texto("CONTROLE"), linhas[i][3].toString());
+    }
+    ASSERT_TRUE(banco->executa("PONTOS", "UPDATE PONTOS SET DIA = '2024-3-5' WHERE MATRICULA = '00001'").ok());
+    ASSERT_TRUE(banco->executa("PONTOS", "UPDATE PONTOS SET DIA = '2024-02-30' WHERE MATRICULA = '00002'").ok());
+    const auto fora = banco->consulta("PONTOS", "SELECT DIA FROM PONTOS ORDER BY rowid").valor();
+    EXPECT_FALSE(fora.first().data("DIA").isValid()); // not the stored form: not a date
+    EXPECT_FALSE(fora.last().data("DIA").isValid());  // no such day
+}
+
 TEST(ArmazenamentoPasta, PastaInexistenteEFalhaClara) {
     const auto banco = Banco::abrir("/nao/existe/cronvel", Lugar::Empresa);
     ASSERT_FALSE(banco.ok());
