@@ -20,6 +20,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeCalculo();
         todos << comandosDeRelatorio();
         todos << comandosDeEspelho();
+        todos << comandosDeGrade();
         todos << comandosDeIntake();
         todos << comandosDeExportacao();
         todos << comandosDeListagens();

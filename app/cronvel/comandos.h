@@ -28,6 +28,7 @@ QList<Comando> comandosDeEmpresa();
 QList<Comando> comandosDeCalculo();
 QList<Comando> comandosDeRelatorio();
 QList<Comando> comandosDeEspelho();
+QList<Comando> comandosDeGrade();
 QList<Comando> comandosDeIntake();
 QList<Comando> comandosDeExportacao();
 QList<Comando> comandosDeListagens();

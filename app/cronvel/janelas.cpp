@@ -2,6 +2,7 @@
 
 #include "calc/ui/janelascalc.h"
 #include "calc/ui/tfmespelho.h"
+#include "calc/ui/tfmgrade.h"
 #include "calc/ui/tfmpresencas.h"
 #include "calc/ui/tfmrelhorariomovel.h"
 #include "core/ui/listaverificar.h"
@@ -17,6 +18,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasCalc(principal);
     registrarJanelaEspelho(principal);
     registrarJanelaPresencas(principal);
+    registrarJanelasGrade(principal);
     registrarJanelasListagensHorario(principal);
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);
