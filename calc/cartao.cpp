@@ -28,16 +28,6 @@ bool semMarca(const QString& marca) {
     return true;
 }
 
-/// Temp as the card builds it. The four period columns hold nine characters rather than the seven a
-/// punch needs, because an observation fills them with its first nine characters.
-storage::Tabela definicaoTemp() {
-    storage::Tabela def = storage::tabelaDeTrabalho(tabelaCartao, camposCartao());
-    for (storage::Campo& c : def.campos)
-        if (c.nome.startsWith(QLatin1String("Periodo")))
-            c.largura = qMax(c.largura, 9);
-    return def;
-}
-
 /// The parameter sets and schedules of a run, each read once per code.
 class LeituraCartao {
 public:
@@ -242,12 +232,11 @@ ColunasCartao preencherDiaCartao(const DiaCartao& dia, const HorarioTrabalho& ho
 }
 
 ExecucaoCartao executarCartao(Banco& empresa, Banco& temp, const OpcoesCartao& opcoes, Dialogo& dialogo) {
-    const auto inicio = lerData(opcoes.inicio.trimmed());
-    const auto fim = lerData(opcoes.fim.trimmed());
-    if (!inicio || !fim)
-        return recusada(dialogo, mensagemPeriodoIncompleto());
-    if (*fim < *inicio)
-        return recusada(dialogo, mensagemPeriodoInvertido());
+    const auto periodo = lerPeriodoDigitado(opcoes.inicio, opcoes.fim);
+    if (!periodo)
+        return recusada(dialogo, periodo.erro());
+    const QDate inicio = periodo->inicio;
+    const QDate fim = periodo->fim;
 
     const auto selecionados =
         selecionarFuncionarios(empresa, opcoes.selecao, dialogo, ExigenciasSelecao{false, false});
@@ -255,14 +244,14 @@ ExecucaoCartao executarCartao(Banco& empresa, Banco& temp, const OpcoesCartao& o
         return {};
 
     ExecucaoCartao execucao;
-    execucao.periodo = {*inicio, *fim};
+    execucao.periodo = periodo.valor();
     execucao.textoInicio = opcoes.inicio.trimmed();
     execucao.textoFim = opcoes.fim.trimmed();
 
-    if (const Status criada = temp.criarTabela(definicaoTemp()); !criada)
+    if (const Status criada = temp.criarTabela(storage::tabelaDeTrabalho(tabelaCartao, camposCartao())); !criada)
         return recusada(dialogo, criada.erro(), true);
     LeituraCartao leitura(empresa);
-    const auto feriados = leitura.carregador().feriados(*inicio, *fim);
+    const auto feriados = leitura.carregador().feriados(inicio, fim);
     if (!feriados)
         return recusada(dialogo, feriados.erro(), true);
 

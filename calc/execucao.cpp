@@ -161,13 +161,20 @@ QVariantList valoresTbtemp(const DayResult& r) {
     return v;
 }
 
+Resultado<Periodo> lerPeriodoDigitado(const QString& inicio, const QString& fim) {
+    const auto de = lerData(inicio.trimmed());
+    const auto ate = lerData(fim.trimmed());
+    if (!de || !ate)
+        return Resultado<Periodo>::falha(mensagemPeriodoIncompleto());
+    if (*ate < *de)
+        return Resultado<Periodo>::falha(mensagemPeriodoInvertido());
+    return Periodo{*de, *ate};
+}
+
 ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExecucao& opcoes, Dialogo& dialogo) {
-    const auto inicio = lerData(opcoes.inicio.trimmed());
-    const auto fim = lerData(opcoes.fim.trimmed());
-    if (!inicio || !fim)
-        return recusada(dialogo, mensagemPeriodoIncompleto());
-    if (*fim < *inicio)
-        return recusada(dialogo, mensagemPeriodoInvertido());
+    const auto periodo = lerPeriodoDigitado(opcoes.inicio, opcoes.fim);
+    if (!periodo)
+        return recusada(dialogo, periodo.erro());
 
     const auto selecionados = selecionarFuncionarios(empresa, opcoes.selecao, dialogo);
     if (!selecionados)
@@ -177,11 +184,11 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         return recusada(dialogo, criada.erro());
 
     ExecucaoRelatorio execucao;
-    execucao.periodo = {*inicio, *fim};
+    execucao.periodo = periodo.valor();
     execucao.textoInicio = opcoes.inicio.trimmed();
     execucao.textoFim = opcoes.fim.trimmed();
 
-    CarregadorDaExecucao carregador(empresa, *inicio, *fim, opcoes.dias);
+    CarregadorDaExecucao carregador(empresa, periodo->inicio, periodo->fim, opcoes.dias);
     if (const Status preparado = carregador.preparar(); !preparado)
         return recusada(dialogo, preparado.erro());
     MotorHoras motor;

@@ -46,6 +46,10 @@ inline QString mensagemExisteSemParametro() { return QStringLiteral("Existe func
 inline QString mensagemExisteSemHorario() { return QStringLiteral("Existe funcionário sem horário de trabalho!"); }
 inline QString tituloProgressoExecucao() { return QStringLiteral("Espelho de Ponto"); }
 
+/// The period typed in a report window: "Período incompleto !" when a date is blank or not a date,
+/// "Período final menor que período inicial!" when the end comes before the start.
+Resultado<Periodo> lerPeriodoDigitado(const QString& inicio, const QString& fim);
+
 /// The progress text shown while employee `atual` of `total` is computed.
 QString textoProgressoExecucao(int atual, int total, const Funcionario& funcionario);
 

@@ -20,16 +20,6 @@ int ListagemHorarioMovel::linhas() const {
     return total;
 }
 
-Resultado<Periodo> lerPeriodoDigitado(const QString& inicio, const QString& fim) {
-    const auto de = lerData(inicio.trimmed());
-    const auto ate = lerData(fim.trimmed());
-    if (!de || !ate)
-        return Resultado<Periodo>::falha(mensagemPeriodoIncompleto());
-    if (*ate < *de)
-        return Resultado<Periodo>::falha(mensagemPeriodoInvertido());
-    return Periodo{*de, *ate};
-}
-
 QString dataDoTurno(const QString& guardada) {
     const QDate data = QDate::fromString(guardada, QStringLiteral("yyyy/MM/dd"));
     // A row written by other means keeps its text, so the listing still shows it as it is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "execucao.h"
 #include "horarios.h"
 #include "selecao.h"
 
@@ -41,10 +42,6 @@ struct ListagemHorarioMovel {
     /// Rows over all employees.
     int linhas() const;
 };
-
-/// The period typed in a report window: "Período incompleto !" when a date is blank or not a date,
-/// "Período final menor que período inicial!" when the end comes before the start.
-Resultado<Periodo> lerPeriodoDigitado(const QString& inicio, const QString& fim);
 
 /// "DD/MM/YYYY" rebuilt from a TURNOS.DATA text "YYYY/MM/DD"; the stored text when it is not one.
 QString dataDoTurno(const QString& guardada);

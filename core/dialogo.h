@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,27 @@ public:
                                            const QString& inicial = {}) = 0;
     /// Starts showing the progress of an operation of `total` steps (0: unknown).
     virtual std::unique_ptr<Progresso> progresso(const QString& titulo, int total, bool cancelavel) = 0;
+};
+
+/// A Dialogo that passes messages and questions to `base` and shows progress its own way: the report
+/// windows keep the progress of their runs in their own labels or bars.
+class DialogoComProgresso : public Dialogo {
+public:
+    using CriarProgresso = std::function<std::unique_ptr<Progresso>(int total)>;
+
+    DialogoComProgresso(Dialogo& base, CriarProgresso criar) : m_base(base), m_criar(std::move(criar)) {}
+    void informa(const QString& texto) override { m_base.informa(texto); }
+    void avisa(const QString& texto) override { m_base.avisa(texto); }
+    void erro(const QString& texto) override { m_base.erro(texto); }
+    bool pergunta(const QString& texto) override { return m_base.pergunta(texto); }
+    std::optional<QString> entrada(const QString& titulo, const QString& rotulo, const QString& inicial) override {
+        return m_base.entrada(titulo, rotulo, inicial);
+    }
+    std::unique_ptr<Progresso> progresso(const QString&, int total, bool) override { return m_criar(total); }
+
+private:
+    Dialogo& m_base;
+    CriarProgresso m_criar;
 };
 
 } // namespace cronvel

@@ -24,6 +24,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeIntake();
         todos << comandosDeExportacao();
         todos << comandosDeListagens();
+        todos << comandosDeCartao();
         return todos;
     }();
     return lista;

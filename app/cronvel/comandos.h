@@ -32,6 +32,7 @@ QList<Comando> comandosDeGrade();
 QList<Comando> comandosDeIntake();
 QList<Comando> comandosDeExportacao();
 QList<Comando> comandosDeListagens();
+QList<Comando> comandosDeCartao();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

@@ -1,6 +1,7 @@
 #include "janelas.h"
 
 #include "calc/ui/janelascalc.h"
+#include "calc/ui/tfmcartao.h"
 #include "calc/ui/tfmespelho.h"
 #include "calc/ui/tfmgrade.h"
 #include "calc/ui/tfmpresencas.h"
@@ -19,6 +20,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelaEspelho(principal);
     registrarJanelaPresencas(principal);
     registrarJanelasGrade(principal);
+    registrarJanelaCartao(principal);
     registrarJanelasListagensHorario(principal);
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);

@@ -46,28 +46,6 @@ private:
     const bool& m_cancelado;
 };
 
-/// The operator's Dialogo, with the progress of the run in the window instead of a panel.
-class DialogoDaJanela : public Dialogo {
-public:
-    DialogoDaJanela(Dialogo& base, QLabel* rotulo, const bool& cancelado)
-        : m_base(base), m_rotulo(rotulo), m_cancelado(cancelado) {}
-    void informa(const QString& t) override { m_base.informa(t); }
-    void avisa(const QString& t) override { m_base.avisa(t); }
-    void erro(const QString& t) override { m_base.erro(t); }
-    bool pergunta(const QString& t) override { return m_base.pergunta(t); }
-    std::optional<QString> entrada(const QString& titulo, const QString& rotulo, const QString& inicial) override {
-        return m_base.entrada(titulo, rotulo, inicial);
-    }
-    std::unique_ptr<Progresso> progresso(const QString&, int, bool) override {
-        return std::make_unique<ProgressoJanela>(m_rotulo, m_cancelado);
-    }
-
-private:
-    Dialogo& m_base;
-    QLabel* m_rotulo;
-    const bool& m_cancelado;
-};
-
 } // namespace
 
 struct TfmEspelho::Private {
@@ -272,7 +250,9 @@ bool TfmEspelho::executar() {
         d->retorna->setEnabled(true);
         d->progresso->clear();
     };
-    DialogoDaJanela dialogo(d->dialogo, d->progresso, d->cancelado);
+    // The progress of the run goes to the window's own label, where "&Cancelar" can stop it.
+    DialogoComProgresso dialogo(d->dialogo,
+                                [this](int) { return std::make_unique<ProgressoJanela>(d->progresso, d->cancelado); });
     if (d->modo == ModoEspelho::Exportacao) {
         const auto desfecho =
             intake::exportarParaFolha(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(),

@@ -42,27 +42,6 @@ private:
     QProgressBar* m_barra;
 };
 
-/// The operator's Dialogo, with the progress of the grid in the window's bar.
-class DialogoComBarra : public Dialogo {
-public:
-    DialogoComBarra(Dialogo& base, QProgressBar* barra) : m_base(base), m_barra(barra) {}
-    void informa(const QString& t) override { m_base.informa(t); }
-    void avisa(const QString& t) override { m_base.avisa(t); }
-    void erro(const QString& t) override { m_base.erro(t); }
-    bool pergunta(const QString& t) override { return m_base.pergunta(t); }
-    std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
-                                   const QString& inicial) override {
-        return m_base.entrada(titulo, rotulo, inicial);
-    }
-    std::unique_ptr<Progresso> progresso(const QString&, int total, bool) override {
-        return std::make_unique<ProgressoBarra>(m_barra, total);
-    }
-
-private:
-    Dialogo& m_base;
-    QProgressBar* m_barra;
-};
-
 } // namespace
 
 TfmGrade::TfmGrade(Sessao& sessao, Dialogo& dialogo, calc::TipoGrade tipo, QWidget* parent)
@@ -132,7 +111,9 @@ bool TfmGrade::gerar() {
     opcoes.marcar = m_trabalho->isChecked() ? calc::MarcarDias::Trabalho : calc::MarcarDias::Folga;
 
     m_relatorio->setEnabled(false);
-    DialogoComBarra dialogo(m_dialogo, m_barra);
+    // The progress of the grid goes to the window's own bar.
+    DialogoComProgresso dialogo(m_dialogo,
+                                [this](int total) { return std::make_unique<ProgressoBarra>(m_barra, total); });
     const auto grade = calc::gerarGrade(*m_sessao.bancoEmpresa(), *m_sessao.bancoTemp(), opcoes, dialogo);
     m_relatorio->setEnabled(true);
     if (!grade)

@@ -244,8 +244,11 @@ QList<Campo> camposDeTempDeTrabalho() {
     c << numerados(QStringLiteral("Ponto"), 4, hora(""));
     c << texto("CODOBS", 5) << texto("Obs", 30) << flag("Abono") << hora("Horas") << hora("FALTAS");
     c << numerados(QStringLiteral("altera"), 4, texto("", 1));
-    for (const char* coluna :
-         {"Periodo1_Ini", "Periodo1_Fim", "Periodo2_Ini", "Periodo2_Fim", "Extra_Ini", "Extra_Fim"})
+    // The time card's period columns hold a punch or a word; an observation fills them with its first
+    // nine characters, so they take nine rather than seven.
+    for (const char* coluna : {"Periodo1_Ini", "Periodo1_Fim", "Periodo2_Ini", "Periodo2_Fim"})
+        c << texto(coluna, 9);
+    for (const char* coluna : {"Extra_Ini", "Extra_Fim"})
         c << texto(coluna, 7);
     c << texto("NOME", 40) << texto("CARGO", 20) << texto("CTPS", 15) << hora("E1") << hora("S1")
       << hora("E2") << hora("S2") << texto("DSR", 10);
