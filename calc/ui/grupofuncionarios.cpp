@@ -123,32 +123,34 @@ void GrupoFuncionarios::trocarMultiSelecao(bool ativa) {
 }
 
 void GrupoFuncionarios::escolherFiltro() {
-    std::optional<ItemCadastro> escolhido;
-    switch (calc::FiltroRelatorio(m_tipoFiltro->currentIndex())) {
-    case calc::FiltroRelatorio::Nenhum:
-        return;
-    case calc::FiltroRelatorio::Depto:
-        escolhido = TfmListaDeptos::escolher(m_sessao, m_dialogo, this);
-        break;
-    case calc::FiltroRelatorio::Setor:
-        escolhido = TfmListaSetores::escolher(m_sessao, m_dialogo, this);
-        break;
-    case calc::FiltroRelatorio::CCusto:
-        escolhido = TfmListaCcustos::escolher(m_sessao, m_dialogo, this);
-        break;
-    case calc::FiltroRelatorio::Cargo:
-        escolhido = TfmListaCargos::escolher(m_sessao, m_dialogo, this);
-        break;
-    case calc::FiltroRelatorio::Horario: {
-        TfmListaHorarios lista(m_sessao.bancoEmpresa(), this);
-        if (lista.exec() == QDialog::Accepted)
-            if (const auto codigo = lista.codigoAtual())
-                escolhido = ItemCadastro{*codigo, lista.lista()->cursor().atual().texto(QStringLiteral("DESCRICAO"))};
-        break;
-    }
-    }
-    if (escolhido)
+    if (const auto escolhido =
+            escolherCodigoDoFiltro(calc::FiltroRelatorio(m_tipoFiltro->currentIndex()), m_sessao, m_dialogo, this))
         escolherFiltroCodigo(escolhido->codigo, escolhido->descricao);
+}
+
+std::optional<ItemCadastro> escolherCodigoDoFiltro(calc::FiltroRelatorio filtro, Sessao& sessao, Dialogo& dialogo,
+                                                   QWidget* pai) {
+    switch (filtro) {
+    case calc::FiltroRelatorio::Nenhum:
+        return std::nullopt;
+    case calc::FiltroRelatorio::Depto:
+        return TfmListaDeptos::escolher(sessao, dialogo, pai);
+    case calc::FiltroRelatorio::Setor:
+        return TfmListaSetores::escolher(sessao, dialogo, pai);
+    case calc::FiltroRelatorio::CCusto:
+        return TfmListaCcustos::escolher(sessao, dialogo, pai);
+    case calc::FiltroRelatorio::Cargo:
+        return TfmListaCargos::escolher(sessao, dialogo, pai);
+    case calc::FiltroRelatorio::Horario:
+        break;
+    }
+    TfmListaHorarios lista(sessao.bancoEmpresa(), pai);
+    if (lista.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const auto codigo = lista.codigoAtual();
+    if (!codigo)
+        return std::nullopt;
+    return ItemCadastro{*codigo, lista.lista()->cursor().atual().texto(QStringLiteral("DESCRICAO"))};
 }
 
 } // namespace cronvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/selecao.h"
+#include "core/cadastros.h"
 
 #include <QWidget>
 
@@ -14,6 +15,11 @@ namespace cronvel {
 
 class Dialogo;
 class Sessao;
+
+/// Opens the pick list of a filter kind (departments, sectors, cost centres, positions or schedules) and
+/// gives the code and description chosen; nothing when cancelled or for no filter.
+std::optional<ItemCadastro> escolherCodigoDoFiltro(calc::FiltroRelatorio filtro, Sessao& sessao, Dialogo& dialogo,
+                                                   QWidget* pai);
 
 /// The choice of employees shared by the report windows: "Funcionário" with the employee list (a double
 /// click clears it), "Ativar multi-seleção" with its "Multi-Seleção" button, "Relatório por:" with the

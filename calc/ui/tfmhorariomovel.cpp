@@ -1,12 +1,10 @@
 #include "tfmhorariomovel.h"
 
-#include "tfmhorarios.h"
+#include "grupofuncionarios.h"
 #include "tfmvisualizaturnos.h"
 
 #include "core/datas.h"
 #include "core/ui/campomascarado.h"
-#include "core/ui/listaescolha.h"
-#include "core/ui/tfmlistacadastro.h"
 #include "core/ui/tfmlistauser.h"
 
 #include <QCheckBox>
@@ -177,32 +175,9 @@ void TfmHorarioMovel::definirFiltro(FiltroFuncionarios tipo, const QString& codi
 }
 
 void TfmHorarioMovel::escolherFiltro() {
+    // The filter kinds of this window follow those of the report windows, in the same order.
     const auto tipo = static_cast<FiltroFuncionarios>(m_tipoFiltro->currentIndex());
-    std::optional<ItemCadastro> escolhido;
-    switch (tipo) {
-    case FiltroFuncionarios::Nenhum:
-        return;
-    case FiltroFuncionarios::Depto:
-        escolhido = TfmListaDeptos::escolher(m_sessao, m_dialogo, this);
-        break;
-    case FiltroFuncionarios::Setor:
-        escolhido = TfmListaSetores::escolher(m_sessao, m_dialogo, this);
-        break;
-    case FiltroFuncionarios::CCusto:
-        escolhido = TfmListaCcustos::escolher(m_sessao, m_dialogo, this);
-        break;
-    case FiltroFuncionarios::Cargo:
-        escolhido = TfmListaCargos::escolher(m_sessao, m_dialogo, this);
-        break;
-    case FiltroFuncionarios::Horario: {
-        TfmListaHorarios lista(m_sessao.bancoEmpresa(), this);
-        if (lista.exec() == QDialog::Accepted)
-            if (const auto codigo = lista.codigoAtual())
-                escolhido = ItemCadastro{*codigo, lista.lista()->cursor().atual().texto(QStringLiteral("DESCRICAO"))};
-        break;
-    }
-    }
-    if (escolhido)
+    if (const auto escolhido = escolherCodigoDoFiltro(calc::FiltroRelatorio(int(tipo)), m_sessao, m_dialogo, this))
         definirFiltro(tipo, escolhido->codigo, escolhido->descricao);
 }
 
