@@ -8,6 +8,7 @@
 
 #include "intake/importacao.h"
 
+#include "core/ui/listaverificar.h"
 #include "core/ui/tfmprincipal.h"
 #include "core/ui/tfmsenha.h"
 
@@ -86,6 +87,9 @@ void registrarJanelasIntake(TfmPrincipal& principal) {
             if (storage::Cursor* c = principal.tabelas().cursor(QString::fromLatin1(nome)); c && c->aberto())
                 c->atualizar();
         visao->atualizar();
+        // Imported employees come without schedule or parameter set: the "Verificar" list shows them now.
+        if (auto* verificar = principal.findChild<ListaVerificar*>())
+            verificar->recarregar();
     });
     principal.registrarComando(QStringLiteral("util.importartmd"), [&principal, visao] { importarTmd(principal, visao); });
 }

@@ -1,3 +1,5 @@
+#include "intake/ui/janelasintake.h"
+#include "intake/ui/tfmimportaf.h"
 #include "intake/ui/tfmmanipula.h"
 #include "intake/ui/tfmobs.h"
 #include "intake/ui/visaodia.h"
@@ -6,11 +8,15 @@
 #include "core/storage/cursor.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/listaescolha.h"
+#include "core/ui/listaverificar.h"
+#include "core/ui/programa.h"
+#include "core/ui/tfmprincipal.h"
 #include "core/ui/tests/janelamodal.h"
 #include "core/ui/tfmlistauser.h"
 #include "core/ui/tfmlistocor.h"
 #include "testsupport/programatemporario.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +179,26 @@ private slots:
         dialogo.responder(true);
         janela.gravar();
         QCOMPARE(horas(), (QStringList{"12:30*", "13:05*"}));
+    }
+
+    void importarFuncionariosRefazAListaVerificar() {
+        DialogoRoteiro dialogo;
+        auto janela = criarJanelaPrincipal(*sessao, dialogo);
+        registrarJanelasIntake(*janela);
+        auto* visao = qobject_cast<VisaoDia*>(janela->abas()->widget(0));
+        QVERIFY(visao);
+        ListaVerificar* lista = instalarListaVerificar(*janela, visao->areaVerificar(), {});
+        QVERIFY(lista);
+        const int antes = lista->grade()->rowCount();
+        teste::quandoModal<TfmImportaf>([this](TfmImportaf* importa) {
+            // what an import leaves: a new employee without schedule, parameter set or status
+            QVERIFY(sessao->bancoEmpresa()
+                        ->inserir("ARQUIVO", {{"NOM_USER", "CARLA"}, {"DES_DOCTO", "00789"}, {"ATIVO", true}})
+                        .ok());
+            importa->reject();
+        });
+        janela->executarComando("util.importarfuncionarios");
+        QCOMPARE(lista->grade()->rowCount(), antes + 1);
     }
 
     void botoesDeListaAbremAsListasDoCadastro() {
