@@ -85,7 +85,7 @@ QString tituloJanela(ModoEspelho modo) {
 }
 
 /// "Permitir" and "Ítens - Horas" of the analytic mirror. Only the first five items of "Permitir" change
-/// the printed summary; the others and the hour values are kept for the operator's notes.
+/// the printed summary; the other items and the hour values change no output.
 QGroupBox* grupoPermitir(std::array<QCheckBox*, 9>& itens, QWidget* pai) {
     auto* grupo = new QGroupBox(QStringLiteral("Permitir"), pai);
     auto* layout = new QGridLayout(grupo);
