@@ -10,13 +10,22 @@
 namespace cronvel::app {
 
 extern const QString razaoDemonstracao;
+/// The demonstration's night schedule; the employees on it punch across midnight.
+extern const QString horarioNoturnoDemo;
+/// The demonstration's day schedule with Saturday mornings.
+extern const QString horarioComSabadoDemo;
+/// The schedule of the demonstration employee number `numero`: every seventh works nights, the others
+/// the two day schedules in turn.
+QString horarioDemo(int numero);
 
 /// One room's part of the demonstration company; runs on every `cronvel demo` and adds only what is
 /// missing.
 using PassoDemo = std::function<Status(Sessao& sessao)>;
 
-/// Work schedules and a parameter set; active employees without them point to them.
+/// Lookup registers, this year's holidays and the employees, each with its demonstration schedule.
 Status demoCadastros(Sessao& sessao);
+/// Work schedules, a parameter set and the mirror options; active employees without schedule or parameter
+/// set point to them.
 Status demoCalculo(Sessao& sessao);
 Status demoPontos(Sessao& sessao);
 Status demoExportacao(Sessao& sessao);

@@ -80,7 +80,7 @@ Status completarFuncionarios(Banco& banco) {
         f.define(QStringLiteral("SETOR"), QString::fromLatin1(p.setor));
         f.define(QStringLiteral("SECAO"), QStringLiteral("001"));
         f.define(QStringLiteral("CCUSTO"), QString::fromLatin1(p.depto));
-        f.define(QStringLiteral("FAIXAHORARIO"), QStringLiteral("001"));
+        f.define(QStringLiteral("FAIXAHORARIO"), horarioDemo(numero));
         f.define(QStringLiteral("PARAMETRO"), QStringLiteral("001"));
         f.define(QStringLiteral("DTA_CADASTRO"), QDate(2018 + numero % 6, 1 + numero % 12, 1 + numero % 28));
         f.define(QStringLiteral("CTPS"), QStringLiteral("%1/00%2-SP").arg(1000000 + numero * 7919).arg(numero % 9 + 1));

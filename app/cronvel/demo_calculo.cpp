@@ -72,8 +72,25 @@ Status inserirSeFaltar(Banco& banco, const QString& tabela, const Registro& linh
     return g.ok() ? Status() : Status::falha(QStringLiteral("Não foi possível gravar %1: %2").arg(tabela, g.mensagem));
 }
 
-/// Active employees without a schedule or a parameter set get the demonstration ones, in turn.
-Status apontarFuncionarios(Banco& banco, const QStringList& horarios) {
+/// The mirror options of the demonstration: hours, night hours inside the schedule, overtime, night overtime
+/// and absences (the delay column stays off: the computation leaves it at zero). Kept when already there.
+Status opcoesEspelhoDemo(Banco& banco) {
+    const auto linhas = banco.consulta(QStringLiteral("ESPELHO"), QStringLiteral("SELECT 1 FROM ESPELHO LIMIT 1"));
+    if (!linhas)
+        return Status::falha(linhas.erro());
+    if (!linhas->isEmpty())
+        return {};
+    Registro opcoes;
+    for (const char* campo :
+         {"Espelho_trab", "Espelho_trabAdN", "Espelho_extra", "Espelho_extraAdN", "Espelho_falta"})
+        opcoes.define(QString::fromLatin1(campo), true);
+    const auto g = banco.inserir(QStringLiteral("ESPELHO"), opcoes);
+    return g.ok() ? Status() : Status::falha(g.mensagem);
+}
+
+/// Active employees without a schedule or a parameter set get the demonstration ones, the day schedules in
+/// turn.
+Status apontarFuncionarios(Banco& banco, const QStringList& diurnos) {
     const auto linhas = banco.consulta(QStringLiteral("ARQUIVO"),
                                        QStringLiteral("SELECT rowid, FAIXAHORARIO, PARAMETRO FROM ARQUIVO "
                                                       "WHERE ATIVO = :ativo ORDER BY DES_DOCTO"),
@@ -84,7 +101,7 @@ Status apontarFuncionarios(Banco& banco, const QStringList& horarios) {
     for (const Registro& f : linhas.valor()) {
         Registro alteracoes;
         if (f.texto(QStringLiteral("FAIXAHORARIO")).isEmpty())
-            alteracoes.define(QStringLiteral("FAIXAHORARIO"), horarios[vez++ % horarios.size()]);
+            alteracoes.define(QStringLiteral("FAIXAHORARIO"), diurnos[vez++ % diurnos.size()]);
         if (f.texto(QStringLiteral("PARAMETRO")).isEmpty())
             alteracoes.define(QStringLiteral("PARAMETRO"), QStringLiteral("001"));
         if (alteracoes.vazio())
@@ -96,6 +113,15 @@ Status apontarFuncionarios(Banco& banco, const QStringList& horarios) {
 }
 
 } // namespace
+
+const QString horarioNoturnoDemo = QStringLiteral("003");
+const QString horarioComSabadoDemo = QStringLiteral("002");
+
+QString horarioDemo(int numero) {
+    if (numero % 7 == 0)
+        return horarioNoturnoDemo;
+    return numero % 2 == 1 ? QStringLiteral("001") : horarioComSabadoDemo;
+}
 
 Status demoCalculo(Sessao& sessao) {
     Banco& banco = *sessao.bancoEmpresa();
@@ -109,15 +135,18 @@ Status demoCalculo(Sessao& sessao) {
          {"22:00", "06:00", "", ""}, {nullptr, nullptr, nullptr, nullptr}},
     };
     storage::Transacao transacao(banco);
-    QStringList codigos;
+    QStringList diurnos;
     for (const HorarioDemo& h : horarios) {
-        codigos << QString::fromLatin1(h.codigo);
+        if (QString::fromLatin1(h.codigo) != horarioNoturnoDemo)
+            diurnos << QString::fromLatin1(h.codigo);
         if (Status s = inserirSeFaltar(banco, QStringLiteral("HORATRAB"), linhaDoHorario(h)); !s)
             return s;
     }
     if (Status s = inserirSeFaltar(banco, QStringLiteral("PARAMETR"), parametrosDemo()); !s)
         return s;
-    if (Status s = apontarFuncionarios(banco, codigos); !s)
+    if (Status s = apontarFuncionarios(banco, diurnos); !s)
+        return s;
+    if (Status s = opcoesEspelhoDemo(banco); !s)
         return s;
     return transacao.confirmar() ? Status() : Status::falha(QStringLiteral("Não foi possível gravar os horários."));
 }

@@ -1,5 +1,6 @@
 #include "demo.h"
 
+#include "calc/carregador.h"
 #include "intake/importacao.h"
 #include "intake/manutencao.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace cronvel::app {
 
@@ -20,22 +22,30 @@ QString linhaColetada(const QDateTime& momento, const QString& matricula) {
            QStringLiteral(" 01 0\r\n");
 }
 
-/// Two months of one employee's punches: a regular day shift with late arrivals, missing punches,
-/// overtime and double passes; every seventh employee works nights across midnight.
-QByteArray pontosDoFuncionario(const QString& matricula, int indice, const QDate& inicio, const QDate& fim) {
+/// Two months of one employee's punches as the schedule asks: a regular day shift with late arrivals,
+/// missing punches, overtime and double passes, Saturday mornings on the schedule that has them, or nights
+/// across midnight on the night schedule. Nobody works on the holidays.
+QByteArray pontosDoFuncionario(const QString& matricula, int indice, const QString& horario, const QDate& inicio,
+                               const QDate& fim, const QSet<QDate>& feriados) {
+    const bool noturno = horario == horarioNoturnoDemo;
+    const bool sabado = horario == horarioComSabadoDemo;
     QRandomGenerator sorte(quint32(1000 + indice));
     QByteArray linhas;
     auto bater = [&](const QDate& dia, int minutos) {
         linhas += linhaColetada(QDateTime(dia, QTime(0, 0)).addSecs(qint64(minutos) * 60), matricula).toLatin1();
     };
-    const bool noturno = indice % 7 == 6;
     for (QDate dia = inicio; dia <= fim; dia = dia.addDays(1)) {
-        if (dia.dayOfWeek() >= 6)
+        if (dia.dayOfWeek() == 7 || (dia.dayOfWeek() == 6 && !sabado) || feriados.contains(dia))
             continue;
         const int sorteio = sorte.bounded(100);
         if (noturno) {
             bater(dia, 22 * 60 - 5 + sorte.bounded(10));
-            bater(dia.addDays(1), 5 * 60 + sorte.bounded(10));
+            bater(dia.addDays(1), 6 * 60 + sorte.bounded(10));
+            continue;
+        }
+        if (dia.dayOfWeek() == 6) {
+            bater(dia, 7 * 60 + 55 + sorte.bounded(10));
+            bater(dia, 12 * 60 + sorte.bounded(5));
             continue;
         }
         const int entrada = sorteio < 10 ? 8 * 60 + 10 + sorte.bounded(30) : 7 * 60 + 52 + sorte.bounded(10);
@@ -61,7 +71,7 @@ Status demoPontos(Sessao& sessao) {
     if (!existentes.valor().isEmpty())
         return {};
     const auto funcionarios = banco->consulta(QStringLiteral("ARQUIVO"),
-                                              QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO ORDER BY DES_DOCTO"));
+                                              QStringLiteral("SELECT DES_DOCTO, FAIXAHORARIO FROM ARQUIVO ORDER BY DES_DOCTO"));
     if (!funcionarios)
         return Status::falha(funcionarios.erro());
     if (funcionarios.valor().isEmpty())
@@ -75,9 +85,13 @@ Status demoPontos(Sessao& sessao) {
         QFile coletado(arquivo);
         if (!coletado.open(QIODevice::WriteOnly))
             return Status::falha(QStringLiteral("Não foi possível criar %1.").arg(arquivo));
+        const auto feriados = calc::CarregadorCalculo(*banco).feriados(inicio, fim);
+        if (!feriados)
+            return Status::falha(feriados.erro());
         int indice = 0;
         for (const storage::Registro& f : funcionarios.valor())
-            coletado.write(pontosDoFuncionario(f.texto(QStringLiteral("DES_DOCTO")), indice++, inicio, fim));
+            coletado.write(pontosDoFuncionario(f.texto(QStringLiteral("DES_DOCTO")), indice++,
+                                               f.texto(QStringLiteral("FAIXAHORARIO")), inicio, fim, feriados.valor()));
     }
     DialogoConsole dialogo;
     intake::ImportadorPontos importador(sessao, dialogo);

@@ -143,7 +143,7 @@ TEST_F(EspelhoPelaLinhaDeComando, ocorrenciasEPresencasComSeusTitulosNoPdf) {
          QRegularExpression("^[^;]+;;;TOTAIS;;.*$"),
          {"Total geral de horas", QString("Período: %1 a %2 Total Geral Nr. de Funcionários:")
                                       .arg(data(QDate::currentDate().addDays(-30)), data(QDate::currentDate())),
-          "Funcionário", "Trab Not", "Extra Not", "Atraso", "Trabalho: 0", "Falta: 0"}},
+          "Funcionário", "Trab Not", "Extra Not", "Trabalho: 0", "Falta: 0"}},
         {"daily presence list of yesterday",
          QStringList{"relatorio", "presencas", "--empresa", "001", "--dia", data(hoje.addDays(-1))},
          "MATRICULA;NOME;PRESENTE;Batidas", QRegularExpression("^[^;]+;[^;]*;(1;( - \\d\\d:\\d\\d)+|0;)$"),
@@ -166,4 +166,24 @@ TEST_F(EspelhoPelaLinhaDeComando, ocorrenciasEPresencasComSeusTitulosNoPdf) {
         for (const QString& esperado : c.textosPdf)
             EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
     }
+}
+
+/// The demonstration opens on last month, and its night workers show night hours there.
+TEST_F(EspelhoPelaLinhaDeComando, demonstracaoMostraOMesPassadoComHorasNoturnas) {
+    const QString csv = dir->filePath("mes-passado.csv");
+    const auto r = executar(*dir, {"relatorio", "espelho", "--empresa", "001", "--csv", csv});
+    ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(linhas.size(), 1);
+    const QStringList campos = linhas.first().split(';');
+    const int colunaData = int(campos.indexOf("Data"));
+    const int noturno = int(campos.indexOf("H_trab_an"));
+    const QDate esteMes(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    EXPECT_EQ(linhas[1].split(';').value(colunaData), data(esteMes.addMonths(-1)));
+    bool horasNoturnas = false;
+    for (const QString& linha : linhas.mid(1))
+        horasNoturnas = horasNoturnas || (linha.contains(";TOTAIS;") && linha.split(';').value(noturno) != "000:00");
+    EXPECT_TRUE(horasNoturnas);
 }
