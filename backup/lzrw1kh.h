@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace cronvel {
+
+/// Block compressor of the backup archives (LZRW1/KH): one block of 1 to 32 773 bytes in, one
+/// flagged block out; the hash table is kept by the object and reused for every block.
+class Lzrw1Kh {
+public:
+    /// Largest piece of a file that goes into one block.
+    static constexpr int TamanhoMaximoBloco = 32773;
+    /// First byte of a block: the items that follow describe the input.
+    static constexpr std::uint8_t FlagComprimido = 0x40;
+    /// First byte of a block: the input follows unchanged.
+    static constexpr std::uint8_t FlagArmazenado = 0x80;
+
+    /// Compresses `n` bytes (1 to TamanhoMaximoBloco); stores them when compressing would not pay.
+    QByteArray comprimir(const char* dados, int n);
+    /// Compresses one piece held in a byte array.
+    QByteArray comprimir(const QByteArray& dados) { return comprimir(dados.constData(), int(dados.size())); }
+
+    /// Expands one block; nothing when the block is damaged (bad flag, an item past the end, a
+    /// reference before the start, or more than TamanhoMaximoBloco bytes of output).
+    static std::optional<QByteArray> descomprimir(const char* bloco, int m);
+    /// Expands one block held in a byte array.
+    static std::optional<QByteArray> descomprimir(const QByteArray& bloco) {
+        return descomprimir(bloco.constData(), int(bloco.size()));
+    }
+
+private:
+    static constexpr std::uint16_t Vazio = 0xFFFF;
+    std::array<std::uint16_t, 4096> m_hash{};
+};
+
+} // namespace cronvel
