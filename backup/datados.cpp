@@ -14,7 +14,8 @@ std::uint32_t paraDataDos(const QDateTime& momento) {
         hora = QTime(23, 59, 58);
     }
     const std::uint32_t data = std::uint32_t(((dia.year() - 1980) << 9) | (dia.month() << 5) | dia.day());
-    const std::uint32_t tempo = std::uint32_t((hora.hour() << 11) | (hora.minute() << 5) | (hora.second() / 2));
+    const std::uint32_t tempo =
+        std::uint32_t((hora.hour() << 11) | (hora.minute() << 5) | (hora.second() / 2));
     return (data << 16) | tempo;
 }
 

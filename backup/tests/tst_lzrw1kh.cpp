@@ -58,7 +58,8 @@ TEST(Lzrw1Kh, BlocosMontadosAMao) {
          QByteArray(32773, 'A'), iguais},
         {"a single byte is stored (2 bytes)", QByteArray("Z"), bytes({0x80, 'Z'})},
         {"two bytes are stored", QByteArray("ab"), bytes({0x80, 'a', 'b'})},
-        {"three distinct bytes would grow, so they are stored", QByteArray("abc"), bytes({0x80, 'a', 'b', 'c'})},
+        {"three distinct bytes would grow, so they are stored", QByteArray("abc"),
+         bytes({0x80, 'a', 'b', 'c'})},
         {"abcabcabcabc: three literals and a copy of distance 3 and length 9", QByteArray("abcabcabcabc"),
          bytes({0x40, 0x10, 0x00, 'a', 'b', 'c', 0x00, 0x36})},
         {"a 16-byte run is a run item", QByteArray(16, 'x'), bytes({0x40, 0x80, 0x00, 0, 0, 0, 'x'})},
@@ -98,11 +99,12 @@ TEST(Lzrw1Kh, IdaEVolta) {
         {"text of an odd size", pareceTexto(12345, 2)},
         {"text of 17 bytes", pareceTexto(17, 3)},
         {"4 bytes", QByteArray("aaab")},
-        {"runs longer than 4095 next to copies", QByteArray(5000, '\0') + pareceTexto(300, 4) +
-                                                     QByteArray(4111, '\xFF') + pareceTexto(300, 4)},
+        {"runs longer than 4095 next to copies",
+         QByteArray(5000, '\0') + pareceTexto(300, 4) + QByteArray(4111, '\xFF') + pareceTexto(300, 4)},
         {"random bytes with a repeated tail", aleatorios(20000, 5) + aleatorios(4000, 5)},
         {"pattern repeating beyond the 4095-byte window", aleatorios(4100, 6) + aleatorios(4100, 6)},
-        {"sparse binary like a database page", [] {
+        {"sparse binary like a database page",
+         [] {
              QByteArray b(Lzrw1Kh::TamanhoMaximoBloco, '\0');
              for (int i = 0; i < b.size(); i += 97)
                  b[i] = char(i % 251);

@@ -11,7 +11,8 @@ TEST(TextoAnsi, CodigosDaPagina) {
         QByteArray bytes;
     } casos[] = {
         {"ASCII as is", QStringLiteral("Backup do Cronvel"), QByteArray("Backup do Cronvel")},
-        {"accented letters in the Latin-1 range", QStringLiteral("Ação É ü"), QByteArray("A\xe7\xe3o \xc9 \xfc")},
+        {"accented letters in the Latin-1 range", QStringLiteral("Ação É ü"),
+         QByteArray("A\xe7\xe3o \xc9 \xfc")},
         {"euro sign and typographic quotes in 0x80-0x9F", QStringLiteral("€ “x” – Ÿ"),
          QByteArray("\x80 \x93x\x94 \x96 \x9f")},
         {"an unassigned byte stands for its C1 control", QString(QChar(0x81)), QByteArray("\x81")},
