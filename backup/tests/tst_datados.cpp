@@ -30,7 +30,7 @@ TEST(DataDos, Empacotamento) {
 }
 
 TEST(DataDos, ValoresSemDiaReal) {
-    EXPECT_FALSE(deDataDos(0).isValid());                                   // month 0
-    EXPECT_FALSE(deDataDos((44u << 25) | (2u << 21) | (30u << 16)).isValid()); // 30 February
+    EXPECT_FALSE(deDataDos(0).isValid());                                                   // month 0
+    EXPECT_FALSE(deDataDos((44u << 25) | (2u << 21) | (30u << 16)).isValid());              // 30 February
     EXPECT_FALSE(deDataDos((44u << 25) | (1u << 21) | (1u << 16) | (25u << 11)).isValid()); // 25 h
 }
