@@ -197,6 +197,12 @@ Resultado<std::array<DiaFaixa, 7>> lerDiasFaixa(const Banco& banco, int numero) 
 Gravacao gravarDiaFaixa(Banco& banco, int numero, const DiaFaixa& dia) {
     if (Status s = validarDia(dia); !s)
         return falhaDe(s);
+    // Days belong to a stored band; a band deleted meanwhile must not get its days back.
+    const auto faixa =
+        banco.consulta(HORACESS, QStringLiteral("SELECT NUMERO FROM HORACESS WHERE NUMERO = :n"),
+                       {{QStringLiteral("n"), numero}});
+    if (!faixa || faixa.valor().isEmpty())
+        return Gravacao::falha(QStringLiteral("Faixa não encontrada."));
     storage::Transacao t(banco);
     if (Gravacao g = criarDiasFaixa(banco, numero); !g.ok())
         return g;

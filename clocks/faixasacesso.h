@@ -62,7 +62,7 @@ storage::Gravacao excluirFaixa(storage::Banco& banco, const storage::Registro& f
 
 /// The seven days of band `numero`, Monday first; a day missing from the table comes empty.
 Resultado<std::array<DiaFaixa, 7>> lerDiasFaixa(const storage::Banco& banco, int numero);
-/// Checks the times of `dia` and writes them to band `numero`.
+/// Checks the times of `dia` and writes them to the stored band `numero` (refused when it is gone).
 storage::Gravacao gravarDiaFaixa(storage::Banco& banco, int numero, const DiaFaixa& dia);
 
 /// Direction in which a day's times are copied.

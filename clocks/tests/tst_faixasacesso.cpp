@@ -218,6 +218,12 @@ TEST_F(FaixasAcesso, excluirLevaOsDiasSoDaFaixaExcluida) {
     EXPECT_EQ(dias(2).size(), 7);
     EXPECT_TRUE(banco().ler(QStringLiteral("HORACESS"), um).vazio());
     EXPECT_EQ(proximoNumeroFaixa(banco()), 1);
+
+    // A day saved late for the deleted band does not bring its rows back.
+    const storage::Gravacao tarde = gravarDiaFaixa(banco(), 1, diaCom(1, {"08:00", "09:00"}));
+    EXPECT_FALSE(tarde.ok());
+    EXPECT_EQ(tarde.mensagem, QStringLiteral("Faixa não encontrada."));
+    EXPECT_TRUE(dias(1).isEmpty());
 }
 
 TEST_F(FaixasAcesso, copiarGravaODiaEOVizinhoMenosNasPontas) {
