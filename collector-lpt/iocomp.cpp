@@ -294,6 +294,7 @@ bool TIOComp::GravarPagina(int chip, int endereco, quint8 valor, int quantidade)
 void TIOComp::ApagarRegistros(int registros) {
     progresso_->mostrar();
     progresso_->definirModo(ModoProgresso::Apagando);
+    paginasNaoConfirmadas = 0;
     const int vagas = std::max(registros, 0) + 1;
     const int ultimaMemoria = std::min(vagas / registrosPorMemoria, maximoMemorias - 1);
     for (int chip = 0; chip <= ultimaMemoria; ++chip) {
@@ -304,7 +305,10 @@ void TIOComp::ApagarRegistros(int registros) {
                 receberByte(false);
                 condicaoParada();
             }
-            GravarPagina(chip, 64 * pagina, 0, tamanho);
+            // A write of no data bytes (the end of a span that is a multiple of a page, or the
+            // empty span of a chip that may be absent) changes nothing and cannot fail the erase.
+            if (!GravarPagina(chip, 64 * pagina, 0, tamanho) && tamanho > 0)
+                ++paginasNaoConfirmadas;
             progresso_->processarEventos();
             progresso_->registrosApagados(16);
         }
@@ -314,6 +318,7 @@ void TIOComp::ApagarRegistros(int registros) {
 
 int TIOComp::ApagarCartucho() {
     Inicializar();
+    paginasNaoConfirmadas = 0;
     const int memorias = ContarMemorias();
     if (memorias == 0)
         return 0;
@@ -325,7 +330,8 @@ int TIOComp::ApagarCartucho() {
             endereco = ProcurarDados(chip, endereco) & 0xFFFF;
             if (endereco >= tamanhoMemoria)
                 break;
-            GravarPagina(chip, endereco, 0, std::min(tamanhoMemoria - endereco, 64));
+            if (!GravarPagina(chip, endereco, 0, std::min(tamanhoMemoria - endereco, 64)))
+                ++paginasNaoConfirmadas;
             progresso_->processarEventos();
             progresso_->registrosApagados(16);
             // The write wrapped over the whole page of `endereco`; the search goes on at the next

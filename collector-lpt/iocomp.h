@@ -86,9 +86,10 @@ public:
     /// Result of the last acknowledge read.
     bool ultimoReconhecimento() const { return ultimoReconhecimento_; }
 
-    int versaoRelogio = 0; ///< clock firmware version from the header; 0 without signature
-    int numeroRelogio = 0; ///< fourth header byte (the clock number less one)
-    int rejeitados = 0;    ///< records refused by the last collection
+    int versaoRelogio = 0;         ///< clock firmware version from the header; 0 without signature
+    int numeroRelogio = 0;         ///< fourth header byte (the clock number less one)
+    int rejeitados = 0;            ///< records refused by the last collection
+    int paginasNaoConfirmadas = 0; ///< page writes of data that the last erase saw no chip finish
 
 private:
     void escreverControle();
