@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/configuracao.h"
+#include "core/dialogo.h"
+#include "core/storage/resultado.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace cronvel::backup {
+
+/// Title written in every archive of the system.
+inline QString tituloBackup() { return QStringLiteral("Backup do Cronvel"); }
+inline QString mensagemBackupConcluido() { return QStringLiteral("Processo de backup concluído!"); }
+inline QString mensagemProblemasBackup() { return QStringLiteral("Problemas ao fazer backup!"); }
+inline QString mensagemArquivoInexistente() { return QStringLiteral("O arquivo selecionado não existe!"); }
+inline QString mensagemArquivoRestaurado() { return QStringLiteral("Arquivo restaurado!"); }
+/// The confirmation asked before a restore.
+QString perguntaRestaurar();
+/// The warning shown on the restore tab.
+QString avisoRestaurar();
+
+/// Volume size of archives on a removable drive A.
+constexpr qint64 tamanhoVolumeDisquete = 1400000;
+
+/// The default set name: company code, "_" and the day as "MMDD" (001 on 9 December: 001_1209).
+QString conjuntoPadrao(const QString& codigoEmpresa, const QDate& hoje);
+/// The archive of the backup window: the folder, a separator and the set name with ".001".
+QString nomeArquivoBackup(const QString& pasta, const QString& conjunto);
+/// The archive of the automatic backup: the folder, code, "_", "MMDD" and ".001".
+QString nomeBackupAutomatico(const QString& caminho, const QString& codigoEmpresa, const QDate& hoje);
+/// Volume size limit for an archive: 1 400 000 bytes on drive A (first letter A), else none.
+qint64 tamanhoVolume(const QString& arquivo);
+/// Why a typed set name cannot name an archive in the chosen folder; empty when it can.
+QString problemaNoConjunto(const QString& conjunto);
+
+/// The files a backup of `pastaEmpresa` takes: every plain file, not hidden, not in a sub-folder,
+/// without the database engine's journal files and without the volumes of `arquivoBackup` itself.
+QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquivoBackup = {});
+
+/// How a backup ended.
+enum class FimBackup { Concluido, Incompleto, SemArquivos };
+
+/// Backs up the files of `pastaEmpresa` into `arquivo` (volumes of `tamanhoVolume` bytes, 0 for one
+/// file). The databases are held against writers while they are copied, and the archive is written
+/// under a temporary name that replaces an older archive of the same name only once complete.
+Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arquivo, qint64 tamanhoVolume,
+                                 Dialogo& dialogo);
+
+/// Restores every file of `arquivo` to the path it had when it was backed up. The files are first
+/// unpacked under `pastaTrabalho`; only a complete archive replaces anything, and each database is
+/// replaced whole with no stale journal left beside it. The paths written, on success.
+Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho, Dialogo& dialogo);
+
+/// The settings of the automatic backup ([BACKUP] of CRONVEL.INI).
+struct ConfigBackupAutomatico {
+    bool ativo = true;
+    QString drive;
+    QString caminho;
+
+    /// Reads the settings with their defaults.
+    static ConfigBackupAutomatico carregar(const Configuracao& config);
+    /// Writes ATIVO, DRIVE and CAMINHO; false when the file cannot be written.
+    bool gravar(Configuracao& config) const;
+};
+
+/// The automatic backup of company `codigo` on `hoje` into the folder of the settings, created when
+/// missing; SemArquivos when the company folder holds no file.
+Resultado<FimBackup> backupAutomatico(const Configuracao& config, const QString& pastaEmpresa,
+                                      const QString& codigo, const QDate& hoje, Dialogo& dialogo);
+
+} // namespace cronvel::backup

@@ -1,0 +1,137 @@
+#include "recuperacao.h"
+
+#include "core/datas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace cronvel::backup {
+
+namespace {
+
+const QString extensao = QStringLiteral(".res");
+const QString formatoNome = QStringLiteral("yyMMddHHmm");
+
+/// The moment a copy's name gives: characters 1-2 year, 3-4 month, 5-6 day, 7-8 hour, 9-10 minute.
+std::optional<QDateTime> momentoDoNome(const QString& nome) {
+    if (nome.size() < 10)
+        return std::nullopt;
+    int partes[5];
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        const QStringView dois = QStringView(nome).mid(i * 2, 2);
+        if (!dois.at(0).isDigit() || !dois.at(1).isDigit())
+            return std::nullopt;
+        partes[i] = dois.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const QDate data(2000 + partes[0], partes[1], partes[2]);
+    const QTime hora(partes[3], partes[4]);
+    if (!data.isValid() || !hora.isValid())
+        return std::nullopt;
+    return QDateTime(data, hora);
+}
+
+} // namespace
+
+Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant) {
+    const QDir pasta(pastaRegant);
+    if (!pasta.exists() || !pasta.isReadable())
+        return Resultado<QList<CopiaRegant>>::falha(QStringLiteral("Caminho não encontrado: ") +
+                                                    QDir::toNativeSeparators(pastaRegant) +
+                                                    QStringLiteral("\n\nVerifique se esse diretório realmente existe."));
+    QList<CopiaRegant> copias;
+    const QStringList nomes =
+        pasta.entryList({QStringLiteral("*") + extensao}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& nome : nomes) {
+        const auto momento = momentoDoNome(nome);
+        if (!momento)
+            continue;
+        copias.append({*momento, QStringLiteral("Registros coletados em ") +
+                                     momento->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"))});
+    }
+    return copias;
+}
+
+QString arquivoDaCopia(const QString& pastaRegant, const QDateTime& momento) {
+    return QDir(pastaRegant).filePath(momento.toString(formatoNome) + extensao);
+}
+
+QStringList Recuperacao::linhas() const {
+    return {QStringLiteral("Arquivo \"%1\"").arg(QDir::toNativeSeparators(arquivo)),
+            QStringLiteral("Registros válidos: %1").arg(validos),
+            QStringLiteral("Registros inválidos: %1").arg(invalidos),
+            QStringLiteral("Registros ignorados: %1").arg(ignorados),
+            QString(),
+            QString(67, u'*'),
+            QString()};
+}
+
+Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, const QString& arquivo) {
+    using R = Resultado<std::optional<Recuperacao>>;
+    QFile copia(arquivo);
+    if (!copia.exists())
+        return R(std::nullopt);
+    if (!copia.open(QIODevice::ReadOnly))
+        return R::falha(QStringLiteral("Não foi possível ler %1: %2")
+                            .arg(QDir::toNativeSeparators(arquivo), copia.errorString()));
+    const auto funcionarios =
+        banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO"));
+    if (!funcionarios)
+        return R::falha(funcionarios.erro());
+    QSet<QString> numeros;
+    for (const storage::Registro& r : funcionarios.valor())
+        numeros.insert(r.texto(QStringLiteral("DES_DOCTO")));
+
+    Recuperacao feito;
+    feito.arquivo = arquivo;
+    storage::Transacao transacao(banco);
+    storage::InsercaoLote pontos(banco, QStringLiteral("PONTOS"),
+                                 {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA")});
+    if (!pontos.preparacao())
+        return R::falha(pontos.preparacao().erro());
+    while (!copia.atEnd()) {
+        QByteArray bruta = copia.readLine();
+        while (bruta.endsWith('\n') || bruta.endsWith('\r'))
+            bruta.chop(1);
+        const QString linha = QString::fromLatin1(bruta);
+        const QString numero = linha.mid(15, 5);
+        if (!numeros.contains(numero)) {
+            ++feito.ignorados;
+            continue;
+        }
+        const auto dia = lerData(linha.left(6) + QStringLiteral("20") + linha.mid(6, 2));
+        const QString textoHora = linha.mid(9, 5);
+        // A time that is not "hh:mm" is refused like a bad date: no calculation could read it.
+        if (!dia || !lerHora(textoHora)) {
+            ++feito.invalidos;
+            continue;
+        }
+        const storage::Gravacao g = pontos.inserir({numero, *dia, textoHora});
+        if (g.erro == storage::ErroGravacao::CampoObrigatorio) {
+            ++feito.invalidos;
+            continue;
+        }
+        if (!g.ok())
+            return R::falha(g.mensagem);
+        ++feito.validos;
+    }
+    if (!transacao.confirmar())
+        return R::falha(QStringLiteral("Não foi possível gravar os pontos recuperados de %1.")
+                            .arg(QDir::toNativeSeparators(arquivo)));
+    return R(feito);
+}
+
+int apagarCopias(const QString& pastaRegant, const QList<QDateTime>& momentos) {
+    int apagados = 0;
+    for (const QDateTime& momento : momentos)
+        if (QFile::remove(arquivoDaCopia(pastaRegant, momento)))
+            ++apagados;
+    return apagados;
+}
+
+QString linhaApagados(int quantidade) { return QStringLiteral("Arquivos apagados: %1").arg(quantidade); }
+
+} // namespace cronvel::backup

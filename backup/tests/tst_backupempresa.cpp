@@ -1,0 +1,296 @@
+#include "backup/backupempresa.h"
+#include "backup/tbackupfile.h"
+#include "core/dialogoroteiro.h"
+#include "core/pastaprograma.h"
+#include "testsupport/empresatemporaria.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
+
+using namespace cronvel;
+using namespace cronvel::backup;
+
+namespace {
+
+const QDate NoveDeDezembro(2024, 12, 9);
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void escrever(const QString& caminho, const QByteArray& dados) {
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+storage::Registro cargo(const QString& codigo, const QString& descricao) {
+    return {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}};
+}
+
+/// The CARGOS codes of the database of `pasta`, read through a fresh connection, and whether the
+/// engine finds the file sound.
+struct Conteudo {
+    QStringList cargos;
+    bool integro = false;
+};
+
+Conteudo conteudoDe(const QString& pasta) {
+    Conteudo c;
+    auto banco = storage::Banco::abrir(pasta, storage::Lugar::Empresa);
+    if (!banco)
+        return c;
+    const auto linhas = banco.valor()->consulta(QStringLiteral("CARGOS"),
+                                                QStringLiteral("SELECT CODIGO FROM CARGOS ORDER BY CODIGO"));
+    if (linhas)
+        for (const auto& r : linhas.valor())
+            c.cargos << r.texto(QStringLiteral("CODIGO"));
+    QSqlQuery q(banco.valor()->conexao());
+    c.integro = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
+    return c;
+}
+
+class BackupEmpresaTest : public ::testing::Test {
+protected:
+    teste::EmpresaTemporaria empresa;
+    DialogoRoteiro dialogo;
+
+    void SetUp() override {
+        ASSERT_TRUE(empresa.valido());
+        ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("001", "GERENTE")).ok());
+        ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("002", "AUXILIAR")).ok());
+    }
+    QString pastaPrograma() { return empresa.programa().pasta(); }
+    QString pastaEmpresa() { return empresa.sessao().pastaEmpresa(); }
+    QString trabalho() { return pasta::temp(pastaPrograma()); }
+    QString arquivoEm(const QString& nome) { return pastaPrograma() + QStringLiteral("/BACKUP/") + nome; }
+};
+
+} // namespace
+
+TEST(NomesDeBackup, ConjuntoArquivoEVolume) {
+    struct Caso {
+        const char* regra;
+        QString obtido;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"conjunto padrão: código, _ e MMDD", conjuntoPadrao("001", NoveDeDezembro), "001_1209"},
+        {"conjunto padrão com dia e mês de um dígito", conjuntoPadrao("012", QDate(2025, 3, 5)), "012_0305"},
+        {"janela: pasta, separador, conjunto e .001", nomeArquivoBackup("/srv/bk", "copia"), "/srv/bk/copia.001"},
+        {"janela: pasta já terminada em separador", nomeArquivoBackup("A:\\", "copia"), "A:\\copia.001"},
+        {"automático: CAMINHO, código, _, MMDD e .001", nomeBackupAutomatico("/p/BACKUP", "001", NoveDeDezembro),
+         "/p/BACKUP/001_1209.001"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.regra);
+        EXPECT_EQ(c.obtido, c.esperado);
+    }
+}
+
+TEST(NomesDeBackup, VolumesSoNoDriveA) {
+    const struct {
+        const char* arquivo;
+        qint64 volume;
+    } casos[] = {
+        {"A:\\copia.001", 1400000}, {"a:/copia.001", 1400000}, {"/srv/backup/copia.001", 0},
+        {"C:\\CRONVEL\\BACKUP\\001_1209.001", 0}, {"B:\\x.001", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        EXPECT_EQ(tamanhoVolume(QString::fromLatin1(c.arquivo)), c.volume);
+    }
+}
+
+TEST(NomesDeBackup, ConjuntoQueSaiDaPastaERecusado) {
+    const struct {
+        const char* conjunto;
+        bool aceito;
+    } casos[] = {{"copia", true}, {"001_1209", true}, {"", false}, {"  ", false},
+                 {"../fora", false}, {"a/b", false}, {"a\\b", false}, {".oculto", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conjunto);
+        EXPECT_EQ(problemaNoConjunto(QString::fromLatin1(c.conjunto)).isEmpty(), c.aceito);
+    }
+}
+
+TEST_F(BackupEmpresaTest, ListaSoArquivosVisiveisDaPastaSemDiariosNemOProprioBackup) {
+    escrever(pastaEmpresa() + "/FOTO.TXT", "x");
+    escrever(pastaEmpresa() + "/.oculto", "x");
+    escrever(pastaEmpresa() + "/cronvel.db-journal", "x");
+    escrever(pastaEmpresa() + "/sub/dentro.txt", "x");
+    escrever(pastaEmpresa() + "/copia.001", "x");
+    escrever(pastaEmpresa() + "/copia.002", "x");
+    const QStringList lista = arquivosDaEmpresa(pastaEmpresa(), pastaEmpresa() + "/copia.001");
+    EXPECT_EQ(lista, (QStringList{pastaEmpresa() + "/FOTO.TXT", pastaEmpresa() + "/cronvel.db"}));
+}
+
+TEST_F(BackupEmpresaTest, BackupERestauracaoDevolvemOsDadosEApagamODiarioVelho) {
+    const QString arquivo = arquivoEm("001_1209.001");
+    const auto feito = fazerBackup(pastaEmpresa(), arquivo, 0, dialogo);
+    ASSERT_TRUE(feito) << feito.erro().toStdString();
+    EXPECT_EQ(feito.valor(), FimBackup::Concluido);
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_TRUE(QDir(pastaPrograma() + "/BACKUP").entryList(QDir::Hidden | QDir::Files).size() == 1)
+        << "no temporary volume left";
+
+    ASSERT_TRUE(empresa.banco()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
+    escrever(pastaEmpresa() + "/cronvel.db-journal", QByteArray(512, '\x17'));
+    const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+    ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
+    EXPECT_EQ(restaurados.valor(), QStringList{pastaEmpresa() + "/cronvel.db"});
+    EXPECT_FALSE(QFileInfo::exists(pastaEmpresa() + "/cronvel.db-journal"));
+    const Conteudo c = conteudoDe(pastaEmpresa());
+    EXPECT_EQ(c.cargos, (QStringList{"001", "002"}));
+    EXPECT_TRUE(c.integro);
+    EXPECT_TRUE(QDir(trabalho()).entryList({"restauracao-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(BackupEmpresaTest, PastaVaziaNaoGravaNada) {
+    const QString vazia = pastaPrograma() + "/DADOS/E777";
+    ASSERT_TRUE(QDir().mkpath(vazia));
+    const auto feito = fazerBackup(vazia, arquivoEm("777_1209.001"), 0, dialogo);
+    ASSERT_TRUE(feito);
+    EXPECT_EQ(feito.valor(), FimBackup::SemArquivos);
+    EXPECT_FALSE(QFileInfo::exists(arquivoEm("777_1209.001")));
+}
+
+TEST_F(BackupEmpresaTest, AutomaticoNaPastaPadraoSubstituiODoMesmoDia) {
+    Configuracao& config = empresa.sessao().configuracao();
+    const QString esperado = pastaPrograma() + "/BACKUP/" + empresa.codigo() + "_1209.001";
+    QDir(pastaPrograma() + "/BACKUP").removeRecursively();
+    auto primeiro = backupAutomatico(config, pastaEmpresa(), empresa.codigo(), NoveDeDezembro, dialogo);
+    ASSERT_TRUE(primeiro) << primeiro.erro().toStdString();
+    EXPECT_EQ(primeiro.valor(), FimBackup::Concluido);
+    const QByteArray antes = ler(esperado);
+    ASSERT_NE(antes, QByteArray("<ausente>"));
+
+    ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("003", "NOVO")).ok());
+    escrever(pastaEmpresa() + "/NOTA.TXT", QByteArray(3000, 'n'));
+    auto segundo = backupAutomatico(config, pastaEmpresa(), empresa.codigo(), NoveDeDezembro, dialogo);
+    ASSERT_TRUE(segundo);
+    EXPECT_NE(ler(esperado), antes) << "the second backup of the day replaces the first";
+    EXPECT_EQ(QDir(pastaPrograma() + "/BACKUP").entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(BackupEmpresaTest, ConfiguracaoDoAutomaticoGravadaELidaDeVolta) {
+    Configuracao& config = empresa.sessao().configuracao();
+    const ConfigBackupAutomatico padrao = ConfigBackupAutomatico::carregar(config);
+    EXPECT_TRUE(padrao.ativo);
+    EXPECT_EQ(QDir::cleanPath(padrao.caminho), QDir::cleanPath(pastaPrograma() + "/BACKUP"));
+    ASSERT_TRUE((ConfigBackupAutomatico{false, "/mnt", "/mnt/copias"}.gravar(config)));
+    const ConfigBackupAutomatico lida = ConfigBackupAutomatico::carregar(config);
+    EXPECT_FALSE(lida.ativo);
+    EXPECT_EQ(lida.drive, "/mnt");
+    EXPECT_EQ(lida.caminho, "/mnt/copias");
+    EXPECT_EQ(config.ini().lerTexto("BACKUP", "ATIVO"), "0");
+}
+
+TEST_F(BackupEmpresaTest, VolumeRecusadoDeixaOBackupAnteriorIntacto) {
+    const QString arquivo = arquivoEm("copia.001");
+    ASSERT_TRUE(fazerBackup(pastaEmpresa(), arquivo, 0, dialogo));
+    const QByteArray anterior = ler(arquivo);
+    QByteArray grande;
+    for (int i = 0; i < 60000; ++i)
+        grande += char((i * 7919) % 251);
+    escrever(pastaEmpresa() + "/GRANDE.BIN", grande);
+    dialogo.responder(false);
+    const auto feito = fazerBackup(pastaEmpresa(), arquivo, 1000, dialogo);
+    ASSERT_TRUE(feito);
+    EXPECT_EQ(feito.valor(), FimBackup::Incompleto);
+    EXPECT_EQ(ler(arquivo), anterior);
+    EXPECT_FALSE(QFileInfo::exists(arquivoEm("copia.002")));
+    EXPECT_EQ(QDir(pastaPrograma() + "/BACKUP").entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(BackupEmpresaTest, VariosVolumesVoltamInteiros) {
+    // Bytes that do not compress, so that they need several volumes.
+    QByteArray grande;
+    quint32 semente = 12345;
+    for (int i = 0; i < 40000; ++i) {
+        semente = semente * 1103515245u + 12345u;
+        grande += char(semente >> 24);
+    }
+    escrever(pastaEmpresa() + "/GRANDE.BIN", grande);
+    const QString arquivo = arquivoEm("partes.001");
+    for (int i = 0; i < 200; ++i)
+        dialogo.responder(true);
+    const auto feito = fazerBackup(pastaEmpresa(), arquivo, 20000, dialogo);
+    ASSERT_TRUE(feito) << feito.erro().toStdString();
+    ASSERT_EQ(feito.valor(), FimBackup::Concluido);
+    EXPECT_TRUE(QFileInfo::exists(arquivoEm("partes.002")));
+    ASSERT_TRUE(QFile::remove(pastaEmpresa() + "/GRANDE.BIN"));
+    const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+    ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
+    EXPECT_EQ(ler(pastaEmpresa() + "/GRANDE.BIN"), grande);
+}
+
+TEST_F(BackupEmpresaTest, ArquivoDanificadoNaoAlteraNada) {
+    const QString arquivo = arquivoEm("copia.001");
+    ASSERT_TRUE(fazerBackup(pastaEmpresa(), arquivo, 0, dialogo));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.resize(f.size() - 40));
+    ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("009", "ATUAL")).ok());
+    const QByteArray atual = ler(pastaEmpresa() + "/cronvel.db");
+    const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+    EXPECT_FALSE(restaurados);
+    EXPECT_EQ(ler(pastaEmpresa() + "/cronvel.db"), atual);
+    EXPECT_FALSE(restaurarBackup(arquivoEm("nao-existe.001"), trabalho(), dialogo));
+    EXPECT_EQ(restaurarBackup(arquivoEm("nao-existe.001"), trabalho(), dialogo).erro(),
+              "O arquivo selecionado não existe!");
+}
+
+TEST_F(BackupEmpresaTest, RestaurarOutraEmpresaReescreveSoAPastaDela) {
+    const QString outra = empresa.programa().criarEmpresa(QStringLiteral("OUTRA LTDA"));
+    const QString pastaOutra = pasta::empresa(pastaPrograma(), outra);
+    {
+        auto banco = storage::Banco::abrir(pastaOutra, storage::Lugar::Empresa);
+        ASSERT_TRUE(banco);
+        ASSERT_TRUE(banco.valor()->inserir(QStringLiteral("CARGOS"), cargo("050", "DA OUTRA")).ok());
+    }
+    const QString arquivo = arquivoEm(outra + "_1209.001");
+    ASSERT_TRUE(fazerBackup(pastaOutra, arquivo, 0, dialogo));
+    {
+        auto banco = storage::Banco::abrir(pastaOutra, storage::Lugar::Empresa);
+        ASSERT_TRUE(banco.valor()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
+    }
+    const QByteArray atual = ler(pastaEmpresa() + "/cronvel.db");
+    const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+    ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
+    EXPECT_EQ(conteudoDe(pastaOutra).cargos, QStringList{"050"});
+    EXPECT_EQ(ler(pastaEmpresa() + "/cronvel.db"), atual) << "the open company is left alone";
+}
+
+TEST_F(BackupEmpresaTest, BancoNoMeioDeUmaGravacaoNaoECopiado) {
+    // Another program holds the database in the middle of writing it.
+    const QString conexao = QStringLiteral("escritor-de-teste");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        db.setDatabaseName(pastaEmpresa() + "/cronvel.db");
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CARGOS (CODIGO, DESCRICAO) VALUES ('777', 'PELA METADE')")));
+        const auto feito = fazerBackup(pastaEmpresa(), arquivoEm("copia.001"), 0, dialogo);
+        ASSERT_FALSE(feito);
+        EXPECT_TRUE(feito.erro().startsWith(QStringLiteral("O banco de dados está em uso por outro programa")))
+            << feito.erro().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(arquivoEm("copia.001")));
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    const auto feito = fazerBackup(pastaEmpresa(), arquivoEm("copia.001"), 0, dialogo);
+    ASSERT_TRUE(feito) << feito.erro().toStdString();
+    EXPECT_EQ(feito.valor(), FimBackup::Concluido);
+}
