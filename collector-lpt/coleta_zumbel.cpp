@@ -77,8 +77,10 @@ ResultadoColeta coletarEApagar(TIOComp& io, const QString& arquivoSaida, const Q
 }
 
 bool limparCartucho(TIOComp& io, DialogoMensagem& dialogo, ProgressoCartucho& progresso) {
-    if (!dialogo.perguntar(texto::perguntaLimpar()))
-        return false;
+    return dialogo.perguntar(texto::perguntaLimpar()) && apagarCartuchoInteiro(io, dialogo, progresso);
+}
+
+bool apagarCartuchoInteiro(TIOComp& io, DialogoMensagem& dialogo, ProgressoCartucho& progresso) {
     io.definirProgresso(&progresso);
     if (io.ApagarCartucho() == 0) {
         dialogo.informar(texto::conecteCartucho());

@@ -43,7 +43,10 @@ ResultadoColeta coletarEApagar(TIOComp& io, const QString& arquivoSaida, const Q
                                const AmbienteColeta& ambiente, DialogoMensagem& dialogo,
                                ProgressoCartucho& progresso);
 
-/// "Limpar": after the operator's yes, erases every record of the cartridge; true when it erased.
+/// Erases every record of the cartridge and says how it went; true when it erased.
+bool apagarCartuchoInteiro(TIOComp& io, DialogoMensagem& dialogo, ProgressoCartucho& progresso);
+
+/// "Limpar": after the operator's yes, `apagarCartuchoInteiro`; true when it erased.
 bool limparCartucho(TIOComp& io, DialogoMensagem& dialogo, ProgressoCartucho& progresso);
 
 } // namespace cronvel::cartucho
