@@ -1,4 +1,5 @@
 #include "clocks/faixasacesso.h"
+#include "clocks/ui/janelasrelogio.h"
 #include "clocks/ui/tfmassociacaofaixas.h"
 #include "clocks/ui/tfmfaixasacesso.h"
 #include "clocks/ui/tfmsirene.h"
@@ -7,6 +8,7 @@
 #include "core/ui/campomascarado.h"
 #include "core/ui/listaescolha.h"
 #include "core/ui/tests/janelamodal.h"
+#include "core/ui/tfmprincipal.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QAction>
@@ -231,6 +233,27 @@ private slots:
         QCOMPARE(grade->index(0, 0).data().toString(), QString("ANA"));
         QVERIFY(grade->index(0, 2).data().toString().isEmpty());
         QVERIFY(dialogo.erros().isEmpty());
+    }
+
+    void menuPrincipalAbreAsJanelasDeFaixas() {
+        TfmPrincipal principal(empresa->sessao(), dialogo);
+        registrarJanelasRelogioCartao(principal);
+        const struct {
+            const char* comando;
+            const char* janela;
+        } casos[] = {{"cadastro.faixas", "TfmFaixasAcesso"},
+                     {"cadastro.associacaofaixas", "TfmAssociacaoFaixas"}};
+        for (const auto& c : casos) {
+            QVERIFY2(principal.comandoRegistrado(c.comando), c.comando);
+            QString aberta;
+            teste::quandoModal<QDialog>([&aberta](QDialog* janela) {
+                aberta = janela->objectName();
+                janela->reject();
+            });
+            principal.executarComando(c.comando);
+            QCOMPARE(aberta, QString(c.janela));
+        }
+        QVERIFY(dialogo.mensagens().isEmpty());
     }
 
     void sireneAdicionaERemoveToques() {
