@@ -6,6 +6,7 @@
 #include "calc/ui/tfmgrade.h"
 #include "calc/ui/tfmpresencas.h"
 #include "calc/ui/tfmrelhorariomovel.h"
+#include "clocks/ui/janelasrelogio.h"
 #include "core/ui/listaverificar.h"
 #include "intake/ui/janelasintake.h"
 #include "intake/ui/visaodia.h"
@@ -22,6 +23,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasGrade(principal);
     registrarJanelaCartao(principal);
     registrarJanelasListagensHorario(principal);
+    registrarJanelasRelogioCartao(principal);
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
