@@ -48,7 +48,8 @@ public:
         // Another program's commit takes milliseconds; one that holds the file longer is reported.
         item.banco->consulta(QString(), QStringLiteral("PRAGMA busy_timeout = 1500"));
         item.transacao = std::make_unique<storage::Transacao>(*item.banco);
-        const auto leitura = item.banco->consulta(QString(), QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master"));
+        const auto leitura =
+            item.banco->consulta(QString(), QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master"));
         if (!item.transacao->iniciada() || !leitura)
             return Status::falha(QStringLiteral("O banco de dados está em uso por outro programa: %1\n\n%2")
                                      .arg(QDir::toNativeSeparators(arquivo), leitura.erro()));
@@ -78,7 +79,8 @@ void removerVolumes(const QString& arquivo, int aPartirDe) {
 
 bool renomearSubstituindo(const QString& de, const QString& para) {
     std::error_code erro;
-    std::filesystem::rename(QFile::encodeName(de).toStdString(), QFile::encodeName(para).toStdString(), erro);
+    const std::string origem = QFile::encodeName(de).toStdString();
+    std::filesystem::rename(origem, QFile::encodeName(para).toStdString(), erro);
     return !erro;
 }
 
@@ -112,6 +114,11 @@ std::optional<InicioArquivo> lerInicio(const QString& arquivo) {
     return inicio;
 }
 
+QString semPastaDeTrabalho(const QString& pasta) {
+    return QStringLiteral("Não foi possível criar a pasta de trabalho: %1")
+        .arg(QDir::toNativeSeparators(pasta));
+}
+
 QString temporarioAoLado(const QString& destino) {
     const QFileInfo info(destino);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".restaurando");
@@ -120,14 +127,16 @@ QString temporarioAoLado(const QString& destino) {
 } // namespace
 
 QString perguntaRestaurar() {
-    return QStringLiteral("Atenção: esse processo apagará os dados atuais e restaurará os arquivos\n"
-                          "que estão contidos no arquivo selecionado. Você tem certeza que deseja prosseguir?");
+    return QStringLiteral(
+        "Atenção: esse processo apagará os dados atuais e restaurará os arquivos\n"
+        "que estão contidos no arquivo selecionado. Você tem certeza que deseja prosseguir?");
 }
 
 QString avisoRestaurar() {
-    return QStringLiteral("IMPORTANTE: Este processo restaura os arquivos de dados da empresa atual, previamente "
-                          "compactados. Portanto, antes de prosseguir, tenha absoluta certeza que está "
-                          "restaurando o arquivo correto, pois o processo é irreversível.");
+    return QStringLiteral(
+        "IMPORTANTE: Este processo restaura os arquivos de dados da empresa atual, previamente "
+        "compactados. Portanto, antes de prosseguir, tenha absoluta certeza que está "
+        "restaurando o arquivo correto, pois o processo é irreversível.");
 }
 
 QString conjuntoPadrao(const QString& codigoEmpresa, const QDate& hoje) {
@@ -193,8 +202,8 @@ Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arq
             if (Status s = trava.travar(caminho); !s)
                 return R::falha(s.erro());
 
-    const QString temporario =
-        info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral("-gravando.001");
+    const QString temporario = info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
+                               QStringLiteral("-gravando.001");
     removerVolumes(temporario, 1);
     TBackupFile arquivoBackup(dialogo);
     arquivoBackup.BackupTitle = tituloBackup();
@@ -217,7 +226,8 @@ Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arq
     return FimBackup::Concluido;
 }
 
-Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho, Dialogo& dialogo) {
+Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho,
+                                       Dialogo& dialogo) {
     using R = Resultado<QStringList>;
     if (!QFileInfo(arquivo).isFile())
         return R::falha(mensagemArquivoInexistente());
@@ -225,13 +235,14 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
     if (!inicio || inicio->quantidade < 0)
         return R::falha(QStringLiteral("Cannot read archive"));
     if (inicio->quantidade > 0 && !QString(inicio->primeiroNome).replace(u'\\', u'/').startsWith(u'/'))
-        return R::falha(QStringLiteral("Este backup não indica pastas desta instalação; nada foi restaurado."));
+        return R::falha(
+            QStringLiteral("Este backup não indica pastas desta instalação; nada foi restaurado."));
 
     if (!QDir().mkpath(pastaTrabalho))
-        return R::falha(QStringLiteral("Não foi possível criar a pasta de trabalho: %1").arg(pastaTrabalho));
+        return R::falha(semPastaDeTrabalho(pastaTrabalho));
     QTemporaryDir descompactados(QDir(pastaTrabalho).filePath(QStringLiteral("restauracao-XXXXXX")));
     if (!descompactados.isValid())
-        return R::falha(QStringLiteral("Não foi possível criar a pasta de trabalho: %1").arg(pastaTrabalho));
+        return R::falha(semPastaDeTrabalho(pastaTrabalho));
     TBackupFile arquivoBackup(dialogo);
     arquivoBackup.RestoreFullPath = true;
     const Resultado<int> lidos = arquivoBackup.Restore(arquivo, descompactados.path());
@@ -281,7 +292,8 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
     for (const Troca& t : trocas) {
         if (!renomearSubstituindo(t.temporario, t.destino)) {
             desfazer();
-            return R::falha(QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(t.destino)));
+            return R::falha(
+                QStringLiteral("Não foi possível gravar %1").arg(QDir::toNativeSeparators(t.destino)));
         }
         // A journal of the replaced database would be replayed into the restored one.
         if (ehBanco(t.destino))

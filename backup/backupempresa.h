@@ -11,11 +11,21 @@
 namespace cronvel::backup {
 
 /// Title written in every archive of the system.
-inline QString tituloBackup() { return QStringLiteral("Backup do Cronvel"); }
-inline QString mensagemBackupConcluido() { return QStringLiteral("Processo de backup concluído!"); }
-inline QString mensagemProblemasBackup() { return QStringLiteral("Problemas ao fazer backup!"); }
-inline QString mensagemArquivoInexistente() { return QStringLiteral("O arquivo selecionado não existe!"); }
-inline QString mensagemArquivoRestaurado() { return QStringLiteral("Arquivo restaurado!"); }
+inline QString tituloBackup() {
+    return QStringLiteral("Backup do Cronvel");
+}
+inline QString mensagemBackupConcluido() {
+    return QStringLiteral("Processo de backup concluído!");
+}
+inline QString mensagemProblemasBackup() {
+    return QStringLiteral("Problemas ao fazer backup!");
+}
+inline QString mensagemArquivoInexistente() {
+    return QStringLiteral("O arquivo selecionado não existe!");
+}
+inline QString mensagemArquivoRestaurado() {
+    return QStringLiteral("Arquivo restaurado!");
+}
 /// The confirmation asked before a restore.
 QString perguntaRestaurar();
 /// The warning shown on the restore tab.
@@ -51,7 +61,8 @@ Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arq
 /// Restores every file of `arquivo` to the path it had when it was backed up. The files are first
 /// unpacked under `pastaTrabalho`; only a complete archive replaces anything, and each database is
 /// replaced whole with no stale journal left beside it. The paths written, on success.
-Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho, Dialogo& dialogo);
+Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho,
+                                       Dialogo& dialogo);
 
 /// The settings of the automatic backup ([BACKUP] of CRONVEL.INI).
 struct ConfigBackupAutomatico {

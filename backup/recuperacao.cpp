@@ -39,9 +39,9 @@ std::optional<QDateTime> momentoDoNome(const QString& nome) {
 Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant) {
     const QDir pasta(pastaRegant);
     if (!pasta.exists() || !pasta.isReadable())
-        return Resultado<QList<CopiaRegant>>::falha(QStringLiteral("Caminho não encontrado: ") +
-                                                    QDir::toNativeSeparators(pastaRegant) +
-                                                    QStringLiteral("\n\nVerifique se esse diretório realmente existe."));
+        return Resultado<QList<CopiaRegant>>::falha(
+            QStringLiteral("Caminho não encontrado: ") + QDir::toNativeSeparators(pastaRegant) +
+            QStringLiteral("\n\nVerifique se esse diretório realmente existe."));
     QList<CopiaRegant> copias;
     const QStringList nomes =
         pasta.entryList({QStringLiteral("*") + extensao}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -88,8 +88,9 @@ Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, cons
     Recuperacao feito;
     feito.arquivo = arquivo;
     storage::Transacao transacao(banco);
-    storage::InsercaoLote pontos(banco, QStringLiteral("PONTOS"),
-                                 {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA")});
+    storage::InsercaoLote pontos(
+        banco, QStringLiteral("PONTOS"),
+        {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA")});
     if (!pontos.preparacao())
         return R::falha(pontos.preparacao().erro());
     while (!copia.atEnd()) {
@@ -132,6 +133,8 @@ int apagarCopias(const QString& pastaRegant, const QList<QDateTime>& momentos) {
     return apagados;
 }
 
-QString linhaApagados(int quantidade) { return QStringLiteral("Arquivos apagados: %1").arg(quantidade); }
+QString linhaApagados(int quantidade) {
+    return QStringLiteral("Arquivos apagados: %1").arg(quantidade);
+}
 
 } // namespace cronvel::backup

@@ -19,9 +19,10 @@ IndiceSecundario s(const char* campo, bool semCaixa = false) {
 } // namespace
 
 QString explicacaoReindexacao() {
-    return QStringLiteral("Reindexação de todos os arquivos do Sistema. Certifique-se de já ter feito o backup "
-                          "antes de prosseguir com esse processo, e que nenhuma estação esteja acessando o "
-                          "Marquon neste momento.");
+    return QStringLiteral(
+        "Reindexação de todos os arquivos do Sistema. Certifique-se de já ter feito o backup "
+        "antes de prosseguir com esse processo, e que nenhuma estação esteja acessando o "
+        "Marquon neste momento.");
 }
 
 const QList<TabelaReindexacao>& tabelasReindexacao() {

@@ -28,7 +28,9 @@ struct TabelaReindexacao {
 
 /// The text of the reindexing window.
 QString explicacaoReindexacao();
-inline QString mensagemReindexacaoConcluida() { return QStringLiteral("Reindexação Concluida!"); }
+inline QString mensagemReindexacaoConcluida() {
+    return QStringLiteral("Reindexação Concluida!");
+}
 
 /// Every table of the company folder in the order the reindexing takes them.
 const QList<TabelaReindexacao>& tabelasReindexacao();

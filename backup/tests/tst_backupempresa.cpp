@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
+inline void PrintTo(const QString& texto, std::ostream* os) {
+    *os << texto.toStdString();
+}
 
 using namespace cronvel;
 using namespace cronvel::backup;
@@ -55,7 +57,8 @@ Conteudo conteudoDe(const QString& pasta) {
         for (const auto& r : linhas.valor())
             c.cargos << r.texto(QStringLiteral("CODIGO"));
     QSqlQuery q(banco.valor()->conexao());
-    c.integro = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
+    const bool lido = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next();
+    c.integro = lido && q.value(0).toString() == "ok";
     return c;
 }
 
@@ -85,11 +88,12 @@ TEST(NomesDeBackup, ConjuntoArquivoEVolume) {
     };
     const Caso casos[] = {
         {"conjunto padrão: código, _ e MMDD", conjuntoPadrao("001", NoveDeDezembro), "001_1209"},
-        {"conjunto padrão com dia e mês de um dígito", conjuntoPadrao("012", QDate(2025, 3, 5)), "012_0305"},
-        {"janela: pasta, separador, conjunto e .001", nomeArquivoBackup("/srv/bk", "copia"), "/srv/bk/copia.001"},
+        {"dia e mês de um dígito", conjuntoPadrao("012", QDate(2025, 3, 5)), "012_0305"},
+        {"janela: pasta, separador, conjunto e .001", nomeArquivoBackup("/srv/bk", "copia"),
+         "/srv/bk/copia.001"},
         {"janela: pasta já terminada em separador", nomeArquivoBackup("A:\\", "copia"), "A:\\copia.001"},
-        {"automático: CAMINHO, código, _, MMDD e .001", nomeBackupAutomatico("/p/BACKUP", "001", NoveDeDezembro),
-         "/p/BACKUP/001_1209.001"},
+        {"automático: CAMINHO, código, _, MMDD e .001",
+         nomeBackupAutomatico("/p/BACKUP", "001", NoveDeDezembro), "/p/BACKUP/001_1209.001"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);
@@ -102,8 +106,11 @@ TEST(NomesDeBackup, VolumesSoNoDriveA) {
         const char* arquivo;
         qint64 volume;
     } casos[] = {
-        {"A:\\copia.001", 1400000}, {"a:/copia.001", 1400000}, {"/srv/backup/copia.001", 0},
-        {"C:\\CRONVEL\\BACKUP\\001_1209.001", 0}, {"B:\\x.001", 0},
+        {"A:\\copia.001", 1400000},
+        {"a:/copia.001", 1400000},
+        {"/srv/backup/copia.001", 0},
+        {"C:\\CRONVEL\\BACKUP\\001_1209.001", 0},
+        {"B:\\x.001", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.arquivo);
@@ -115,8 +122,8 @@ TEST(NomesDeBackup, ConjuntoQueSaiDaPastaERecusado) {
     const struct {
         const char* conjunto;
         bool aceito;
-    } casos[] = {{"copia", true}, {"001_1209", true}, {"", false}, {"  ", false},
-                 {"../fora", false}, {"a/b", false}, {"a\\b", false}, {".oculto", false}};
+    } casos[] = {{"copia", true},    {"001_1209", true}, {"", false},     {"  ", false},
+                 {"../fora", false}, {"a/b", false},     {"a\\b", false}, {".oculto", false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.conjunto);
         EXPECT_EQ(problemaNoConjunto(QString::fromLatin1(c.conjunto)).isEmpty(), c.aceito);
@@ -143,7 +150,8 @@ TEST_F(BackupEmpresaTest, BackupERestauracaoDevolvemOsDadosEApagamODiarioVelho) 
     EXPECT_TRUE(QDir(pastaPrograma() + "/BACKUP").entryList(QDir::Hidden | QDir::Files).size() == 1)
         << "no temporary volume left";
 
-    ASSERT_TRUE(empresa.banco()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
+    ASSERT_TRUE(
+        empresa.banco()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
     escrever(pastaEmpresa() + "/cronvel.db-journal", QByteArray(512, '\x17'));
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
     ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
@@ -261,7 +269,8 @@ TEST_F(BackupEmpresaTest, RestaurarOutraEmpresaReescreveSoAPastaDela) {
     ASSERT_TRUE(fazerBackup(pastaOutra, arquivo, 0, dialogo));
     {
         auto banco = storage::Banco::abrir(pastaOutra, storage::Lugar::Empresa);
-        ASSERT_TRUE(banco.valor()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
+        ASSERT_TRUE(
+            banco.valor()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
     }
     const QByteArray atual = ler(pastaEmpresa() + "/cronvel.db");
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
@@ -280,10 +289,12 @@ TEST_F(BackupEmpresaTest, BancoNoMeioDeUmaGravacaoNaoECopiado) {
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CARGOS (CODIGO, DESCRICAO) VALUES ('777', 'PELA METADE')")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("INSERT INTO CARGOS (CODIGO, DESCRICAO) VALUES ('777', 'PELA METADE')")));
         const auto feito = fazerBackup(pastaEmpresa(), arquivoEm("copia.001"), 0, dialogo);
         ASSERT_FALSE(feito);
-        EXPECT_TRUE(feito.erro().startsWith(QStringLiteral("O banco de dados está em uso por outro programa")))
+        EXPECT_TRUE(
+            feito.erro().startsWith(QStringLiteral("O banco de dados está em uso por outro programa")))
             << feito.erro().toStdString();
         EXPECT_FALSE(QFileInfo::exists(arquivoEm("copia.001")));
         ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
+inline void PrintTo(const QString& texto, std::ostream* os) {
+    *os << texto.toStdString();
+}
 
 using namespace cronvel;
 using namespace cronvel::backup;
@@ -40,7 +42,8 @@ protected:
             QStringLiteral("PONTOS"), QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS "
                                                      "ORDER BY rowid"));
         for (const auto& r : linhas.valor())
-            p << r.texto("MATRICULA") + ' ' + r.data("DIA").toString("yyyy-MM-dd") + ' ' + r.texto("HORABATIDA");
+            p << r.texto("MATRICULA") + ' ' + r.data("DIA").toString("yyyy-MM-dd") + ' ' +
+                     r.texto("HORABATIDA");
         return p;
     }
 };
@@ -65,7 +68,8 @@ TEST_F(RecuperacaoTest, PastaInexistenteDaAMensagemDeCaminho) {
     const QString pasta = empresa.programa().pasta() + "/NAOHA";
     const auto copias = listarCopias(pasta);
     ASSERT_FALSE(copias);
-    EXPECT_EQ(copias.erro(), "Caminho não encontrado: " + pasta + "\n\nVerifique se esse diretório realmente existe.");
+    EXPECT_EQ(copias.erro(),
+              "Caminho não encontrado: " + pasta + "\n\nVerifique se esse diretório realmente existe.");
 }
 
 TEST_F(RecuperacaoTest, CadaLinhaContadaPelaSuaRegra) {
@@ -76,7 +80,7 @@ TEST_F(RecuperacaoTest, CadaLinhaContadaPelaSuaRegra) {
         const char* ponto;
     };
     const Caso casos[] = {
-        {"linha de funcionário cadastrado entra", "05/03/24 07:58 00101", 1, 0, 0, "00101 2024-03-05 07:58"},
+        {"funcionário cadastrado entra", "05/03/24 07:58 00101", 1, 0, 0, "00101 2024-03-05 07:58"},
         {"número fora de ARQUIVO é ignorado, não inválido", "05/03/24 07:58 00999", 0, 0, 1, nullptr},
         {"data impossível é inválida", "31/02/24 07:58 00102", 0, 1, 0, nullptr},
         {"hora impossível é inválida", "05/03/24 27:58 00102", 0, 1, 0, nullptr},

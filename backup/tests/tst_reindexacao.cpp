@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
+inline void PrintTo(const QString& texto, std::ostream* os) {
+    *os << texto.toStdString();
+}
 
 using namespace cronvel;
 using namespace cronvel::backup;
@@ -49,8 +51,10 @@ TEST(Reindexacao, ReconstroiOsIndicesNaOrdemECompacta) {
     ASSERT_TRUE(empresa.valido());
     storage::Banco& banco = *empresa.banco();
     for (int i = 0; i < 400; ++i)
-        ASSERT_TRUE(banco.inserir("OBSS", {{"MATRICULA", QString::number(i)}, {"DIA", QDate(2024, 1, 1)},
-                                           {"OBS", QString(140, 'x')}})
+        ASSERT_TRUE(banco
+                        .inserir("OBSS", {{"MATRICULA", QString::number(i)},
+                                          {"DIA", QDate(2024, 1, 1)},
+                                          {"OBS", QString(140, 'x')}})
                         .ok());
     ASSERT_TRUE(banco.executa("OBSS", "DELETE FROM OBSS WHERE MATRICULA <> '7'").ok());
     QSqlQuery q(banco.conexao());
@@ -67,7 +71,8 @@ TEST(Reindexacao, ReconstroiOsIndicesNaOrdemECompacta) {
     EXPECT_EQ(mostradas, esperadas);
     EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'OBSS_CHAVE'"), 1);
     EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ARQUIVO_MEMORIA6D' "
-                            "AND sql LIKE '%NOCASE%'"), 1);
+                            "AND sql LIKE '%NOCASE%'"),
+              1);
     EXPECT_EQ(contar(banco, "PRAGMA freelist_count"), 0);
     EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM OBSS"), 1);
 }
