@@ -22,7 +22,7 @@ QString explicacaoReindexacao() {
     return QStringLiteral(
         "Reindexação de todos os arquivos do Sistema. Certifique-se de já ter feito o backup "
         "antes de prosseguir com esse processo, e que nenhuma estação esteja acessando o "
-        "Marquon neste momento.");
+        "Cronvel neste momento.");
 }
 
 const QList<TabelaReindexacao>& tabelasReindexacao() {

@@ -1,5 +1,6 @@
 #include "janelas.h"
 
+#include "backup/ui/janelasbackup.h"
 #include "calc/ui/janelascalc.h"
 #include "calc/ui/tfmcartao.h"
 #include "calc/ui/tfmespelho.h"
@@ -26,6 +27,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     registrarJanelasRelogioCartao(principal);
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);
+    registrarJanelasBackup(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
     if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))
         instalarListaVerificar(principal, visao->areaVerificar(), [visao] { visao->atualizar(); });

@@ -92,7 +92,7 @@ TfmManipula::TfmManipula(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
     m_fim = new CampoMascarado(Mascara::Data, this);
     new LembrancaPeriodo(this, m_inicio, m_fim, sessao);
     m_grade = new QTableWidget(0, Colunas, this);
-    m_grade->setToolTip(QStringLiteral("Digite os horários em qualquer ordem, pois o Marquon ordena automaticamente as batidas"));
+    m_grade->setToolTip(QStringLiteral("Digite os horários em qualquer ordem, pois o Cronvel ordena automaticamente as batidas"));
     m_grade->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Batida1"),
                                         QStringLiteral("Batida2"), QStringLiteral("Batida3"), QStringLiteral("Batida4"),
                                         QStringLiteral("Código"), QStringLiteral("Obs"), QStringLiteral("Abonar"),
