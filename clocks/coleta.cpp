@@ -13,9 +13,12 @@ const QString CONFIG = QStringLiteral("config");
 
 QString argumentoAcao(AcaoDalvex acao) {
     switch (acao) {
-    case AcaoDalvex::Coletar: return QStringLiteral("1");
-    case AcaoDalvex::Apagar: return QStringLiteral("2");
-    case AcaoDalvex::Desconectar: return QStringLiteral("3");
+    case AcaoDalvex::Coletar:
+        return QStringLiteral("1");
+    case AcaoDalvex::Apagar:
+        return QStringLiteral("2");
+    case AcaoDalvex::Desconectar:
+        return QStringLiteral("3");
     }
     return QStringLiteral("1");
 }
@@ -44,7 +47,8 @@ QStringList argumentosDalvex(AcaoDalvex acao, LigacaoDalvex ligacao, const QStri
 
 QString linhaColetorDalvex(AcaoDalvex acao, LigacaoDalvex ligacao, const QString& numeroRelogio,
                            const QString& porta) {
-    return QStringLiteral("@mdalvex.exe ") + argumentosDalvex(acao, ligacao, numeroRelogio, porta).join(u' ');
+    const QStringList argumentos = argumentosDalvex(acao, ligacao, numeroRelogio, porta);
+    return QStringLiteral("@mdalvex.exe ") + argumentos.join(u' ');
 }
 
 QString aspasShell(const QString& texto) {
@@ -55,9 +59,13 @@ QString aspasShell(const QString& texto) {
 
 QString roteiroDalvex(AcaoDalvex acao, LigacaoDalvex ligacao, const QString& numeroRelogio,
                       const QString& porta, const QString& pastaPrograma, const QString& coletor) {
-    QStringList linhas{QStringLiteral("#!/bin/sh"), QStringLiteral("clear 2>/dev/null"), QStringLiteral("echo"),
-                       QStringLiteral("echo ") + aspasShell(textoPreparacao(acao)), QStringLiteral("echo"),
-                       QStringLiteral("echo"), QStringLiteral("echo"),
+    QStringList linhas{QStringLiteral("#!/bin/sh"),
+                       QStringLiteral("clear 2>/dev/null"),
+                       QStringLiteral("echo"),
+                       QStringLiteral("echo ") + aspasShell(textoPreparacao(acao)),
+                       QStringLiteral("echo"),
+                       QStringLiteral("echo"),
+                       QStringLiteral("echo"),
                        QStringLiteral("cd ") + aspasShell(pastaPrograma) + QStringLiteral(" || exit 1")};
     QStringList comando{aspasShell(coletor)};
     for (const QString& argumento : argumentosDalvex(acao, ligacao, numeroRelogio, porta))
@@ -86,8 +94,9 @@ QString reguaPosicoes(int tamanho) {
 
 Resultado<intake::ContagemImportacao> importarColetado(Sessao& sessao, Dialogo& dialogo,
                                                        intake::OrigemColeta origem) {
-    const QString arquivo = origem == intake::OrigemColeta::Dalvex ? intake::arquivoDalvex(sessao.pastaPrograma())
-                                                                   : intake::arquivoZumbel(sessao.pastaPrograma());
+    const QString arquivo = origem == intake::OrigemColeta::Dalvex
+                                ? intake::arquivoDalvex(sessao.pastaPrograma())
+                                : intake::arquivoZumbel(sessao.pastaPrograma());
     intake::ImportadorPontos importador(sessao, dialogo);
     return importador.ImportaRegistros(arquivo, origem);
 }
@@ -118,14 +127,18 @@ LigacaoDalvex ColetaDalvex::ligacao() const {
     return tipo >= 0 && tipo <= 3 ? LigacaoDalvex(tipo) : LigacaoDalvex::Usb;
 }
 
-QString ColetaDalvex::numeroRelogio() const { return m_sessao.configuracao().numRdx(); }
+QString ColetaDalvex::numeroRelogio() const {
+    return m_sessao.configuracao().numRdx();
+}
 
 int ColetaDalvex::porta() const {
     const int indice = m_sessao.configuracao().numComDx();
     return indice >= 0 && indice <= 4 ? indice : 0;
 }
 
-int ColetaDalvex::tipoCodigo() const { return m_sessao.configuracao().tipoImporta() == 0 ? 0 : 1; }
+int ColetaDalvex::tipoCodigo() const {
+    return m_sessao.configuracao().tipoImporta() == 0 ? 0 : 1;
+}
 
 void ColetaDalvex::definirLigacao(LigacaoDalvex ligacao) {
     m_sessao.configuracao().ini().escreverInteiro(CONFIG, QStringLiteral("TIPOCOMdx"), int(ligacao));
@@ -140,7 +153,8 @@ void ColetaDalvex::definirPorta(int indice) {
 }
 
 void ColetaDalvex::definirTipoCodigo(int tipo) {
-    m_sessao.configuracao().ini().escreverInteiro(QStringLiteral("CONFIG"), QStringLiteral("TIPOIMPORTA"), tipo);
+    m_sessao.configuracao().ini().escreverInteiro(QStringLiteral("CONFIG"), QStringLiteral("TIPOIMPORTA"),
+                                                  tipo);
 }
 
 QString ColetaDalvex::documentoAjuda() {
@@ -148,7 +162,9 @@ QString ColetaDalvex::documentoAjuda() {
     return QFileInfo::exists(caminho) ? caminho : QString();
 }
 
-QString ColetaDalvex::caminhoRoteiro() const { return QDir(m_sessao.pastaPrograma()).filePath(QStringLiteral("exec.sh")); }
+QString ColetaDalvex::caminhoRoteiro() const {
+    return QDir(m_sessao.pastaPrograma()).filePath(QStringLiteral("exec.sh"));
+}
 
 bool ColetaDalvex::gravarRoteiro(AcaoDalvex acao) {
     const QString pasta = m_sessao.pastaPrograma();
@@ -157,8 +173,9 @@ bool ColetaDalvex::gravarRoteiro(AcaoDalvex acao) {
         coletor = QDir(pasta).filePath(QStringLiteral("mdalvex"));
     QSaveFile arquivo(caminhoRoteiro());
     if (arquivo.open(QIODevice::WriteOnly)) {
-        arquivo.write(roteiroDalvex(acao, ligacao(), numeroRelogio(), nomePortaSerial(porta()), pasta, coletor)
-                          .toUtf8());
+        arquivo.write(
+            roteiroDalvex(acao, ligacao(), numeroRelogio(), nomePortaSerial(porta()), pasta, coletor)
+                .toUtf8());
         if (arquivo.commit())
             return true;
     }
@@ -191,7 +208,8 @@ void ColetaDalvex::coletar() {
         return;
     // The cartridge is erased only once what the collector read is safely in PONTOS and REGANT.
     if (m_lancador.emExecucao()) {
-        m_dialogo.avisa(QStringLiteral("A coleta ainda não terminou. Os registros do cartucho não foram apagados."));
+        m_dialogo.avisa(
+            QStringLiteral("A coleta ainda não terminou. Os registros do cartucho não foram apagados."));
         return;
     }
     const auto importado = importarColetado(m_sessao, m_dialogo, intake::OrigemColeta::Dalvex);
@@ -238,7 +256,8 @@ bool ColetaDalvex::executarInstalador(const QString& nome) {
     }
     if (m_lancador.iniciar(caminho, {}, pasta))
         return true;
-    m_dialogo.erro(QStringLiteral("Não foi possível executar \"%1\".").arg(QDir::toNativeSeparators(caminho)));
+    m_dialogo.erro(
+        QStringLiteral("Não foi possível executar \"%1\".").arg(QDir::toNativeSeparators(caminho)));
     return false;
 }
 
@@ -249,7 +268,8 @@ void ColetaDalvex::instalarDrivers() {
     if (executarInstalador(QStringLiteral("KDVR_ParallelPort_4.01.exe")))
         m_esperar(pausaAposColetor);
     if (executarInstalador(QStringLiteral("KovraUSB1.0.exe")))
-        m_sessao.configuracao().ini().escreverFlag(QStringLiteral("DRIVER"), QStringLiteral("INSTALL"), true);
+        m_sessao.configuracao().ini().escreverFlag(QStringLiteral("DRIVER"), QStringLiteral("INSTALL"),
+                                                   true);
 }
 
 QString ColetaDalvex::prepararPosicoes() {
@@ -269,7 +289,9 @@ QString ColetaDalvex::prepararPosicoes() {
     return QString::fromLatin1(linha);
 }
 
-PosicoesDx ColetaDalvex::posicoes() const { return m_sessao.configuracao().posicoesDx(); }
+PosicoesDx ColetaDalvex::posicoes() const {
+    return m_sessao.configuracao().posicoesDx();
+}
 
 void ColetaDalvex::gravarPosicoes(const PosicoesDx& p) {
     ArquivoIni& ini = m_sessao.configuracao().ini();

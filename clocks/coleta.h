@@ -74,7 +74,8 @@ private:
 /// the imports of what they leave, the driver installers and the positions of the collected lines.
 class ColetaDalvex {
 public:
-    ColetaDalvex(Sessao& sessao, Dialogo& dialogo, Lancador& lancador, Espera esperar = esperarProcessandoEventos);
+    ColetaDalvex(Sessao& sessao, Dialogo& dialogo, Lancador& lancador,
+                 Espera esperar = esperarProcessandoEventos);
 
     /// Opening: takes in a file left by an earlier run and offers the driver installation.
     void abrir();
@@ -137,7 +138,8 @@ public:
     ListaColeta& lista() { return m_lista; }
 
 private:
-    void executar(const QString& texto, const QStringList& argumentos, const QString& faltando, bool importar);
+    void executar(const QString& texto, const QStringList& argumentos, const QString& faltando,
+                  bool importar);
 
     Sessao& m_sessao;
     Dialogo& m_dialogo;

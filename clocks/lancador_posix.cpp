@@ -9,7 +9,8 @@
 
 namespace cronvel::clocks {
 
-bool LancadorProcessos::iniciar(const QString& programa, const QStringList& argumentos, const QString& pasta) {
+bool LancadorProcessos::iniciar(const QString& programa, const QStringList& argumentos,
+                                const QString& pasta) {
     qint64 pid = 0;
     if (!QProcess::startDetached(programa, argumentos, pasta, &pid))
         return false;

@@ -40,8 +40,9 @@ public:
 /// collection, appends the punch lines a real collector leaves (file name in the collector's case).
 void instalarColetorFalso(const QString& pasta, const QString& nome, const QString& saida,
                           const QStringList& linhas) {
-    QString corpo = QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> argumentos.log\n"
-                                   "echo --- >> argumentos.log\nif [ \"$1\" = 1 ]; then\n");
+    QString corpo =
+        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> argumentos.log\n"
+                       "echo --- >> argumentos.log\nif [ \"$1\" = 1 ]; then\n");
     for (const QString& linha : linhas)
         corpo += QStringLiteral("printf '%1\\r\\n' >> %2\n").arg(linha, saida);
     corpo += QStringLiteral("fi\n");
@@ -82,13 +83,15 @@ protected:
     QStringList pontos() {
         QStringList r;
         const auto lidas = empresa.banco()->consulta(
-            QStringLiteral("PONTOS"), QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY rowid"));
+            QStringLiteral("PONTOS"),
+            QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY rowid"));
         EXPECT_TRUE(lidas.ok());
         if (lidas)
             for (const storage::Registro& l : lidas.valor())
-                r << QStringLiteral("%1 %2 %3").arg(l.texto(QStringLiteral("MATRICULA")),
-                                                   l.data(QStringLiteral("DIA")).toString(Qt::ISODate),
-                                                   l.texto(QStringLiteral("HORABATIDA")));
+                r << QStringLiteral("%1 %2 %3")
+                         .arg(l.texto(QStringLiteral("MATRICULA")),
+                              l.data(QStringLiteral("DIA")).toString(Qt::ISODate),
+                              l.texto(QStringLiteral("HORABATIDA")));
         return r;
     }
     void escrever(const QString& nome, const QByteArray& conteudo) {
@@ -126,13 +129,15 @@ TEST(LinhaColetor, CadaAcaoELigacaoTemSuaLinha) {
         {"apagar LPT1", AcaoDalvex::Apagar, LigacaoDalvex::Lpt1, "1", "COM1", "@mdalvex.exe 2 1"},
         {"apagar LPT2", AcaoDalvex::Apagar, LigacaoDalvex::Lpt2, "1", "COM1", "@mdalvex.exe 2 2"},
         {"apagar USB", AcaoDalvex::Apagar, LigacaoDalvex::Usb, "1", "COM1", "@mdalvex.exe 2 3"},
-        {"apagar serial", AcaoDalvex::Apagar, LigacaoDalvex::Serial, "12", "COM5", "@mdalvex.exe 2 4 none 0 12 COM5"},
+        {"apagar serial", AcaoDalvex::Apagar, LigacaoDalvex::Serial, "12", "COM5",
+         "@mdalvex.exe 2 4 none 0 12 COM5"},
         {"desconectar USB", AcaoDalvex::Desconectar, LigacaoDalvex::Usb, "1", "COM1", "@mdalvex.exe 3 3"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.regra);
-        EXPECT_EQ(linhaColetorDalvex(c.acao, c.ligacao, QString::fromUtf8(c.relogio), QString::fromUtf8(c.porta)),
-                  QString::fromUtf8(c.esperada));
+        EXPECT_EQ(
+            linhaColetorDalvex(c.acao, c.ligacao, QString::fromUtf8(c.relogio), QString::fromUtf8(c.porta)),
+            QString::fromUtf8(c.esperada));
     }
 }
 
@@ -173,17 +178,56 @@ TEST_F(Coleta, ColetaPeloProgramaImportaEApagaSoQuandoSeguro) {
         QStringList avisos;
         QList<int> esperas;
     } casos[] = {
-        {"sem coletor: erro e nada roda", false, true, false, {linhaAna}, {}, {}, {"Instale o MDALVEX.EXE antes de coletar os dados!"},
-         {}, {}},
-        {"Não: coleta fica para a importação ao fechar", true, false, false, {linhaAna}, {"1", "3", "---"},
-         {"00123 2024-03-05 07:58"}, {}, {}, {3000}},
-        {"Sim: importa e só então apaga", true, true, false, {linhaAna}, {"1", "3", "---", "2", "3", "---"},
-         {"00123 2024-03-05 07:58"}, {}, {}, {3000}},
-        {"Sim com o coletor ainda rodando: não apaga", true, true, true, {linhaAna}, {"1", "3", "---"},
-         {"00123 2024-03-05 07:58"}, {},
-         {"A coleta ainda não terminou. Os registros do cartucho não foram apagados."}, {3000}},
-        {"Sim, mas o coletor nada deixou: não apaga", true, true, false, {}, {"1", "3", "---"}, {}, {},
-         {"Nenhum arquivo coletado foi importado. Os registros do cartucho não foram apagados."}, {3000}},
+        {"sem coletor: erro e nada roda",
+         false,
+         true,
+         false,
+         {linhaAna},
+         {},
+         {},
+         {"Instale o MDALVEX.EXE antes de coletar os dados!"},
+         {},
+         {}},
+        {"Não: coleta fica para a importação ao fechar",
+         true,
+         false,
+         false,
+         {linhaAna},
+         {"1", "3", "---"},
+         {"00123 2024-03-05 07:58"},
+         {},
+         {},
+         {3000}},
+        {"Sim: importa e só então apaga",
+         true,
+         true,
+         false,
+         {linhaAna},
+         {"1", "3", "---", "2", "3", "---"},
+         {"00123 2024-03-05 07:58"},
+         {},
+         {},
+         {3000}},
+        {"Sim com o coletor ainda rodando: não apaga",
+         true,
+         true,
+         true,
+         {linhaAna},
+         {"1", "3", "---"},
+         {"00123 2024-03-05 07:58"},
+         {},
+         {"A coleta ainda não terminou. Os registros do cartucho não foram apagados."},
+         {3000}},
+        {"Sim, mas o coletor nada deixou: não apaga",
+         true,
+         true,
+         false,
+         {},
+         {"1", "3", "---"},
+         {},
+         {},
+         {"Nenhum arquivo coletado foi importado. Os registros do cartucho não foram apagados."},
+         {3000}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.regra);
@@ -194,31 +238,34 @@ TEST_F(Coleta, ColetaPeloProgramaImportaEApagaSoQuandoSeguro) {
         l.ocupado = c.ocupado;
         QList<int> pausas;
         Sessao& sessao = outra.sessao();
-        ASSERT_TRUE(outra.banco()
-                        ->inserir(QStringLiteral("ARQUIVO"), {{QStringLiteral("NOM_USER"), QStringLiteral("ANA")},
-                                                              {QStringLiteral("DES_DOCTO"), QStringLiteral("00123")},
-                                                              {QStringLiteral("ATIVO"), true}})
-                        .ok());
+        ASSERT_TRUE(
+            outra.banco()
+                ->inserir(QStringLiteral("ARQUIVO"), {{QStringLiteral("NOM_USER"), QStringLiteral("ANA")},
+                                                      {QStringLiteral("DES_DOCTO"), QStringLiteral("00123")},
+                                                      {QStringLiteral("ATIVO"), true}})
+                .ok());
         if (c.instalado)
-            instalarColetorFalso(sessao.pastaPrograma(), QStringLiteral("mdalvex"), QStringLiteral("RegistrosDX.txt"),
-                                 c.coletadas);
+            instalarColetorFalso(sessao.pastaPrograma(), QStringLiteral("mdalvex"),
+                                 QStringLiteral("RegistrosDX.txt"), c.coletadas);
         d.responder(c.sim);
         ColetaDalvex coleta(sessao, d, l, [&pausas](int ms) { pausas << ms; });
         coleta.coletar();
         importarColetado(sessao, d, intake::OrigemColeta::Dalvex);
-        EXPECT_EQ(lerLinhas(QDir(sessao.pastaPrograma()).filePath(QStringLiteral("argumentos.log"))), c.argumentos);
+        EXPECT_EQ(lerLinhas(QDir(sessao.pastaPrograma()).filePath(QStringLiteral("argumentos.log"))),
+                  c.argumentos);
         EXPECT_EQ(d.erros(), c.erros);
         EXPECT_EQ(d.textos(DialogoRoteiro::Tipo::Aviso), c.avisos);
         EXPECT_EQ(pausas, c.esperas);
         EXPECT_TRUE(QFile::exists(coleta.caminhoRoteiro()));
-        const auto lidas = outra.banco()->consulta(QStringLiteral("PONTOS"),
-                                                   QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS"));
+        const auto lidas = outra.banco()->consulta(
+            QStringLiteral("PONTOS"), QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS"));
         ASSERT_TRUE(lidas.ok());
         QStringList r;
         for (const storage::Registro& x : lidas.valor())
-            r << QStringLiteral("%1 %2 %3").arg(x.texto(QStringLiteral("MATRICULA")),
-                                               x.data(QStringLiteral("DIA")).toString(Qt::ISODate),
-                                               x.texto(QStringLiteral("HORABATIDA")));
+            r << QStringLiteral("%1 %2 %3")
+                     .arg(x.texto(QStringLiteral("MATRICULA")),
+                          x.data(QStringLiteral("DIA")).toString(Qt::ISODate),
+                          x.texto(QStringLiteral("HORABATIDA")));
         EXPECT_EQ(r, c.pontosDepoisDaJanela);
         if (c.instalado) {
             EXPECT_EQ(coleta.lista().linhas().mid(0, 4),
@@ -238,7 +285,8 @@ TEST_F(Coleta, ArquivoDeixadoPorUmaColetaAnteriorEntraAoAbrir) {
 }
 
 TEST_F(Coleta, ApagarPeloProgramaNaoPergunta) {
-    instalarColetorFalso(pasta(), QStringLiteral("mdalvex.exe"), QStringLiteral("RegistrosDX.txt"), {linhaAna});
+    instalarColetorFalso(pasta(), QStringLiteral("mdalvex.exe"), QStringLiteral("RegistrosDX.txt"),
+                         {linhaAna});
     ColetaDalvex coleta(empresa.sessao(), dialogo, lancador, esperar);
     coleta.apagar();
     EXPECT_EQ(argumentosDoColetor(), (QStringList{"2", "3", "---"}));
@@ -262,7 +310,8 @@ TEST_F(Coleta, FaltasDoColetorEFalhaAoIniciar) {
 }
 
 TEST_F(Coleta, InstalacaoDosDrivers) {
-    const QString pergunta = QStringLiteral("Antes de comunicar, é necessário instalar os drivers. Deseja instalar agora?");
+    const QString pergunta =
+        QStringLiteral("Antes de comunicar, é necessário instalar os drivers. Deseja instalar agora?");
     ColetaDalvex coleta(empresa.sessao(), dialogo, lancador, esperar);
     dialogo.responder(false);
     coleta.abrir();
@@ -274,8 +323,9 @@ TEST_F(Coleta, InstalacaoDosDrivers) {
     coleta.abrir();
     const QString faltando = QDir::toNativeSeparators(arquivo(QStringLiteral("KDVR_ParallelPort_4.01.exe")));
     ASSERT_EQ(dialogo.erros().size(), 2);
-    EXPECT_EQ(dialogo.erros()[0], QStringLiteral("Não foi encontrado o arquivo \"") + faltando +
-                                      QStringLiteral("\" para a instalação dos drivers. Contate o revendedor"));
+    EXPECT_EQ(dialogo.erros()[0],
+              QStringLiteral("Não foi encontrado o arquivo \"") + faltando +
+                  QStringLiteral("\" para a instalação dos drivers. Contate o revendedor"));
     EXPECT_FALSE(config().driverInstalado());
 
     escrever(QStringLiteral("KDVR_ParallelPort_4.01.exe"), "#!/bin/sh\n");
@@ -342,7 +392,7 @@ TEST_F(Coleta, ZumbelImportaAntesEChamaOColetor) {
     coleta.apagar();
     EXPECT_EQ(argumentosDoColetor(), (QStringList{"1", "1", "---", "2", "1", "---"}));
     EXPECT_EQ(coleta.lista().linhas(), (QStringList{"Coletando dados em LPT1", "Ação executada", "", "",
-                                                   "Apagando dados em LPT1", "Ação executada", "", ""}));
+                                                    "Apagando dados em LPT1", "Ação executada", "", ""}));
     importarColetado(empresa.sessao(), dialogo, intake::OrigemColeta::Zumbel);
     EXPECT_EQ(pontos(), (QStringList{"00123 2024-03-05 07:58", "00123 2024-03-06 12:01"}));
     EXPECT_TRUE(dialogo.erros().isEmpty());
