@@ -1,6 +1,8 @@
 #include "janelasrelogio.h"
 
+#include "janelascoleta.h"
 #include "tfmassociacaofaixas.h"
+#include "tfmcomunicacaovorlen.h"
 #include "tfmfaixasacesso.h"
 #include "tfmsirene.h"
 
@@ -36,6 +38,10 @@ void registrarJanelasRelogioCartao(TfmPrincipal& principal) {
     principal.registrarComando(QStringLiteral("cadastro.associacaofaixas"), [&principal] {
         abrirAssociacaoFaixas(principal.sessao().bancoEmpresa(), principal.dialogo(), &principal);
     });
+    principal.registrarComando(QStringLiteral("util.manutencaorelogio"), [&principal] {
+        abrirComunicacaoVorlen(principal.sessao(), principal.dialogo(), &principal);
+    });
+    registrarJanelasColeta(principal);
 }
 
 } // namespace cronvel
