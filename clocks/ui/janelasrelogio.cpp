@@ -1,6 +1,5 @@
 #include "janelasrelogio.h"
 
-#include "janelascoleta.h"
 #include "tfmassociacaofaixas.h"
 #include "tfmcomunicacaovorlen.h"
 #include "tfmfaixasacesso.h"
@@ -41,7 +40,6 @@ void registrarJanelasRelogioCartao(TfmPrincipal& principal) {
     principal.registrarComando(QStringLiteral("util.manutencaorelogio"), [&principal] {
         abrirComunicacaoVorlen(principal.sessao(), principal.dialogo(), &principal);
     });
-    registrarJanelasColeta(principal);
 }
 
 } // namespace cronvel
