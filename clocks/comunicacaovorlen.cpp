@@ -457,9 +457,9 @@ Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, stora
         matriculas.insert(f.texto(QStringLiteral("DES_DOCTO")));
 
     storage::Transacao transacao(banco);
-    storage::InsercaoLote pontos(
-        banco, QStringLiteral("PONTOS"),
-        {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA")});
+    storage::InsercaoLote pontos(banco, QStringLiteral("PONTOS"),
+                                 {QStringLiteral("MATRICULA"), QStringLiteral("DIA"),
+                                  QStringLiteral("HORABATIDA"), QStringLiteral("CONTROLE")});
     QString falhaGravacao = pontos.preparacao().ok() ? QString() : pontos.preparacao().erro();
     int completos = 0;
     for (const BatidaColetada& b : batidas) {
@@ -478,7 +478,7 @@ Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, stora
         const QDate dia = b.legivel ? QDate(2000 + b.ano, b.mes, b.dia) : agora.date();
         const QString hora = b.legivel ? QTime(b.hora, b.minuto).toString(QStringLiteral("hh:mm"))
                                        : agora.time().toString(QStringLiteral("hh:mm"));
-        const storage::Gravacao g = pontos.inserir({cracha, dia, hora});
+        const storage::Gravacao g = pontos.inserir({cracha, dia, hora, QString()});
         if (g.ok())
             ++res.inseridos;
         else

@@ -275,6 +275,11 @@ TEST_F(ComunicacaoVorlen, coletaGravaPontosEArquivoEDepoisApagaNoRelogio) {
     EXPECT_TRUE(r->apagadoNoRelogio);
     EXPECT_TRUE(relogio.batidas().isEmpty());
     EXPECT_EQ(pontos(), QStringList({"00139 2007-12-05 08:30", "00139 2007-12-06 18:01"}));
+    // Collected punches carry the empty mark of imported ones, not the mark of punches typed by hand.
+    const auto marcados = banco().consulta(QStringLiteral("PONTOS"),
+                                           QStringLiteral("SELECT rowid FROM PONTOS WHERE CONTROLE = ''"));
+    ASSERT_TRUE(marcados.ok());
+    EXPECT_EQ(marcados->size(), 2);
     EXPECT_EQ(lista, QStringList({"Iniciando coleta de dados", "", "Registros armazenados: 4", "",
                                   "05/12/07 08:30 00139", "06/12/07 17:45 00555", "06/12/07 18:01 00139", "",
                                   "Registros recebidos: 3"}));
