@@ -7,12 +7,6 @@
 
 namespace cronvel::coletor {
 
-namespace {
-
-const QString chaveEnlaceIndisponivel = QStringLiteral("ERRO_ENLACE_INDISPONIVEL");
-
-} // namespace
-
 QChar LinhaDeComando::primeiro(int indice) const {
     return indice < args_.size() && !args_[indice].isEmpty() ? args_[indice].front() : QChar();
 }
@@ -141,20 +135,32 @@ void ShellDalvex::executarOperacao(Operacao operacao, const LinhaDeComando& linh
     switch (operacao) {
     case Operacao::Coletar:
         if (serial) {
-            const ConfiguracaoConversao conversao = configuracaoColetaSerial(pastas_, configuracao_, idioma_.espanhol());
+            const ConfiguracaoConversao conversao =
+                configuracaoColetaSerial(pastas_, configuracao_, idioma_.espanhol());
             executarNoSerial(linha, [&](EnlaceSerial& enlace) {
                 ConversorRegistros conversor(conversao, mostrar_);
                 enlace.coletar(conversor);
             });
-            return;
+        } else if (linha.enlace() == Enlace::Usb) {
+            // The USB link names its files by the serial link's rule.
+            const ConfiguracaoConversao conversao =
+                configuracaoColetaSerial(pastas_, configuracao_, idioma_.espanhol());
+            executarNoUsb([&](EnlaceUsb& enlace) {
+                ConversorRegistros conversor(conversao, mostrar_);
+                enlace.coletar(conversor);
+            });
+        } else {
+            executarNoParalelo(linha, true);
         }
-        break;
+        return;
     case Operacao::Apagar:
-        if (serial) {
+        if (serial)
             executarNoSerial(linha, [](EnlaceSerial& enlace) { enlace.apagar(); });
-            return;
-        }
-        break;
+        else if (linha.enlace() == Enlace::Usb)
+            executarNoUsb([](EnlaceUsb& enlace) { enlace.apagar(); });
+        else
+            executarNoParalelo(linha, false);
+        return;
     case Operacao::EnviarDataHora:
         executarNoSerial(linha, [&](EnlaceSerial& e) { enviarDataHora(e, troca); });
         return;
@@ -174,13 +180,74 @@ void ShellDalvex::executarOperacao(Operacao operacao, const LinhaDeComando& linh
         executarNoSerial(linha, [&](EnlaceSerial& e) { receberHorariosSirene(e, troca); });
         return;
     case Operacao::RemoverCartucho:
+        removerCartucho();
+        return;
     case Operacao::Invalida:
         break;
     }
-    // The cartridge links (USB, parallel reader, safe removal) are not part of this program yet.
-    const QString indisponivel = idioma_.ReturnString(chaveEnlaceIndisponivel);
-    mostrar_.mostrar(indisponivel, TipoAviso::Aviso);
-    interface_.relatarEstado(indisponivel);
+}
+
+void ShellDalvex::relatar(const QString& estado, TipoAviso tipo) {
+    // The outcome goes to the notices, which stay silent in command operation.
+    mostrar_.mostrar(estado, tipo);
+    interface_.relatarEstado(estado);
+}
+
+void ShellDalvex::executarNoUsb(const std::function<void(EnlaceUsb&)>& operacao) {
+    const auto texto = [this](const QString& chave) { return idioma_.ReturnString(chave); };
+    const std::unique_ptr<PortaSerial> porta = dispositivos_.portaUsb();
+    EnlaceUsb enlace(*porta, dispositivos_.nomePortaUsb(), texto, dispositivos_.temposUsb);
+    QString barraStatus;
+    bool executado = false;
+    interface_.executarUsb([&] {
+        executado = passoUsb(enlace, operacao, texto, [&](const QString& t) {
+            barraStatus = t;
+            interface_.mostrarLegenda(t);
+        });
+        return executado;
+    });
+    relatar(executado ? enlace.estadoOperacao() : barraStatus);
+}
+
+int ShellDalvex::enderecoParalelo(const LinhaDeComando& linha) const {
+    switch (linha.enlace()) {
+    case Enlace::Paralela888: return 888;
+    case Enlace::Paralela632: return 632;
+    default: return configuracao_.portaParalela;
+    }
+}
+
+void ShellDalvex::executarNoParalelo(const LinhaDeComando& linha, bool coletar) {
+    const std::unique_ptr<BibliotecaCartuchoParalelo> biblioteca = dispositivos_.bibliotecaParalela();
+    EnlaceParalelo enlace(*biblioteca, enderecoParalelo(linha),
+                          [this](const QString& chave) { return idioma_.ReturnString(chave); });
+    if (!coletar) {
+        enlace.apagar();
+        relatar(enlace.estadoOperacao());
+        return;
+    }
+    ConfiguracaoConversao conversao = configuracaoColetaSerial(pastas_, configuracao_, idioma_.espanhol());
+    const QDir troca(pastas_.pastaTroca());
+    conversao.arquivoSaida = troca.filePath(QStringLiteral("RegistrosDX.txt"));
+    conversao.arquivoLayout = troca.filePath(QStringLiteral("LayOut Dalvex.ldx"));
+    if (!pastas_.privilegiado) {
+        conversao.pastaDump = QDir(pastas_.pastaMDalvex).filePath(QStringLiteral("BRX"));
+        QDir().mkpath(conversao.pastaDump);
+    }
+    ConversorRegistros conversor(conversao, mostrar_);
+    enlace.coletar(conversor);
+    relatar(enlace.estadoOperacao());
+}
+
+void ShellDalvex::removerCartucho() {
+    bool removido = false;
+    const int status = dispositivos_.remocao()->RemoverCartuchoKovra(removido);
+    if (status != 0) {
+        const QString erro = idioma_.ReturnString(QStringLiteral("ERRO_REMOVER_CARTUCHO"));
+        relatar(erro + QStringLiteral(" (%1)").arg(status), TipoAviso::Erro);
+        return;
+    }
+    relatar(removido ? estadoOk : idioma_.ReturnString(QStringLiteral("ERRO_NO_CHIP_USB_FOUND")));
 }
 
 } // namespace cronvel::coletor

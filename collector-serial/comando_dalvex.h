@@ -1,13 +1,17 @@
 #pragma once
 
+#include "cartucho_paralelo.h"
 #include "configuracao_dalvex.h"
 #include "enlace_serial.h"
+#include "enlace_usb.h"
 #include "idioma.h"
 #include "mostrar.h"
+#include "remocao_cartucho.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace cronvel::coletor {
 
@@ -62,6 +66,21 @@ public:
                                 const std::function<void(EnlaceSerial&)>& operacao) = 0;
     /// The outcome of the operation (the status text of its link).
     virtual void relatarEstado(const QString& estado) = 0;
+    /// Runs the USB status window, whose timer calls `passo` until it returns true (the operation
+    /// ran) or the operator closes the window. Without a window `passo` runs once.
+    virtual void executarUsb(const std::function<bool()>& passo) { passo(); }
+};
+
+/// The cartridge devices the shell reaches: the system's by default, simulators in tests.
+struct DispositivosCartucho {
+    std::function<std::unique_ptr<PortaSerial>()> portaUsb = criarPortaSerialDoSistema;
+    std::function<QString()> nomePortaUsb = localizarPortaUsb;
+    TemposUsb temposUsb;
+    std::function<std::unique_ptr<BibliotecaCartuchoParalelo>()> bibliotecaParalela =
+        criarBibliotecaCartuchoDoSistema;
+    std::function<std::unique_ptr<RemocaoCartucho>()> remocao = [] {
+        return criarRemocaoCartuchoDoSistema();
+    };
 };
 
 /// The collector's one run: the dump conversion or the command of the command line.
@@ -80,17 +99,26 @@ public:
     /// Runs the command of `linha`: checks it, picks the language, dispatches the operation.
     void executarComando(const LinhaDeComando& linha);
 
+    /// Replaces the cartridge devices (simulators in tests).
+    void definirDispositivos(DispositivosCartucho dispositivos) { dispositivos_ = std::move(dispositivos); }
+
 private:
     void ativarIdioma(bool espanhol);
     void executarOperacao(Operacao operacao, const LinhaDeComando& linha);
     void executarNoSerial(const LinhaDeComando& linha, const std::function<void(EnlaceSerial&)>& operacao);
     QString legendaDaOperacao(Operacao operacao) const;
+    void executarNoUsb(const std::function<void(EnlaceUsb&)>& operacao);
+    void executarNoParalelo(const LinhaDeComando& linha, bool coletar);
+    int enderecoParalelo(const LinhaDeComando& linha) const;
+    void removerCartucho();
+    void relatar(const QString& estado, TipoAviso tipo = TipoAviso::Informacao);
 
     PastasDalvex pastas_;
     ConfiguracaoDalvex configuracao_;
     Idioma& idioma_;
     InterfaceShell& interface_;
     Mostrar& mostrar_;
+    DispositivosCartucho dispositivos_;
 };
 
 } // namespace cronvel::coletor

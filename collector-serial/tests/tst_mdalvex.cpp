@@ -213,7 +213,8 @@ TEST_F(Mdalvex, ArgumentosInvalidos) {
         {"sete argumentos", {"1", "4", "0", "0", "7", simulador.caminhoPorta(), "x"}, "QUANTIDADE DE PARAMETROS INVALIDA"},
         {"operacao desconhecida", {"X", "4", "0", "0", "7", simulador.caminhoPorta()}, "OPERACAO INVALIDA"},
         {"enlace desconhecido", {"1", "9"}, "PORTA LPT INVALIDA"},
-        {"enlace de cartucho ainda nao disponivel", {"1", "3"}, "ERRO_ENLACE_INDISPONIVEL"},
+        {"adaptador USB ausente", {"1", "3"}, "NÃO CONECTADO"},
+        {"sem biblioteca do leitor paralelo", {"1", "1"}, "ERRO_ENLACE_INDISPONIVEL"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.regra);
