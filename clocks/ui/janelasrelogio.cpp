@@ -1,5 +1,6 @@
 #include "janelasrelogio.h"
 
+#include "janelascoleta.h"
 #include "tfmassociacaofaixas.h"
 #include "tfmcomunicacaovorlen.h"
 #include "tfmfaixasacesso.h"
@@ -40,6 +41,7 @@ void registrarJanelasRelogioCartao(TfmPrincipal& principal) {
     principal.registrarComando(QStringLiteral("util.manutencaorelogio"), [&principal] {
         abrirComunicacaoVorlen(principal.sessao(), principal.dialogo(), &principal);
     });
+    registrarJanelasColeta(principal);
 }
 
 } // namespace cronvel
