@@ -145,7 +145,7 @@ void ShellDalvex::executarOperacao(Operacao operacao, const LinhaDeComando& linh
             // The USB link names its files by the serial link's rule.
             const ConfiguracaoConversao conversao =
                 configuracaoColetaSerial(pastas_, configuracao_, idioma_.espanhol());
-            executarNoUsb([&](EnlaceUsb& enlace) {
+            executarNoUsb(conversao.arquivoSaida, [&](EnlaceUsb& enlace) {
                 ConversorRegistros conversor(conversao, mostrar_);
                 enlace.coletar(conversor);
             });
@@ -157,7 +157,7 @@ void ShellDalvex::executarOperacao(Operacao operacao, const LinhaDeComando& linh
         if (serial)
             executarNoSerial(linha, [](EnlaceSerial& enlace) { enlace.apagar(); });
         else if (linha.enlace() == Enlace::Usb)
-            executarNoUsb([](EnlaceUsb& enlace) { enlace.apagar(); });
+            executarNoUsb(QString(), [](EnlaceUsb& enlace) { enlace.apagar(); });
         else
             executarNoParalelo(linha, false);
         return;
@@ -193,20 +193,21 @@ void ShellDalvex::relatar(const QString& estado, TipoAviso tipo) {
     interface_.relatarEstado(estado);
 }
 
-void ShellDalvex::executarNoUsb(const std::function<void(EnlaceUsb&)>& operacao) {
+void ShellDalvex::executarNoUsb(const QString& arquivoSaida,
+                                const std::function<void(EnlaceUsb&)>& operacao) {
     const auto texto = [this](const QString& chave) { return idioma_.ReturnString(chave); };
     const std::unique_ptr<PortaSerial> porta = dispositivos_.portaUsb();
     EnlaceUsb enlace(*porta, dispositivos_.nomePortaUsb(), texto, dispositivos_.temposUsb);
-    QString barraStatus;
+    QString ultimoStatus;
     bool executado = false;
-    interface_.executarUsb([&] {
+    interface_.executarUsb(enlace, arquivoSaida, [&](const std::function<void(const QString&)>& barra) {
         executado = passoUsb(enlace, operacao, texto, [&](const QString& t) {
-            barraStatus = t;
-            interface_.mostrarLegenda(t);
+            ultimoStatus = t;
+            barra(t);
         });
         return executado;
     });
-    relatar(executado ? enlace.estadoOperacao() : barraStatus);
+    relatar(executado ? enlace.estadoOperacao() : ultimoStatus);
 }
 
 int ShellDalvex::enderecoParalelo(const LinhaDeComando& linha) const {

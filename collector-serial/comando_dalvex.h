@@ -66,9 +66,17 @@ public:
                                 const std::function<void(EnlaceSerial&)>& operacao) = 0;
     /// The outcome of the operation (the status text of its link).
     virtual void relatarEstado(const QString& estado) = 0;
-    /// Runs the USB status window, whose timer calls `passo` until it returns true (the operation
-    /// ran) or the operator closes the window. Without a window `passo` runs once.
-    virtual void executarUsb(const std::function<bool()>& passo) { passo(); }
+    /// One tick of the USB window's timer: shows its status texts through the function it is
+    /// given and returns true when the requested operation ran.
+    using PassoUsb = std::function<bool(const std::function<void(const QString&)>& barraStatus)>;
+    /// Runs the USB status window over `enlace`, whose timer calls `passo` until it returns true or
+    /// the operator closes the window; `arquivoSaida` is the file "Visualizar" opens. Without a
+    /// window `passo` runs once, its texts shown as labels.
+    virtual void executarUsb(EnlaceUsb& enlace, const QString& arquivoSaida, const PassoUsb& passo) {
+        (void)enlace;
+        (void)arquivoSaida;
+        passo([this](const QString& texto) { mostrarLegenda(texto); });
+    }
 };
 
 /// The cartridge devices the shell reaches: the system's by default, simulators in tests.
@@ -107,7 +115,7 @@ private:
     void executarOperacao(Operacao operacao, const LinhaDeComando& linha);
     void executarNoSerial(const LinhaDeComando& linha, const std::function<void(EnlaceSerial&)>& operacao);
     QString legendaDaOperacao(Operacao operacao) const;
-    void executarNoUsb(const std::function<void(EnlaceUsb&)>& operacao);
+    void executarNoUsb(const QString& arquivoSaida, const std::function<void(EnlaceUsb&)>& operacao);
     void executarNoParalelo(const LinhaDeComando& linha, bool coletar);
     int enderecoParalelo(const LinhaDeComando& linha) const;
     void removerCartucho();

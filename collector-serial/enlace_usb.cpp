@@ -122,8 +122,7 @@ int EnlaceUsb::contarBlocos() {
 int registrosOcupados(const QByteArray& imagem, int capacidade) {
     for (int slot = std::min<int>(capacidade, int(imagem.size() / tamanhoSlot)) - 1; slot >= 0; --slot) {
         const QByteArray registro = imagem.mid(qsizetype(slot) * tamanhoSlot, tamanhoSlot);
-        const bool vazio =
-            registro.count('\xFF') == tamanhoSlot || registro.count('\0') == tamanhoSlot;
+        const bool vazio = registro.count('\xFF') == tamanhoSlot || registro.count('\0') == tamanhoSlot;
         if (!vazio)
             return slot + 1;
     }

@@ -50,6 +50,8 @@ public:
 
     const QString& estadoOperacao() const { return estado_; }
     void definirEstado(const QString& estado) { estado_ = estado; }
+    /// Replaces what the link tells its window while it works.
+    void definirObservador(ObservadorUsb observador) { observador_ = std::move(observador); }
     /// Whether the next step may run: the last one succeeded or is under way.
     bool podeExecutar() const { return estado_ == estadoOk || estado_ == marcaExecutando; }
 

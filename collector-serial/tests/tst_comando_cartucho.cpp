@@ -27,15 +27,18 @@ public:
         ++chamadasSerial;
     }
     void relatarEstado(const QString& estado) override { estados << estado; }
-    void executarUsb(const std::function<bool()>& passo) override {
+    void executarUsb(EnlaceUsb&, const QString& arquivoSaida, const PassoUsb& passo) override {
         ++janelasUsb;
-        passo();
+        arquivosUsb << arquivoSaida;
+        passo([this](const QString& texto) { barraStatus << texto; });
     }
 
     QStringList legendas;
     QStringList estados;
     int chamadasSerial = 0;
     int janelasUsb = 0;
+    QStringList arquivosUsb;
+    QStringList barraStatus;
 };
 
 class RemocaoRoteirizada : public RemocaoCartucho {
@@ -112,15 +115,39 @@ struct CasoParalelo {
 
 TEST_F(ComandoCartucho, ColetaParalela) {
     const CasoParalelo casos[] = {
-        {"1 1: porta 888, arquivo da pasta do programa", {"1", "1"}, true, 888, 888, "OK. ",
-         "prog/RegistrosDX.txt", "prog"},
+        {"1 1: porta 888, arquivo da pasta do programa",
+         {"1", "1"},
+         true,
+         888,
+         888,
+         "OK. ",
+         "prog/RegistrosDX.txt",
+         "prog"},
         {"1 2: porta 632", {"1", "2", "0", "0"}, true, 632, 888, "OK. ", "prog/RegistrosDX.txt", "prog"},
-        {"1 2 com o cartucho em 888: nada lido", {"1", "2"}, true, 888, 888, "ERRO_CARTUCHO_SEM_RESPOSTA",
-         nullptr, "prog"},
-        {"enlace invalido usa a porta da configuracao", {"1", "9"}, true, 632, 632, "OK. ",
-         "prog/RegistrosDX.txt", "prog"},
-        {"sem privilegio: MDalvex e dumps em MDalvex/BRX", {"1", "1"}, false, 888, 888, "OK. ",
-         "MDalvex/RegistrosDX.txt", "MDalvex/BRX"},
+        {"1 2 com o cartucho em 888: nada lido",
+         {"1", "2"},
+         true,
+         888,
+         888,
+         "ERRO_CARTUCHO_SEM_RESPOSTA",
+         nullptr,
+         "prog"},
+        {"enlace invalido usa a porta da configuracao",
+         {"1", "9"},
+         true,
+         632,
+         632,
+         "OK. ",
+         "prog/RegistrosDX.txt",
+         "prog"},
+        {"sem privilegio: MDalvex e dumps em MDalvex/BRX",
+         {"1", "1"},
+         false,
+         888,
+         888,
+         "OK. ",
+         "MDalvex/RegistrosDX.txt",
+         "MDalvex/BRX"},
     };
     for (const CasoParalelo& caso : casos) {
         SCOPED_TRACE(caso.regra);
@@ -209,7 +236,9 @@ TEST_F(ComandoCartucho, RemocaoSegura) {
         SCOPED_TRACE(caso.regra);
         janelas.estados.clear();
         mostrar.avisos.clear();
-        dispositivos.remocao = [&] { return std::make_unique<RemocaoRoteirizada>(caso.status, caso.removido); };
+        dispositivos.remocao = [&] {
+            return std::make_unique<RemocaoRoteirizada>(caso.status, caso.removido);
+        };
         executar(caso.argumentos);
         EXPECT_EQ(janelas.estados, QStringList{caso.estado});
         ASSERT_EQ(mostrar.avisos.size(), 1);

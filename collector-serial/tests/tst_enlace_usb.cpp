@@ -112,12 +112,26 @@ struct CasoColeta {
 TEST_F(EnlaceUsbTeste, Coleta) {
     const CasoColeta casos[] = {
         {"dois blocos cheios e um terceiro com 100 registros: tres blocos lidos",
-         {registros(cheio), registros(cheio), registros(100), registros(5)}, {}, 2 * cheio + 100,
-         QStringLiteral("OK. "), {0, 1, 2}, {cheio, cheio, 100}},
+         {registros(cheio), registros(cheio), registros(100), registros(5)},
+         {},
+         2 * cheio + 100,
+         QStringLiteral("OK. "),
+         {0, 1, 2},
+         {cheio, cheio, 100}},
         {"primeiro bloco com 5000 registros: os blocos seguintes nao sao lidos",
-         {registros(5000), registros(30)}, {}, 5000, QStringLiteral("OK. "), {0}, {5000}},
+         {registros(5000), registros(30)},
+         {},
+         5000,
+         QStringLiteral("OK. "),
+         {0},
+         {5000}},
         {"bloco cheio com um registro danificado nao interrompe a leitura",
-         {registros(cheio, 10), registros(50)}, {}, cheio - 1 + 50, QStringLiteral("OK. "), {0, 1}, {cheio, 50}},
+         {registros(cheio, 10), registros(50)},
+         {},
+         cheio - 1 + 50,
+         QStringLiteral("OK. "),
+         {0, 1},
+         {cheio, 50}},
         {"cartucho vazio: resultado 0 sem arquivo", {QByteArray()}, {}, 0, QStringLiteral("OK. "), {0}, {}},
         {"segundo bloco incompleto: o primeiro fica convertido",
          {registros(cheio), registros(20)},
@@ -125,14 +139,20 @@ TEST_F(EnlaceUsbTeste, Coleta) {
              a.leiturasCompletas = 1;
              a.limiteLeitura = 30000;
          },
-         cheio, QStringLiteral("[ERRO_DADOS_INCOMPLETOS]"), {0, 1}, {cheio}},
+         cheio,
+         QStringLiteral("[ERRO_DADOS_INCOMPLETOS]"),
+         {0, 1},
+         {cheio}},
         {"primeiro bloco incompleto: nada convertido",
          {registros(40)},
          [](AdaptadorUsbDalvex& a) {
              a.leiturasCompletas = 0;
              a.limiteLeitura = 65535;
          },
-         -1, QStringLiteral("[ERRO_DADOS_INCOMPLETOS]"), {0}, {}},
+         -1,
+         QStringLiteral("[ERRO_DADOS_INCOMPLETOS]"),
+         {0},
+         {}},
         {"nenhum bloco responde", {}, {}, -1, QStringLiteral("[ERRO_NO_CHIP_USB_FOUND]"), {}, {}},
     };
     for (const CasoColeta& caso : casos) {
@@ -190,7 +210,8 @@ TEST(EstadoDoApagar, RespostaDeEstado) {
         QString estado;
     } casos[] = {
         {"E 0 e sucesso", QByteArray("E\0", 2), QStringLiteral("OK. ")},
-        {"E 1 cartucho sem resposta", QByteArray("E\x01", 2), QStringLiteral("[ERRO_CARTUCHO_SEM_RESPOSTA]")},
+        {"E 1 cartucho sem resposta", QByteArray("E\x01", 2),
+         QStringLiteral("[ERRO_CARTUCHO_SEM_RESPOSTA]")},
         {"E 2 erro de comando", QByteArray("E\x02", 2), QStringLiteral("[ERRO_COMANDO]")},
         {"E 3 erro ao gravar", QByteArray("E\x03", 2), QStringLiteral("[ERRO_GRAVA_BYTE]")},
         {"E com outro codigo", QByteArray("E\x09", 2), QStringLiteral("[ERRO_STATUS]")},
@@ -216,7 +237,12 @@ TEST_F(EnlaceUsbTeste, Apagar) {
         QList<int> apagados;
     } casos[] = {
         {"todos os blocos apagados", 2, std::nullopt, QStringLiteral("OK. "), {0, 1}, {0, 1}},
-        {"E 03 para no primeiro bloco", 2, QByteArray("E\x03", 2), QStringLiteral("[ERRO_GRAVA_BYTE]"), {0}, {}},
+        {"E 03 para no primeiro bloco",
+         2,
+         QByteArray("E\x03", 2),
+         QStringLiteral("[ERRO_GRAVA_BYTE]"),
+         {0},
+         {}},
         {"R conta como sucesso e segue", 2, QByteArray("R\0", 2), QStringLiteral("OK. "), {0, 1}, {}},
         {"sem blocos nada e apagado", 0, std::nullopt, QStringLiteral("[ERRO_NO_CHIP_USB_FOUND]"), {}, {}},
     };
@@ -251,8 +277,9 @@ TEST_F(EnlaceUsbTeste, AdaptadorAusente) {
 
     QStringList barra;
     bool executou = false;
-    EXPECT_FALSE(passoUsb(enlace, [&](EnlaceUsb&) { executou = true; }, chaveComoTexto,
-                          [&](const QString& t) { barra << t; }));
+    EXPECT_FALSE(passoUsb(
+        enlace, [&](EnlaceUsb&) { executou = true; }, chaveComoTexto,
+        [&](const QString& t) { barra << t; }));
     EXPECT_FALSE(executou);
     EXPECT_EQ(barra, QStringList{QStringLiteral("[NÃO CONECTADO]")});
 }
@@ -262,9 +289,11 @@ TEST_F(EnlaceUsbTeste, PassoConectadoExecutaAOperacao) {
     const auto porta = criarPortaSerialDoSistema();
     EnlaceUsb enlace(*porta, simulador->caminhoPorta(), chaveComoTexto, temposRapidos());
     QStringList barra;
-    EXPECT_TRUE(passoUsb(enlace, [](EnlaceUsb& e) { e.definirEstado(QStringLiteral("feito")); }, chaveComoTexto,
-                         [&](const QString& t) { barra << t; }));
-    EXPECT_EQ(barra, (QStringList{QStringLiteral("conectado"), QStringLiteral("OK. "), QStringLiteral("feito")}));
+    EXPECT_TRUE(passoUsb(
+        enlace, [](EnlaceUsb& e) { e.definirEstado(QStringLiteral("feito")); }, chaveComoTexto,
+        [&](const QString& t) { barra << t; }));
+    EXPECT_EQ(barra,
+              (QStringList{QStringLiteral("conectado"), QStringLiteral("OK. "), QStringLiteral("feito")}));
 }
 
 TEST(RegistrosOcupados, UltimoSlotEmUso) {

@@ -213,7 +213,6 @@ TEST_F(Mdalvex, ArgumentosInvalidos) {
         {"sete argumentos", {"1", "4", "0", "0", "7", simulador.caminhoPorta(), "x"}, "QUANTIDADE DE PARAMETROS INVALIDA"},
         {"operacao desconhecida", {"X", "4", "0", "0", "7", simulador.caminhoPorta()}, "OPERACAO INVALIDA"},
         {"enlace desconhecido", {"1", "9"}, "PORTA LPT INVALIDA"},
-        {"adaptador USB ausente", {"1", "3"}, "NÃO CONECTADO"},
         {"sem biblioteca do leitor paralelo", {"1", "1"}, "ERRO_ENLACE_INDISPONIVEL"},
     };
     for (const Caso& caso : casos) {

@@ -31,9 +31,8 @@ protected:
 
     QString prog(const QString& nome = {}) const { return raiz.filePath(QStringLiteral("prog/") + nome); }
 
-    /// Runs mdalvex with `args`, the adapter at `portaUsb`, and returns its error output.
-    QString rodar(const QStringList& args, const QString& portaUsb) {
-        QProcess processo;
+    /// Starts mdalvex with `args` and the adapter at `portaUsb`.
+    void iniciar(QProcess& processo, const QStringList& args, const QString& portaUsb) {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("HOME", raiz.filePath("home"));
         ambiente.insert("XDG_CONFIG_HOME", raiz.filePath("home/.config"));
@@ -45,6 +44,12 @@ protected:
         processo.setProcessEnvironment(ambiente);
         processo.setWorkingDirectory(prog());
         processo.start(QStringLiteral(CRONVEL_MDALVEX), args);
+    }
+
+    /// Runs mdalvex with `args`, the adapter at `portaUsb`, and returns its error output.
+    QString rodar(const QStringList& args, const QString& portaUsb) {
+        QProcess processo;
+        iniciar(processo, args, portaUsb);
         EXPECT_TRUE(processo.waitForFinished(60000)) << "mdalvex did not end";
         EXPECT_EQ(processo.exitCode(), 0);
         return QString::fromUtf8(processo.readAllStandardError());
@@ -54,31 +59,32 @@ protected:
 };
 
 TEST_F(MdalvexUsb, ColetaPeloAdaptador) {
-    const struct {
-        const char* regra;
-        bool presente;
-        QString relatado;
-        QString arquivo;
-    } casos[] = {
-        {"adaptador presente: linhas no arquivo da pasta do programa", true, QStringLiteral("mdalvex: OK. "),
-         QStringLiteral("01/01/2007 06:00 00000000000001 04E\r\n02/02/2007 07:01 00000000000002 04S\r\n")},
-        {"porta do adaptador inexistente: nao conectado, nada escrito", false,
-         QStringLiteral("mdalvex: Não conectado"), QString()},
-    };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.regra);
-        QFile::remove(prog("RegistrosDX.txt"));
-        sim::AdaptadorUsbDalvex adaptador(2, 4);
-        adaptador.gravarRegistros(0, sim::registrosDeExemplo(2));
-        sim::SimuladorUsbDalvex simulador(adaptador);
-        ASSERT_TRUE(simulador.iniciar());
-        const QString porta = caso.presente ? simulador.caminhoPorta() : raiz.filePath("sem-porta");
-        const QString relato = rodar({"1", "3", "0", "0"}, porta);
-        EXPECT_TRUE(relato.contains(caso.relatado)) << relato.toStdString();
-        EXPECT_EQ(ler(prog("RegistrosDX.txt")), caso.arquivo);
-        EXPECT_EQ(simulador.adaptador().lidos, caso.presente ? QList<int>{0} : QList<int>{});
-        EXPECT_EQ(simulador.adaptador().apagados, QList<int>{}) << "a collection never erases";
-    }
+    sim::AdaptadorUsbDalvex adaptador(2, 4);
+    adaptador.gravarRegistros(0, sim::registrosDeExemplo(2));
+    sim::SimuladorUsbDalvex simulador(adaptador);
+    ASSERT_TRUE(simulador.iniciar());
+    const QString relato = rodar({"1", "3", "0", "0"}, simulador.caminhoPorta());
+    EXPECT_TRUE(relato.contains(QStringLiteral("mdalvex: conectado"))) << relato.toStdString();
+    EXPECT_TRUE(relato.contains(QStringLiteral("mdalvex: OK. "))) << relato.toStdString();
+    EXPECT_EQ(
+        ler(prog("RegistrosDX.txt")),
+        QStringLiteral("01/01/2007 06:00 00000000000001 04E\r\n02/02/2007 07:01 00000000000002 04S\r\n"));
+    EXPECT_EQ(simulador.adaptador().lidos, QList<int>{0});
+    EXPECT_EQ(simulador.adaptador().apagados, QList<int>{}) << "a collection never erases";
+}
+
+TEST_F(MdalvexUsb, SemAdaptadorAJanelaContinuaEsperando) {
+    QProcess processo;
+    iniciar(processo, {"1", "3", "0", "0"}, raiz.filePath("sem-porta"));
+    ASSERT_TRUE(processo.waitForStarted());
+    // Several ticks of the USB window's timer go by without an adapter; the program waits for it.
+    EXPECT_FALSE(processo.waitForFinished(2500));
+    EXPECT_EQ(processo.state(), QProcess::Running);
+    processo.kill();
+    processo.waitForFinished();
+    const QString relato = QString::fromUtf8(processo.readAllStandardError());
+    EXPECT_EQ(relato.count(QStringLiteral("mdalvex: Não conectado")), 1) << relato.toStdString();
+    EXPECT_FALSE(QFile::exists(prog("RegistrosDX.txt")));
 }
 
 } // namespace

@@ -48,7 +48,10 @@ TEST(RemocaoCartucho, PelaArvoreDeDispositivos) {
         QByteArray autorizadoDoAdaptador;
     } casos[] = {
         {"adaptador encontrado e desautorizado",
-         {{"1-1", "0451", "3410", true}, {"1-2", "1234", "3410", true}}, 0, true, "0\n"},
+         {{"1-1", "0451", "3410", true}, {"1-2", "1234", "3410", true}},
+         0,
+         true,
+         "0\n"},
         {"nenhum adaptador: sucesso sem remocao", {{"1-2", "1234", "3410", true}}, 0, false, ""},
         {"sem permissao de escrita: falha", {{"1-1", "0451", "3410", false}}, 1, false, ""},
     };

@@ -1,6 +1,7 @@
 #include "frm_arquivo.h"
 
 #include "frm_serial.h"
+#include "frm_usb.h"
 
 #include <QLabel>
 #include <QTextStream>
@@ -74,6 +75,23 @@ void TFrmArquivo::executarSerial(const QString& porta, int relogio,
 
 void TFrmArquivo::relatarEstado(const QString& estado) {
     relatar(estado);
+}
+
+void TFrmArquivo::executarUsb(EnlaceUsb& enlace, const QString& arquivoSaida, const PassoUsb& passo) {
+    // The USB window's status also reaches the label, once per change rather than once per tick.
+    QString anterior;
+    TfrmUsb janela(
+        enlace, arquivoSaida,
+        [&](const std::function<void(const QString&)>& barra) {
+            return passo([&](const QString& texto) {
+                barra(texto);
+                if (texto != anterior)
+                    mostrarLegenda(texto);
+                anterior = texto;
+            });
+        },
+        this);
+    janela.exec();
 }
 
 } // namespace cronvel::coletor

@@ -29,6 +29,7 @@ public:
     void executarSerial(const QString& porta, int relogio,
                         const std::function<void(EnlaceSerial&)>& operacao) override;
     void relatarEstado(const QString& estado) override;
+    void executarUsb(EnlaceUsb& enlace, const QString& arquivoSaida, const PassoUsb& passo) override;
 
     /// How the serial status window gets its texts (the active language).
     void definirTextos(EnlaceSerial::TextoDaChave texto) { texto_ = std::move(texto); }
