@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartucho_paralelo.h"
+#include "enlace_paralelo.h"
 #include "configuracao_dalvex.h"
 #include "enlace_serial.h"
 #include "enlace_usb.h"

@@ -277,7 +277,7 @@ TEST_F(ComunicacaoVorlen, coletaGravaPontosEArquivoEDepoisApagaNoRelogio) {
     EXPECT_EQ(pontos(), QStringList({"00139 2007-12-05 08:30", "00139 2007-12-06 18:01"}));
     // Collected punches carry the empty mark of imported ones, not the mark of punches typed by hand.
     const auto marcados = banco().consulta(QStringLiteral("PONTOS"),
-                                           QStringLiteral("SELECT rowid FROM PONTOS WHERE CONTROLE = ''"));
+                                           QStringLiteral("SELECT rowid FROM PONTOS WHERE COALESCE(CONTROLE, '') = ''"));
     ASSERT_TRUE(marcados.ok());
     EXPECT_EQ(marcados->size(), 2);
     EXPECT_EQ(lista, QStringList({"Iniciando coleta de dados", "", "Registros armazenados: 4", "",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartucho_paralelo.h"
+#include "enlace_paralelo.h"
 #include "cartucho_paralelo_dalvex.h"
 
 // The reader library's calls handed to a simulated parallel-port cartridge.

@@ -1,4 +1,4 @@
-#include "cartucho_paralelo.h"
+#include "enlace_paralelo.h"
 
 #include "enlace_usb.h"
 
