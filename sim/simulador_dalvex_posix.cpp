@@ -1,17 +1,14 @@
 #include "simulador_dalvex.h"
 
+#include "pseudoterminal_posix.h"
+
+#include <termios.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace cronvel::sim {
 
@@ -21,7 +18,6 @@ using Relogio = std::chrono::steady_clock;
 
 // One byte on the line: start bit, 8 data bits, stop bit.
 constexpr auto tempoPorByte = std::chrono::nanoseconds(10'000'000'000LL / SimuladorDalvex::baud);
-constexpr int esperaPollMs = 20;
 
 } // namespace
 
@@ -30,16 +26,13 @@ struct SimuladorDalvex::Private {
     RelogioDalvex relogio;
     std::atomic<bool> ritmoReal{false};
     std::atomic<bool> parando{false};
-    int mestre = -1;
-    int escravo = -1; // kept open so that the line survives the collector closing its port
-    QString caminho;
+    PseudoTerminal linha;
     std::thread servidor;
 
     void servir();
     bool enviar(const RespostaRelogio& resposta);
-    bool escreverTudo(const char* dados, qsizetype tamanho);
+    bool escreverTudo(const char* dados, qsizetype tamanho) { return linha.escreverTudo(dados, tamanho, parando); }
     bool escreverNoRitmo(const QByteArray& bytes);
-    void fecharTerminal();
 };
 
 SimuladorDalvex::SimuladorDalvex() : d(std::make_unique<Private>()) {}
@@ -51,19 +44,8 @@ SimuladorDalvex::~SimuladorDalvex() {
 bool SimuladorDalvex::iniciar(QString* erro) {
     if (d->servidor.joinable())
         return true;
-    char nome[256] = {};
-    if (openpty(&d->mestre, &d->escravo, nome, nullptr, nullptr) != 0) {
-        if (erro)
-            *erro = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!d->linha.abrir(B9600, erro))
         return false;
-    }
-    termios modo{};
-    tcgetattr(d->escravo, &modo);
-    cfmakeraw(&modo);
-    cfsetspeed(&modo, B9600);
-    tcsetattr(d->escravo, TCSANOW, &modo);
-    fcntl(d->mestre, F_SETFL, fcntl(d->mestre, F_GETFL) | O_NONBLOCK);
-    d->caminho = QString::fromLocal8Bit(nome);
     d->parando = false;
     d->servidor = std::thread([this] { d->servir(); });
     return true;
@@ -74,11 +56,11 @@ void SimuladorDalvex::parar() {
         return;
     d->parando = true;
     d->servidor.join();
-    d->fecharTerminal();
+    d->linha.fechar();
 }
 
 QString SimuladorDalvex::caminhoPorta() const {
-    return d->caminho;
+    return d->linha.caminho();
 }
 
 void SimuladorDalvex::definirRitmoReal(bool ligado) {
@@ -95,21 +77,10 @@ RelogioDalvex SimuladorDalvex::relogio() const {
     return d->relogio;
 }
 
-void SimuladorDalvex::Private::fecharTerminal() {
-    if (mestre >= 0)
-        ::close(mestre);
-    if (escravo >= 0)
-        ::close(escravo);
-    mestre = escravo = -1;
-}
-
 void SimuladorDalvex::Private::servir() {
     char buffer[512];
     while (!parando) {
-        pollfd p{mestre, POLLIN, 0};
-        if (::poll(&p, 1, esperaPollMs) <= 0 || !(p.revents & POLLIN))
-            continue;
-        const ssize_t lidos = ::read(mestre, buffer, sizeof buffer);
+        const qsizetype lidos = linha.ler(buffer, sizeof buffer);
         if (lidos <= 0)
             continue;
         QList<RespostaRelogio> respostas;
@@ -155,24 +126,6 @@ bool SimuladorDalvex::Private::escreverNoRitmo(const QByteArray& bytes) {
             enviados += lote;
         }
         std::this_thread::sleep_until(inicio + tempoPorByte * (enviados + 1));
-    }
-    return true;
-}
-
-bool SimuladorDalvex::Private::escreverTudo(const char* dados, qsizetype tamanho) {
-    while (tamanho > 0) {
-        if (parando)
-            return false;
-        const ssize_t escritos = ::write(mestre, dados, static_cast<size_t>(tamanho));
-        if (escritos > 0) {
-            dados += escritos;
-            tamanho -= escritos;
-            continue;
-        }
-        if (escritos < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd p{mestre, POLLOUT, 0};
-        ::poll(&p, 1, esperaPollMs);
     }
     return true;
 }

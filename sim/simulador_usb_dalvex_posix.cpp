@@ -1,22 +1,18 @@
 #include "simulador_usb_dalvex.h"
 
+#include "pseudoterminal_posix.h"
+
+#include <termios.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace cronvel::sim {
 
 namespace {
 
-constexpr int esperaPollMs = 20;
 
 } // namespace
 
@@ -26,13 +22,11 @@ struct SimuladorUsbDalvex::Private {
     mutable std::mutex trava;
     AdaptadorUsbDalvex adaptador;
     std::atomic<bool> parando{false};
-    int mestre = -1;
-    int escravo = -1; // kept open so that the line survives the collector closing its port
-    QString caminho;
+    PseudoTerminal linha;
     std::thread servidor;
 
     void servir();
-    bool escreverTudo(const char* dados, qsizetype tamanho);
+    bool escreverTudo(const char* dados, qsizetype tamanho) { return linha.escreverTudo(dados, tamanho, parando); }
 };
 
 SimuladorUsbDalvex::SimuladorUsbDalvex(AdaptadorUsbDalvex adaptador)
@@ -45,19 +39,8 @@ SimuladorUsbDalvex::~SimuladorUsbDalvex() {
 bool SimuladorUsbDalvex::iniciar(QString* erro) {
     if (d->servidor.joinable())
         return true;
-    char nome[256] = {};
-    if (openpty(&d->mestre, &d->escravo, nome, nullptr, nullptr) != 0) {
-        if (erro)
-            *erro = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!d->linha.abrir(B57600, erro))
         return false;
-    }
-    termios modo{};
-    tcgetattr(d->escravo, &modo);
-    cfmakeraw(&modo);
-    cfsetspeed(&modo, B57600);
-    tcsetattr(d->escravo, TCSANOW, &modo);
-    fcntl(d->mestre, F_SETFL, fcntl(d->mestre, F_GETFL) | O_NONBLOCK);
-    d->caminho = QString::fromLocal8Bit(nome);
     d->parando = false;
     d->servidor = std::thread([this] { d->servir(); });
     return true;
@@ -68,15 +51,11 @@ void SimuladorUsbDalvex::parar() {
         return;
     d->parando = true;
     d->servidor.join();
-    if (d->mestre >= 0)
-        ::close(d->mestre);
-    if (d->escravo >= 0)
-        ::close(d->escravo);
-    d->mestre = d->escravo = -1;
+    d->linha.fechar();
 }
 
 QString SimuladorUsbDalvex::caminhoPorta() const {
-    return d->caminho;
+    return d->linha.caminho();
 }
 
 void SimuladorUsbDalvex::alterar(const std::function<void(AdaptadorUsbDalvex&)>& mudanca) {
@@ -92,10 +71,7 @@ AdaptadorUsbDalvex SimuladorUsbDalvex::adaptador() const {
 void SimuladorUsbDalvex::Private::servir() {
     char buffer[512];
     while (!parando) {
-        pollfd p{mestre, POLLIN, 0};
-        if (::poll(&p, 1, esperaPollMs) <= 0 || !(p.revents & POLLIN))
-            continue;
-        const ssize_t lidos = ::read(mestre, buffer, sizeof buffer);
+        const qsizetype lidos = linha.ler(buffer, sizeof buffer);
         if (lidos <= 0)
             continue;
         QByteArray resposta;
@@ -106,24 +82,6 @@ void SimuladorUsbDalvex::Private::servir() {
         if (!escreverTudo(resposta.constData(), resposta.size()))
             return;
     }
-}
-
-bool SimuladorUsbDalvex::Private::escreverTudo(const char* dados, qsizetype tamanho) {
-    while (tamanho > 0) {
-        if (parando)
-            return false;
-        const ssize_t escritos = ::write(mestre, dados, static_cast<size_t>(tamanho));
-        if (escritos > 0) {
-            dados += escritos;
-            tamanho -= escritos;
-            continue;
-        }
-        if (escritos < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd p{mestre, POLLOUT, 0};
-        ::poll(&p, 1, esperaPollMs);
-    }
-    return true;
 }
 
 } // namespace cronvel::sim
