@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -63,6 +64,18 @@ bool PseudoTerminal::escreverTudo(const char* dados, qsizetype tamanho, const st
         ::poll(&p, 1, esperaMs);
     }
     return true;
+}
+
+SinaisDeParada::SinaisDeParada() {
+    sigemptyset(&m_sinais);
+    sigaddset(&m_sinais, SIGINT);
+    sigaddset(&m_sinais, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &m_sinais, nullptr);
+}
+
+void SinaisDeParada::aguardar() {
+    int sinal = 0;
+    sigwait(&m_sinais, &sinal);
 }
 
 } // namespace cronvel::sim

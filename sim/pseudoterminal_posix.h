@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <csignal>
 
 namespace cronvel::sim {
 
@@ -36,6 +37,18 @@ private:
     int m_mestre = -1;
     int m_escravo = -1;
     QString m_caminho;
+};
+
+/// Ctrl+C and termination requests held back from the moment of construction, so that a demonstration
+/// program can serve its line and stop cleanly when one of them arrives.
+class SinaisDeParada {
+public:
+    SinaisDeParada();
+    /// Waits for Ctrl+C or a termination request.
+    void aguardar();
+
+private:
+    sigset_t m_sinais;
 };
 
 } // namespace cronvel::sim

@@ -1,11 +1,10 @@
 // sim-dalvex: a Dalvex clock on a pseudo-terminal, for demonstrations and manual tests.
+#include "pseudoterminal_posix.h"
 #include "simulador_dalvex.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
-
-#include <csignal>
 
 using cronvel::sim::SimuladorDalvex;
 
@@ -41,12 +40,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // Stop cleanly on Ctrl+C or a termination request: block them here and wait for one below.
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGINT);
-    sigaddset(&sinais, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    // Stop cleanly on Ctrl+C or a termination request: held back here, waited for below.
+    cronvel::sim::SinaisDeParada parada;
 
     SimuladorDalvex simulador;
     simulador.alterar([&](cronvel::sim::RelogioDalvex& r) {
@@ -60,8 +55,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     saida << simulador.caminhoPorta() << Qt::endl;
-    int sinal = 0;
-    sigwait(&sinais, &sinal);
+    parada.aguardar();
     simulador.parar();
     return 0;
 }

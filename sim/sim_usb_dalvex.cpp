@@ -1,5 +1,6 @@
 // sim-usb-dalvex: a USB cartridge adapter on a pseudo-terminal, for demonstrations and manual tests;
 // point the collector at it with CRONVEL_PORTA_USB.
+#include "pseudoterminal_posix.h"
 #include "simulador_usb_dalvex.h"
 
 #include "relogio_dalvex.h"
@@ -7,8 +8,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
-
-#include <csignal>
 
 using cronvel::sim::AdaptadorUsbDalvex;
 using cronvel::sim::SimuladorUsbDalvex;
@@ -47,12 +46,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // Stop cleanly on Ctrl+C or a termination request: block them here and wait for one below.
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGINT);
-    sigaddset(&sinais, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    // Stop cleanly on Ctrl+C or a termination request: held back here, waited for below.
+    cronvel::sim::SinaisDeParada parada;
 
     // The punches fill the blocks in order, as the clock writes them.
     AdaptadorUsbDalvex adaptador(blocos, static_cast<quint8>(relogio));
@@ -67,8 +62,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     saida << simulador.caminhoPorta() << Qt::endl;
-    int sinal = 0;
-    sigwait(&sinais, &sinal);
+    parada.aguardar();
     simulador.parar();
     return 0;
 }
