@@ -3,7 +3,6 @@
 #include "carregador.h"
 #include "execucao.h"
 
-#include "core/datas.h"
 #include "core/storage/catalogue.h"
 
 #include <QHash>
