@@ -1,4 +1,5 @@
 #include "coletadireta.h"
+#include "core/arquivos.h"
 
 #include "core/storage/banco.h"
 
@@ -108,7 +109,7 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
     m_arquivoTexto = QDir(m_sessao.pastaTemp()).filePath(nomeTexto);
     QFile texto(m_arquivoTexto);
     if (!texto.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_dialogo.erro(dadosInvalidos + u'\n' + texto.errorString());
+        m_dialogo.erro(dadosInvalidos + u'\n' + erroDoArquivo(texto));
         return std::nullopt;
     }
     if (!abrirPorta())
@@ -143,7 +144,7 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
                 const QString linha = decodificado->linha();
                 m_lista.acrescentar(linha);
                 if (texto.write(linha.toLatin1() + "\r\n") < 0 || !texto.flush()) {
-                    m_dialogo.erro(dadosInvalidos + u'\n' + texto.errorString());
+                    m_dialogo.erro(dadosInvalidos + u'\n' + erroDoArquivo(texto));
                     return std::nullopt;
                 }
                 ++contagem.total;
@@ -172,7 +173,7 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
     }
     // The cartridge is erased only once its punches are committed.
     if (!transacao.confirmar()) {
-        m_dialogo.erro(dadosInvalidos + u'\n' + banco->conexao().lastError().text());
+        m_dialogo.erro(dadosInvalidos + u'\n' + transacao.erro());
         return std::nullopt;
     }
     if (contagem.validos > 0) {

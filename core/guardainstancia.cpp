@@ -1,18 +1,38 @@
 #include "guardainstancia.h"
 
+#include "travaescrita.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace cronvel {
 
+namespace {
+
+/// The lock file of a program folder, by the folder's real path: the same folder reached through a
+/// link, or not created yet, still has one lock.
+QString arquivoDaTrava(const QString& pastaPrograma) {
+    QDir().mkpath(pastaPrograma);
+    const QString real = QFileInfo(pastaPrograma).canonicalFilePath();
+    return QDir(real.isEmpty() ? pastaPrograma : real).filePath(QStringLiteral("cronvel.lck"));
+}
+
+} // namespace
+
 GuardaInstancia::GuardaInstancia(const QString& pastaPrograma)
-    : m_trava(std::make_unique<QLockFile>(QDir(pastaPrograma).filePath(QStringLiteral("cronvel.lck")))) {
+    : m_trava(std::make_unique<QLockFile>(arquivoDaTrava(pastaPrograma))) {
     m_trava->setStaleLockTime(0); // a lock left by a copy that died is taken over
 }
 
 bool GuardaInstancia::adquirir() { return m_trava->tryLock(0); }
 
-QString GuardaInstancia::mensagemRecusa() {
-    return QStringLiteral("O Cronvel já está em execução nesta pasta de programa. Use a janela já aberta.");
+QString GuardaInstancia::mensagemRecusa() const {
+    if (m_trava->error() != QLockFile::LockFailedError)
+        return QStringLiteral("Não foi possível usar a pasta do programa %1: a trava %2 não pode ser criada.")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_trava->fileName()).absolutePath()),
+                 QDir::toNativeSeparators(m_trava->fileName()));
+    return QStringLiteral("O Cronvel já está em execução nesta pasta de programa (%1). Use a janela já aberta.")
+        .arg(quemTrava(*m_trava));
 }
 
 } // namespace cronvel

@@ -11,9 +11,10 @@ namespace cronvel {
 class GuardaInstancia {
 public:
     explicit GuardaInstancia(const QString& pastaPrograma);
-    /// False when another copy holds the program folder.
+    /// False when another copy holds the program folder (or its lock cannot be made).
     bool adquirir();
-    static QString mensagemRecusa();
+    /// Why `adquirir` failed: the copy that holds the folder, or the lock that could not be made.
+    QString mensagemRecusa() const;
 
 private:
     std::unique_ptr<QLockFile> m_trava;

@@ -33,7 +33,7 @@ std::optional<Motor> iniciarMotor(const QString& pastaPrograma) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return std::nullopt;
     auto programa = pasta::abrirPreparada(pastaPrograma);
-    auto temp = storage::Banco::abrir(pasta::temp(pastaPrograma), storage::Lugar::Temp);
+    auto temp = storage::Banco::abrirTrabalho(pasta::temp(pastaPrograma));
     if (!programa || !temp)
         return std::nullopt;
     return Motor{programa.valor(), temp.valor()};

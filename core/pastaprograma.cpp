@@ -50,13 +50,12 @@ Status preparar(const QString& p) {
     for (const QString& d : {p, dados(p), temp(p), fotos(p), regant(p)})
         if (!QDir().mkpath(d))
             return Status::falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(d)));
-    for (const auto& [local, lugar] : {std::pair{p, storage::Lugar::Programa}, std::pair{temp(p), storage::Lugar::Temp}}) {
-        auto banco = storage::Banco::abrir(local, lugar);
-        if (!banco)
-            return Status::falha(banco.erro());
-        if (Status s = banco.valor()->completarCatalogo(); !s)
-            return s;
-    }
+    // The work tables are not here: each run opens its own under TEMP (Banco::abrirTrabalho).
+    auto banco = storage::Banco::abrir(p, storage::Lugar::Programa);
+    if (!banco)
+        return Status::falha(storage::mensagemBancoInutilizavel(QStringLiteral("da pasta do programa"), banco.erro()));
+    if (Status s = banco.valor()->completarCatalogo(); !s)
+        return s;
     return storage::modelo::garantir(p);
 }
 

@@ -1,7 +1,8 @@
 #include "senhas.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
+
+#include <sodium.h>
 
 namespace cronvel {
 
@@ -15,9 +16,25 @@ const QString S_OPERADOR = QStringLiteral("S_OPERADOR");
 const QString prefixoHash = QStringLiteral("$cv1$");
 constexpr int tamanhoSenha = 8;
 
-QString resumo(const QString& sal, const QString& senha) {
+const QString prefixoArgon = QStringLiteral("$argon2id$");
+
+/// The salted SHA-256 of the first installations, still accepted until its owner logs in again.
+QString resumoAntigo(const QString& sal, const QString& senha) {
     return QString::fromLatin1(
         QCryptographicHash::hash((sal + QLatin1Char(':') + senha).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool confereAntigo(const QString& armazenada, const QString& entrada) {
+    if (!armazenada.startsWith(prefixoHash))
+        return armazenada == entrada;
+    const QString resto = armazenada.mid(prefixoHash.size());
+    const QString sal = resto.section(QLatin1Char('$'), 0, 0);
+    return resto.section(QLatin1Char('$'), 1) == resumoAntigo(sal, entrada);
+}
+
+bool iniciarSodium() {
+    static const bool iniciado = sodium_init() >= 0;
+    return iniciado;
 }
 } // namespace
 
@@ -38,19 +55,28 @@ Senhas::Senhas(std::shared_ptr<storage::Banco> bancoPrograma) : m_banco(std::mov
 QString Senhas::normalizar(const QString& entrada) { return entrada.left(tamanhoSenha).toUpper(); }
 
 QString Senhas::codificar(const QString& senha) {
-    if (senha.isEmpty())
+    if (senha.isEmpty() || !iniciarSodium())
         return {};
-    const quint64 n = QRandomGenerator::system()->generate64();
-    const QString sal = QString::number(n, 16).rightJustified(16, QLatin1Char('0'));
-    return prefixoHash + sal + QLatin1Char('$') + resumo(sal, senha);
+    // Argon2id, slow and memory-hard on purpose: a stolen cronvel.db does not give its passwords away.
+    char texto[crypto_pwhash_STRBYTES];
+    const QByteArray bytes = senha.toUtf8();
+    if (crypto_pwhash_str(texto, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return QString::fromLatin1(texto);
 }
 
 bool Senhas::confere(const QString& armazenada, const QString& entrada) {
-    if (!armazenada.startsWith(prefixoHash))
-        return armazenada == entrada;
-    const QString resto = armazenada.mid(prefixoHash.size());
-    const QString sal = resto.section(QLatin1Char('$'), 0, 0);
-    return resto.section(QLatin1Char('$'), 1) == resumo(sal, entrada);
+    if (!armazenada.startsWith(prefixoArgon))
+        return confereAntigo(armazenada, entrada);
+    const QByteArray texto = armazenada.toLatin1();
+    const QByteArray bytes = entrada.toUtf8();
+    return iniciarSodium() &&
+           crypto_pwhash_str_verify(texto.constData(), bytes.constData(), quint64(bytes.size())) == 0;
+}
+
+bool Senhas::formaAntiga(const QString& armazenada) {
+    return !armazenada.isEmpty() && !armazenada.startsWith(prefixoArgon);
 }
 
 storage::Registro Senhas::linha() const {
@@ -58,12 +84,19 @@ storage::Registro Senhas::linha() const {
     return linhas && !linhas.valor().isEmpty() ? linhas.valor().first() : storage::Registro();
 }
 
-bool Senhas::ehSupervisor(const QString& entrada) const {
-    return confere(linha().texto(S_MASTER), normalizar(entrada));
-}
+bool Senhas::ehSupervisor(const QString& entrada) const { return confereERenova(S_MASTER, normalizar(entrada)); }
 
-bool Senhas::ehOperador(const QString& entrada) const {
-    return confere(linha().texto(S_OPERADOR), normalizar(entrada));
+bool Senhas::ehOperador(const QString& entrada) const { return confereERenova(S_OPERADOR, normalizar(entrada)); }
+
+bool Senhas::confereERenova(const QString& campo, const QString& entrada) const {
+    const storage::Registro r = linha();
+    const QString armazenada = r.texto(campo);
+    if (!confere(armazenada, entrada))
+        return false;
+    // A password kept the old way is stored anew, the slow way, now that its owner has typed it.
+    if (formaAntiga(armazenada) && !r.vazio())
+        m_banco->editar(CONTROL, r.rowid(), {{campo, codificar(entrada)}});
+    return true;
 }
 
 NivelOperador Senhas::conferir(const QString& entrada) const {

@@ -15,9 +15,10 @@ enum class NivelOperador { Cancelado, Operador, Supervisor };
 /// Text of a level as the status bar shows it.
 QString textoNivel(NivelOperador nivel);
 
-/// The two passwords of the installation (CONTROL, program folder). They are kept as salted hashes;
-/// a value that is not a hash (filled by other means) compares as plain text, and an empty value is
-/// the empty password.
+/// The two passwords of the installation (CONTROL, program folder). They are kept as Argon2id hashes;
+/// the salted SHA-256 of older installations and a value that is not a hash (filled by other means,
+/// compared as plain text) are still accepted and stored anew as Argon2id when their owner logs in.
+/// An empty value is the empty password.
 class Senhas {
 public:
     explicit Senhas(std::shared_ptr<storage::Banco> bancoPrograma);
@@ -37,9 +38,13 @@ public:
     static QString normalizar(const QString& entrada);
     static QString codificar(const QString& senha);
     static bool confere(const QString& armazenada, const QString& entrada);
+    /// Whether a stored value is of an older, faster kind that is replaced at the next login.
+    static bool formaAntiga(const QString& armazenada);
 
 private:
     storage::Registro linha() const;
+    /// Checks `entrada` against `campo` and, when it matches a value of an older kind, stores it anew.
+    bool confereERenova(const QString& campo, const QString& entrada) const;
     Status gravar(const QString& campo, const QString& nova);
     std::shared_ptr<storage::Banco> m_banco;
 };

@@ -45,9 +45,11 @@ QString Sessao::pastaEmpresa() const {
 
 Status Sessao::abrirEmpresa(const Empresa& empresa) {
     const QString destino = pasta::empresa(m_pastaPrograma, empresa.codigo);
-    auto banco = storage::Banco::abrir(destino, storage::Lugar::Empresa);
+    // Only the creation of a company makes its database: a missing one is a loss to report, not to hide.
+    auto banco = storage::Banco::abrir(destino, storage::Lugar::Empresa, storage::Abertura::Existente);
     if (!banco)
-        return Status::falha(banco.erro());
+        return Status::falha(
+            storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(empresa.codigo), banco.erro()));
     // A company made by an older template gains the tables added since.
     if (Status s = banco.valor()->completarCatalogo(); !s)
         return s;
@@ -70,7 +72,7 @@ Resultado<std::unique_ptr<Sessao>> abrirSessao(const Caminhos& caminhos, const Q
     auto programa = pasta::abrirPreparada(caminhos.pastaPrograma);
     if (!programa)
         return R::falha(programa.erro());
-    auto temp = storage::Banco::abrir(pasta::temp(caminhos.pastaPrograma), storage::Lugar::Temp);
+    auto temp = storage::Banco::abrirTrabalho(pasta::temp(caminhos.pastaPrograma));
     if (!temp)
         return R::falha(temp.erro());
     const auto empresa = Empresas(programa.valor(), caminhos.pastaPrograma).buscar(codigo);

@@ -126,7 +126,7 @@ Status EditorPeriodo::recriarTrabalho() {
             return Status::falha(g.mensagem);
         d.rowid = g.rowid;
     }
-    return transacao.confirmar() ? Status() : Status::falha(m_temp->conexao().lastError().text());
+    return transacao.confirmar() ? Status() : Status::falha(transacao.erro());
 }
 
 void EditorPeriodo::fechar() {
@@ -269,7 +269,7 @@ Status EditorPeriodo::gravar() {
             return falhar(g.mensagem);
     }
     if (!transacao.confirmar())
-        return falhar(m_empresa->conexao().lastError().text());
+        return falhar(transacao.erro());
     m_alterado = false;
     m_dialogo.informa(QStringLiteral("Processo concluído!"));
     return {};

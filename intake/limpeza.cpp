@@ -2,6 +2,8 @@
 
 #include "manutencao.h"
 
+#include "core/travaescrita.h"
+
 #include "core/datas.h"
 #include "core/storage/catalogue.h"
 
@@ -29,10 +31,10 @@ std::optional<int> minutos(const QString& hora) {
 /// "yyyy/mm/dd hh:mm": the typed "dd/mm/yyyy hh:mm" in a form whose text order is time order.
 QString chaveOrdenavel(const QDateTime& momento) { return momento.toString(QStringLiteral("yyyy/MM/dd HH:mm")); }
 
-bool confirmarTransacao(Banco& banco, Transacao& transacao, Dialogo& dialogo, Status& status) {
+bool confirmarTransacao(Transacao& transacao, Dialogo& dialogo, Status& status) {
     if (transacao.confirmar())
         return true;
-    status = falhar(dialogo, banco.conexao().lastError().text());
+    status = falhar(dialogo, transacao.erro());
     return false;
 }
 
@@ -49,6 +51,9 @@ Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTol
                                                       "WHERE HORABATIDA <> '' ORDER BY MATRICULA, DIA, HORABATIDA"));
     if (!pontos)
         return falhar(dialogo, pontos.erro());
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return falhar(dialogo, trava.erro());
     Transacao transacao(banco);
     if (Status s = banco.criarTabela(*storage::tabela(QStringLiteral("TEMP"), storage::Lugar::Empresa)); !s)
         return falhar(dialogo, s.erro());
@@ -85,7 +90,7 @@ Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTol
         !g.ok())
         return falhar(dialogo, g.mensagem);
     Status status;
-    if (!confirmarTransacao(banco, transacao, dialogo, status))
+    if (!confirmarTransacao(transacao, dialogo, status))
         return status;
     dialogo.informa(QStringLiteral("Processo concluído!"));
     return {};
@@ -105,6 +110,9 @@ Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const QString& t
         return falhar(dialogo, mensagemNaoData(textoFim));
     const QString chaveInicio = chaveOrdenavel(*inicio);
     const QString chaveFim = chaveOrdenavel(*fim);
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return falhar(dialogo, trava.erro());
     Transacao transacao(banco);
     // The row key is built the same way from the stored date and the punch text, and compared as text.
     const Gravacao pontos = banco.executa(
@@ -120,7 +128,7 @@ Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const QString& t
     if (!turnos.ok())
         return falhar(dialogo, turnos.mensagem);
     Status status;
-    confirmarTransacao(banco, transacao, dialogo, status);
+    confirmarTransacao(transacao, dialogo, status);
     return status;
 }
 
@@ -143,6 +151,9 @@ Status excluirMovimentos(Banco& banco, Dialogo& dialogo, const QString& textoLim
         {movimentos.horarioMovel, "TURNOS", "DELETE FROM TURNOS WHERE DATA <= :PERIODO",
          limite->toString(QStringLiteral("yyyy/MM/dd"))},
     };
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return falhar(dialogo, trava.erro());
     Transacao transacao(banco);
     for (const auto& e : exclusoes) {
         if (!e.marcado)
@@ -153,7 +164,7 @@ Status excluirMovimentos(Banco& banco, Dialogo& dialogo, const QString& textoLim
             return falhar(dialogo, g.mensagem);
     }
     Status status;
-    if (!confirmarTransacao(banco, transacao, dialogo, status))
+    if (!confirmarTransacao(transacao, dialogo, status))
         return status;
     dialogo.informa(QStringLiteral("Processo de exclusão concluído!"));
     return {};

@@ -1,5 +1,7 @@
 #include "manutencao.h"
 
+#include "core/travaescrita.h"
+
 #include "core/datas.h"
 #include "core/storage/catalogue.h"
 
@@ -126,6 +128,11 @@ Status salvarObservacao(Banco& banco, const QString& matricula, const QDate& dia
 
 Status ConsistePontos(Banco& banco, Dialogo& dialogo) {
     const QString fim = QStringLiteral("Fim de Processamento !");
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava) {
+        dialogo.erro(QStringLiteral("Os pontos não foram alterados: %1").arg(trava.erro()));
+        return Status::falha(trava.erro());
+    }
     const auto progresso = dialogo.progresso(QStringLiteral("Consiste"), 0, false);
     progresso->avancar(0, QStringLiteral("Verificando pontos repetidos..."));
     Transacao transacao(banco);
@@ -151,7 +158,7 @@ Status ConsistePontos(Banco& banco, Dialogo& dialogo) {
             status = Status::falha(g.mensagem);
     }
     if (status && !transacao.confirmar())
-        status = Status::falha(banco.conexao().lastError().text());
+        status = Status::falha(transacao.erro());
     if (!status) {
         transacao.desfazer();
         dialogo.erro(QStringLiteral("Os pontos não foram alterados: %1").arg(status.erro()));
@@ -211,7 +218,7 @@ Status lancarJustificativas(Banco& banco, Dialogo& dialogo, const Justificativa&
             if (const Gravacao g = justificarDia(banco, matricula, dia, j); !g.ok())
                 return falhar(dialogo, mensagemGravacao(g));
     if (!transacao.confirmar())
-        return falhar(dialogo, banco.conexao().lastError().text());
+        return falhar(dialogo, transacao.erro());
     dialogo.informa(j.matricula.isEmpty() ? QStringLiteral("Lançamentos de justificativas concluído!")
                                           : QStringLiteral("Lançamento de justificativas concluído!"));
     return {};

@@ -1,7 +1,10 @@
 #include "banco.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QLockFile>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -72,22 +75,111 @@ void ligarParametros(QSqlQuery& query, const QVariantMap& parametros) {
 
 } // namespace
 
-Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar) {
+Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar, Abertura abertura) {
+    using R = Resultado<std::shared_ptr<Banco>>;
     if (!QDir(pasta).exists())
-        return Resultado<std::shared_ptr<Banco>>::falha(
-            QStringLiteral("Pasta de dados não encontrada: %1").arg(QDir::toNativeSeparators(pasta)));
+        return R::falha(abertura == Abertura::Existente
+                            ? QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(pasta))
+                            : QStringLiteral("Pasta de dados não encontrada: %1").arg(QDir::toNativeSeparators(pasta)));
     static QAtomicInteger<int> sequencia = 0;
     const QString conexao = QStringLiteral("cronvel-%1").arg(sequencia.fetchAndAddRelaxed(1));
     std::shared_ptr<Banco> banco(new Banco(QDir(pasta).absolutePath(), lugar, conexao));
+    const QFileInfo info(banco->arquivo());
+    const QString nome = QDir::toNativeSeparators(banco->arquivo());
+    if (abertura == Abertura::Existente && !info.exists())
+        return R::falha(QStringLiteral("o arquivo %1 não existe").arg(nome));
+    // The engine takes an empty file for a new database; only a program that creates one may do so.
+    if (abertura == Abertura::Existente && info.size() == 0)
+        return R::falha(QStringLiteral("o arquivo %1 está vazio").arg(nome));
+    const bool existia = info.exists() && info.size() > 0;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
     db.setDatabaseName(banco->arquivo());
     if (!db.open())
-        return Resultado<std::shared_ptr<Banco>>::falha(
-            QStringLiteral("Não foi possível abrir %1: %2").arg(banco->arquivo(), db.lastError().text()));
+        return R::falha(QStringLiteral("não foi possível abrir %1 (%2)").arg(nome, banco->mensagemDoErro(db.lastError())));
+    // Checked before anything writes to it: a damaged page must not be written on.
+    if (existia)
+        if (Status s = banco->verificar(Verificacao::Rapida); !s)
+            return R::falha(s.erro());
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // A write that meets another program's write waits for it a little instead of failing at once.
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
     return banco;
+}
+
+namespace {
+
+const QString prefixoTrabalho = QStringLiteral("trabalho-");
+const QString travaTrabalho = QStringLiteral("em-uso.lck");
+
+/// Removes the work folders under `pastaTemp` whose run has ended: their lock is free or was left by
+/// a process that no longer exists.
+void removerTrabalhosAbandonados(const QString& pastaTemp) {
+    const QDir temp(pastaTemp);
+    for (const QString& nome : temp.entryList({prefixoTrabalho + QLatin1Char('*')}, QDir::Dirs)) {
+        const QString pasta = temp.filePath(nome);
+        // A folder without its lock may belong to a run that is still taking it.
+        const QFileInfo lock(QDir(pasta).filePath(travaTrabalho));
+        if (!lock.exists() && QFileInfo(pasta).lastModified().secsTo(QDateTime::currentDateTime()) < 3600)
+            continue;
+        QLockFile trava(lock.filePath());
+        trava.setStaleLockTime(0);
+        if (trava.tryLock(0)) {
+            trava.unlock();
+            QDir(pasta).removeRecursively();
+        }
+    }
+}
+
+/// A run's work folder, its lock and its database; the folder is removed once the database is closed.
+struct Trabalho {
+    QString pasta;
+    std::unique_ptr<QLockFile> trava;
+    std::shared_ptr<Banco> banco;
+
+    ~Trabalho() {
+        banco.reset();
+        trava.reset();
+        QDir(pasta).removeRecursively();
+    }
+};
+
+} // namespace
+
+Resultado<std::shared_ptr<Banco>> Banco::abrirTrabalho(const QString& pastaTemp) {
+    using R = Resultado<std::shared_ptr<Banco>>;
+    if (!QDir().mkpath(pastaTemp))
+        return R::falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pastaTemp)));
+    removerTrabalhosAbandonados(pastaTemp);
+    auto trabalho = std::make_shared<Trabalho>();
+    for (int n = 0; trabalho->pasta.isEmpty(); ++n) {
+        const QString candidata = QDir(pastaTemp).filePath(
+            prefixoTrabalho + QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(n));
+        if (!QFileInfo::exists(candidata) && QDir().mkdir(candidata))
+            trabalho->pasta = candidata;
+        else if (n > 1000)
+            return R::falha(
+                QStringLiteral("Não foi possível criar uma pasta de trabalho em %1.").arg(QDir::toNativeSeparators(pastaTemp)));
+    }
+    trabalho->trava = std::make_unique<QLockFile>(QDir(trabalho->pasta).filePath(travaTrabalho));
+    if (!trabalho->trava->tryLock(0))
+        return R::falha(QStringLiteral("Não foi possível reservar a pasta de trabalho %1.")
+                            .arg(QDir::toNativeSeparators(trabalho->pasta)));
+    auto banco = abrir(trabalho->pasta, Lugar::Temp);
+    if (!banco)
+        return banco;
+    if (Status s = banco.valor()->completarCatalogo(); !s)
+        return R::falha(s.erro());
+    trabalho->banco = banco.valor();
+    // The caller holds the database; the folder and its lock live exactly as long as it does.
+    return std::shared_ptr<Banco>(trabalho, trabalho->banco.get());
+}
+
+QString mensagemBancoInutilizavel(const QString& qual, const QString& causa) {
+    return QStringLiteral("O banco de dados %1 não foi encontrado ou está danificado: %2. "
+                          "Restaure uma cópia de segurança.")
+        .arg(qual, causa);
 }
 
 Banco::Banco(QString pasta, Lugar lugar, QString conexao)
@@ -138,7 +230,7 @@ Status Banco::criarTabela(const Tabela& def) {
     if (Status s = criarIndices(def); !s)
         return s;
     if (!transacao.confirmar())
-        return Status::falha(conexao().lastError().text());
+        return Status::falha(transacao.erro());
     m_definicoes.insert(chaveNome(def.nome), def);
     return {};
 }
@@ -223,7 +315,7 @@ Status Banco::reindexar(const QString& nome) {
     if (Status s = criarIndices(*def); !s)
         return s;
     if (!transacao.confirmar())
-        return Status::falha(conexao().lastError().text());
+        return Status::falha(transacao.erro());
     return {};
 }
 
@@ -236,6 +328,32 @@ Status Banco::compactar() {
     if (!q.exec(QStringLiteral("VACUUM")))
         return Status::falha(q.lastError().text());
     return {};
+}
+
+Status Banco::verificar(Verificacao verificacao) const {
+    const QString nome = QDir::toNativeSeparators(arquivo());
+    QSqlQuery q(conexao());
+    q.setForwardOnly(true);
+    const bool executou = q.exec(verificacao == Verificacao::Rapida ? QStringLiteral("PRAGMA quick_check(20)")
+                                                                    : QStringLiteral("PRAGMA integrity_check(20)"));
+    if (!executou) {
+        const int primario = q.lastError().nativeErrorCode().toInt() & 0xFF;
+        if (primario == 26) // not a database
+            return Status::falha(QStringLiteral("o arquivo %1 não é um banco de dados").arg(nome));
+        return Status::falha(QStringLiteral("o arquivo %1 está danificado (%2; a Reindexação não corrige este "
+                                            "problema)")
+                                 .arg(nome, q.lastError().databaseText()));
+    }
+    QStringList problemas;
+    while (q.next()) {
+        const QString linha = q.value(0).toString();
+        if (linha != QLatin1String("ok"))
+            problemas << linha;
+    }
+    if (problemas.isEmpty())
+        return {};
+    return Status::falha(QStringLiteral("o arquivo %1 está danificado (%2; a Reindexação não corrige este problema)")
+                             .arg(nome, problemas.first()));
 }
 
 QVariant Banco::paraBanco(const Campo& campo, const QVariant& valor) {
@@ -469,7 +587,39 @@ Gravacao Banco::gravacaoDoErro(const QSqlError& erro) const {
         const QString campo = texto.section(QLatin1Char('.'), -1).trimmed();
         return {ErroGravacao::CampoObrigatorio, campo, texto, 0, 0};
     }
-    return Gravacao::falha(erro.text());
+    return Gravacao::falha(mensagemDoErro(erro));
+}
+
+QString Banco::mensagemDoErro(const QSqlError& erro) const {
+    const QString nome = QDir::toNativeSeparators(arquivo());
+    // Primary SQLite result codes; the extended codes keep them in their low byte.
+    switch (erro.nativeErrorCode().toInt() & 0xFF) {
+    case 13:
+        return QStringLiteral("Não há espaço livre no disco para gravar o banco de dados %1. Libere espaço e "
+                              "tente novamente; nada do que estava sendo gravado foi guardado.")
+            .arg(nome);
+    case 11:
+        return QStringLiteral("O banco de dados %1 está danificado. Restaure uma cópia de segurança; a "
+                              "Reindexação não corrige este problema.")
+            .arg(nome);
+    case 26:
+        return QStringLiteral("O arquivo %1 não é um banco de dados. Restaure uma cópia de segurança.").arg(nome);
+    case 5:
+    case 6:
+        return QStringLiteral("O banco de dados %1 está em uso por outro programa. Tente novamente em instantes.")
+            .arg(nome);
+    case 8:
+        return QStringLiteral("O banco de dados %1 não pode ser alterado: o arquivo ou a pasta está protegido "
+                              "contra gravação.")
+            .arg(nome);
+    case 10:
+        return QStringLiteral("Erro de leitura ou gravação no disco ao acessar o banco de dados %1 (%2).")
+            .arg(nome, erro.databaseText());
+    case 14:
+        return QStringLiteral("Não foi possível abrir o banco de dados %1 (%2).").arg(nome, erro.databaseText());
+    default:
+        return erro.text();
+    }
 }
 
 void Banco::registrarCursor(const QString& nome, int delta) {
@@ -490,7 +640,12 @@ bool Banco::iniciarTransacao() {
     if (m_profundidade++ > 0)
         return true;
     m_transacaoFalhou = false;
-    return conexao().transaction();
+    m_erroTransacao.clear();
+    QSqlDatabase db = conexao();
+    if (db.transaction())
+        return true;
+    m_erroTransacao = mensagemDoErro(db.lastError());
+    return false;
 }
 
 bool Banco::encerrarTransacao(bool confirmar) {
@@ -504,6 +659,8 @@ bool Banco::encerrarTransacao(bool confirmar) {
         return false;
     }
     if (!db.commit()) {
+        // The commit's own error is the cause; the rollback after it may only add noise.
+        m_erroTransacao = mensagemDoErro(db.lastError());
         db.rollback();
         return false;
     }
@@ -521,7 +678,15 @@ bool Transacao::confirmar() {
     if (m_encerrada)
         return false;
     m_encerrada = true;
-    return m_iniciada && m_banco.encerrarTransacao(true);
+    // A guard whose begin failed still closes its level, so the next guard starts a transaction of its own.
+    const bool confirmada = m_banco.encerrarTransacao(m_iniciada);
+    return m_iniciada && confirmada;
+}
+
+QString Transacao::erro() const {
+    if (!m_banco.m_erroTransacao.isEmpty())
+        return m_banco.m_erroTransacao;
+    return QStringLiteral("a gravação foi desfeita por uma falha anterior");
 }
 
 void Transacao::desfazer() {

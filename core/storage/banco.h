@@ -31,6 +31,18 @@ struct Gravacao {
     static Gravacao falha(const QString& mensagem) { return {ErroGravacao::Falha, {}, mensagem, 0, 0}; }
 };
 
+/// Whether opening a database may create its file.
+enum class Abertura {
+    CriarSeFaltar, ///< a missing file becomes a new empty database (program folder, template, work files)
+    Existente,     ///< the file must exist and hold a database (a company's data)
+};
+
+/// How thoroughly `Banco::verificar` reads the file.
+enum class Verificacao {
+    Rapida,  ///< every page and record is readable (cheap; done on every opening)
+    Completa ///< also every index agrees with its table
+};
+
 /// The database file "cronvel.db" of one folder (program folder, company folder or TEMP folder).
 /// The only place that opens databases and writes DDL. Every write is synchronous; an empty text is
 /// stored as an empty text, a null value as NULL.
@@ -38,11 +50,19 @@ class Banco {
 public:
     static constexpr const char* nomeArquivo = "cronvel.db";
 
-    /// Opens (creating when missing) the database of `pasta`, whose tables are those of `lugar`.
-    static Resultado<std::shared_ptr<Banco>> abrir(const QString& pasta, Lugar lugar);
+    /// Opens the database of `pasta`, whose tables are those of `lugar`. An existing file is checked
+    /// (`Verificacao::Rapida`) before anything can write to it: a damaged file is refused with a
+    /// message that says what is wrong. With `Abertura::Existente` a missing or empty file is refused too.
+    static Resultado<std::shared_ptr<Banco>> abrir(const QString& pasta, Lugar lugar,
+                                                   Abertura abertura = Abertura::CriarSeFaltar);
     ~Banco();
     Banco(const Banco&) = delete;
     Banco& operator=(const Banco&) = delete;
+
+    /// Opens a work database of this run's own in a new folder under `pastaTemp`, so that no other run
+    /// or program can touch its work tables; the folder goes when the last reference to it goes. Folders
+    /// left by runs that ended without removing theirs (a killed process) are removed on the way.
+    static Resultado<std::shared_ptr<Banco>> abrirTrabalho(const QString& pastaTemp);
 
     QString pasta() const { return m_pasta; }
     QString arquivo() const;
@@ -64,6 +84,8 @@ public:
     Status reindexar(const QString& tabela);
     /// Rewrites the whole file without free space. Needs exclusive use: refused while a cursor is open.
     Status compactar();
+    /// Reads the whole file looking for damage; the failure names what the engine found.
+    Status verificar(Verificacao verificacao) const;
 
     /// Read-only or live query over one table. `sql` uses :name parameters; values are converted by the
     /// table's field types. Select rowid to edit the resulting rows through `editar`.
@@ -90,6 +112,10 @@ public:
 
     QSqlDatabase conexao() const;
 
+    /// The engine's error in Portuguese, with what the operator can do about it (a full disk, a damaged
+    /// file, a file held by another program); other errors keep the engine's own text.
+    QString mensagemDoErro(const class QSqlError& erro) const;
+
 private:
     friend class Transacao;
     friend class InsercaoLote;
@@ -107,7 +133,12 @@ private:
     QHash<QString, int> m_cursores;
     int m_profundidade = 0;
     bool m_transacaoFalhou = false;
+    QString m_erroTransacao; ///< why the last outermost transaction did not commit
 };
+
+/// The message for a database that cannot be used: "O banco de dados `qual` não foi encontrado ou está
+/// danificado: `causa`. Restaure uma cópia de segurança." (`qual`: "da empresa 001", say).
+QString mensagemBancoInutilizavel(const QString& qual, const QString& causa);
 
 /// Scope guard of one transaction: all or nothing. Rolls back unless `confirmar` was called; a guard
 /// opened inside another joins it, and a failure inside makes the outer one roll back.
@@ -122,6 +153,9 @@ public:
     /// Commits (or, when nested, hands the outcome to the outer guard). False when the commit failed.
     bool confirmar();
     void desfazer();
+    /// Why `confirmar` failed, in Portuguese: the first real error (a full disk, say), never the
+    /// engine's complaint about the rollback that followed it.
+    QString erro() const;
 
 private:
     Banco& m_banco;

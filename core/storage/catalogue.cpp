@@ -263,9 +263,9 @@ QList<Tabela> montarCatalogo() {
         tabelaDe("EMPRESA", L::Programa, "empresas", nomes({"Codigo"}), {ordemPor("Razao")},
                  {obrigatorio(texto("Codigo", 3)), texto("Razao", 40), texto("Cgc", 20),
                   texto("Endereco", 40), texto("Cidade", 40), texto("Atividade", 40)}),
-        // Passwords are kept as salted hashes, hence far wider than the 8 typed characters.
+        // Passwords are kept as Argon2id hashes, hence far wider than the 8 typed characters.
         tabelaDe("CONTROL", L::Programa, "senhas do supervisor e do operador", {}, {},
-                 {texto("S_MASTER", 100), texto("S_OPERADOR", 100)}),
+                 {texto("S_MASTER", 128), texto("S_OPERADOR", 128)}),
         tabelaDe("LAYOUTAR", L::Programa, "leiaute da exportação para a folha", {}, {}, camposDeLayoutar()),
         tabelaDe(
             "ANORMAL", L::Programa, "anormalidades registradas", {}, {},
@@ -329,6 +329,12 @@ QList<Tabela> montarCatalogo() {
                  {numero("HORARIO"), texto("DIAS", 40), numero("FLAG"), numero("DURACAO")}),
         tabelaDe("PONTOS_", L::Empresa, "pontos antes da última consistência", {}, {}, camposDePonto(false)),
         tabelaDe("ESPELHO", L::Empresa, "opções do espelho de ponto", {}, {}, camposDeEspelho()),
+        // One row per import of a collected file, written in the same transaction as its punches: a run
+        // stopped after its commit is finished by the next one instead of being imported twice.
+        tabelaDe("IMPORTACOES", L::Empresa, "arquivos coletados importados", {},
+                 {ordemPor("RESUMO")},
+                 {texto("RESUMO", 64), texto("ARQUIVO", 255), texto("COPIA", 255), texto("RENOMEADO", 255),
+                  dataHora("DATAHORA"), inteiro("IMPORTADOS"), inteiro("IGNORADOS"), flag("CONCLUIDA")}),
 
         tabelaDe("TBTEMP", L::Temp, "resultado das execuções de relatório", {}, {}, camposDeTbtemp()),
         tabelaDe("TEMP", L::Temp, "manutenção de pontos, cartão de ponto e quadro de horários", {}, {},

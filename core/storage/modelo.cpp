@@ -14,7 +14,8 @@ Status garantir(const QString& pastaPrograma) {
         return Status::falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(destino)));
     auto banco = Banco::abrir(destino, Lugar::Empresa);
     if (!banco)
-        return Status::falha(banco.erro());
+        return Status::falha(mensagemBancoInutilizavel(QStringLiteral("do modelo das empresas (DADOS/E000)"),
+                                                       banco.erro()));
     return banco.valor()->completarCatalogo();
 }
 

@@ -155,9 +155,20 @@ TEST(GuardaInstancia, SegundaCopiaNaMesmaPastaERecusada) {
     ASSERT_TRUE(primeira.adquirir());
     GuardaInstancia segunda(p.pasta());
     EXPECT_FALSE(segunda.adquirir());
+    EXPECT_TRUE(segunda.mensagemRecusa().contains("já está em execução")) << segunda.mensagemRecusa().toStdString();
+    // The same folder through a link is the same folder.
+    const QString atalho = p.pasta() + "-atalho";
+    ASSERT_TRUE(QFile::link(p.pasta(), atalho));
+    EXPECT_FALSE(GuardaInstancia(atalho).adquirir());
+    QFile::remove(atalho);
     ProgramaTemporario outra;
     GuardaInstancia terceira(outra.pasta());
     EXPECT_TRUE(terceira.adquirir());
+    // A folder given for the first time, not made yet, is guarded all the same.
+    const QString nova = outra.pasta() + "/nova";
+    GuardaInstancia quarta(nova);
+    EXPECT_TRUE(quarta.adquirir());
+    EXPECT_FALSE(GuardaInstancia(nova).adquirir());
 }
 
 TEST(MenuPrincipal, VisibilidadeDaEdicaoDistribuida) {

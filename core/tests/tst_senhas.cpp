@@ -2,6 +2,8 @@
 #include "core/senhas.h"
 #include "testsupport/programatemporario.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 using namespace cronvel;
@@ -63,6 +65,49 @@ TEST(Senhas, GuardadasComoResumoComSalEAceitaTextoPuroGravadoPorFora) {
     // A table filled by other means holds the operator password in plain text.
     p.bancoPrograma()->executa("CONTROL", "UPDATE CONTROL SET S_OPERADOR = 'TURNO'");
     EXPECT_EQ(s.conferir("turno"), NivelOperador::Operador);
+}
+
+TEST(Senhas, FormasAntigasAceitasERegravadasComArgon2idNoLogin) {
+    // The salted SHA-256 that the first installations stored: "$cv1$" + salt + "$" + hex(sha256(salt:password)).
+    const QString sal = "0123456789abcdef";
+    const QString antiga =
+        "$cv1$" + sal + "$" +
+        QString::fromLatin1(QCryptographicHash::hash((sal + ":CHEFE").toUtf8(), QCryptographicHash::Sha256).toHex());
+    const struct {
+        const char* regra;
+        QString armazenada;
+    } casos[] = {{"resumo SHA-256 com sal", antiga}, {"texto puro gravado por fora", "CHEFE"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        ProgramaTemporario p;
+        Senhas s(p.bancoPrograma());
+        ASSERT_TRUE(s.garantirLinha().ok());
+        ASSERT_TRUE(p.bancoPrograma()
+                        ->executa("CONTROL", "UPDATE CONTROL SET S_MASTER = :s, S_OPERADOR = 'OPER'",
+                                  {{"s", caso.armazenada}})
+                        .ok());
+        auto armazenada = [&p] {
+            return p.bancoPrograma()->consulta("CONTROL", "SELECT S_MASTER FROM CONTROL").valor().first().texto("S_MASTER");
+        };
+        EXPECT_EQ(s.conferir("errada"), NivelOperador::Cancelado);
+        EXPECT_EQ(armazenada(), caso.armazenada); // a wrong entry changes nothing
+        EXPECT_EQ(s.conferir("chefe"), NivelOperador::Supervisor);
+        EXPECT_TRUE(armazenada().startsWith("$argon2id$")) << armazenada().toStdString();
+        EXPECT_FALSE(Senhas::formaAntiga(armazenada()));
+        EXPECT_EQ(s.conferir("chefe"), NivelOperador::Supervisor);
+        EXPECT_EQ(s.conferir("oper"), NivelOperador::Operador);
+    }
+}
+
+TEST(Senhas, NovasSenhasGuardadasComArgon2id) {
+    ProgramaTemporario p;
+    Senhas s(p.bancoPrograma());
+    definir(s, "CHEFE", "OPER");
+    const auto linha = p.bancoPrograma()->consulta("CONTROL", "SELECT * FROM CONTROL").valor().first();
+    EXPECT_TRUE(linha.texto("S_MASTER").startsWith("$argon2id$"));
+    EXPECT_TRUE(linha.texto("S_OPERADOR").startsWith("$argon2id$"));
+    EXPECT_TRUE(Senhas::confere(linha.texto("S_MASTER"), "CHEFE"));
+    EXPECT_FALSE(Senhas::confere(linha.texto("S_MASTER"), "CHEFF"));
 }
 
 TEST(Senhas, TresErrosMostramMensagemEOQuartoCancela) {

@@ -86,7 +86,7 @@ int executarPrograma(const Caminhos& caminhos, const PlugarJanelas& plugar) {
 
     GuardaInstancia guarda(caminhos.pastaPrograma);
     if (!guarda.adquirir()) {
-        dialogo.erro(GuardaInstancia::mensagemRecusa());
+        dialogo.erro(guarda.mensagemRecusa());
         return 1;
     }
 

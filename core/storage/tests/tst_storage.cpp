@@ -2,11 +2,20 @@
 #include "core/storage/cursor.h"
 #include "core/storage/modelo.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+using namespace cronvel;
 using namespace cronvel::storage;
 
 namespace {
@@ -339,3 +348,99 @@ TEST_F(Armazenamento, TabelaAntigaGanhaOsIndicesDoCatalogo) {
     EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
     EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
 }
+
+namespace {
+
+TEST(BancoDeTrabalho, CadaExecucaoTemOSeuERemoveAoFechar) {
+    QTemporaryDir dir;
+    const QString temp = dir.filePath("TEMP");
+    auto primeiro = Banco::abrirTrabalho(temp);
+    auto segundo = Banco::abrirTrabalho(temp);
+    ASSERT_TRUE(primeiro.ok() && segundo.ok()) << primeiro.erro().toStdString();
+    EXPECT_NE(primeiro.valor()->arquivo(), segundo.valor()->arquivo());
+    ASSERT_TRUE(primeiro.valor()->existeTabela("TBTEMP"));
+    ASSERT_TRUE(primeiro.valor()->inserir("TBTEMP", {{"Matricula", "00001"}}).ok());
+    EXPECT_TRUE(segundo.valor()->consulta("TBTEMP", "SELECT * FROM TBTEMP").valor().isEmpty());
+
+    const QString pastaPrimeiro = primeiro.valor()->pasta();
+    primeiro = Resultado<std::shared_ptr<Banco>>::falha({});
+    EXPECT_FALSE(QFileInfo::exists(pastaPrimeiro));
+    EXPECT_TRUE(QFileInfo::exists(segundo.valor()->arquivo()));
+}
+
+TEST(BancoDeTrabalho, PastaDeExecucaoQueMorreuERemovida) {
+    QTemporaryDir dir;
+    const QString temp = dir.filePath("TEMP");
+    // A run killed before removing its folder leaves it behind with the lock of a process now gone.
+    QProcess morto;
+    morto.start("true");
+    ASSERT_TRUE(morto.waitForStarted());
+    const qint64 pid = morto.processId();
+    ASSERT_TRUE(morto.waitForFinished());
+    const QString abandonada = temp + QStringLiteral("/trabalho-%1-0").arg(pid);
+    ASSERT_TRUE(QDir().mkpath(abandonada));
+    QFile lock(abandonada + "/em-uso.lck");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\ncronvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    QFile(abandonada + "/cronvel.db").open(QIODevice::WriteOnly);
+    // A folder of a live run is left alone.
+    auto vivo = Banco::abrirTrabalho(temp);
+    ASSERT_TRUE(vivo.ok());
+    auto trabalho = Banco::abrirTrabalho(temp);
+    ASSERT_TRUE(trabalho.ok());
+    EXPECT_FALSE(QFileInfo::exists(abandonada));
+    EXPECT_TRUE(QFileInfo::exists(vivo.valor()->arquivo()));
+}
+
+TEST(BancoExistente, AusenteVazioOuQueNaoEBancoSaoRecusadosSemCriarNada) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("cronvel.db");
+    const struct {
+        const char* regra;
+        std::function<void()> preparar;
+        const char* trecho;
+    } casos[] = {
+        {"ausente", [] {}, "não existe"},
+        {"vazio", [&] { QFile(arquivo).open(QIODevice::WriteOnly); }, "está vazio"},
+        {"texto", [&] {
+             QFile f(arquivo);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(5000, 'x'));
+         }, "não é um banco de dados"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        QFile::remove(arquivo);
+        caso.preparar();
+        const QByteArray antes = QFile::exists(arquivo) ? [&] {
+            QFile f(arquivo);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }() : QByteArray("<ausente>");
+        const auto r = Banco::abrir(dir.path(), Lugar::Empresa, Abertura::Existente);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.erro().contains(QString::fromUtf8(caso.trecho))) << r.erro().toStdString();
+        QFile f(arquivo);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>"), antes);
+    }
+}
+
+TEST_F(Armazenamento, DiscoCheioDizACausaEmPortugues) {
+    // The file cannot grow: writing many rows fails as on a full disk.
+    QSqlQuery q(banco->conexao());
+    ASSERT_TRUE(q.exec("PRAGMA page_count"));
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(q.value(0).toInt() + 1)));
+    Transacao t(*banco);
+    InsercaoLote lote(*banco, "PONTOS", {"MATRICULA", "DIA", "HORABATIDA"});
+    Gravacao falhou;
+    for (int i = 0; i < 5000 && falhou.ok(); ++i)
+        falhou = lote.inserir({QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QDate(2024, 3, 5), "07:58"});
+    ASSERT_FALSE(falhou.ok());
+    EXPECT_TRUE(falhou.mensagem.startsWith("Não há espaço livre no disco")) << falhou.mensagem.toStdString();
+    t.desfazer();
+    EXPECT_TRUE(banco->consulta("PONTOS", "SELECT * FROM PONTOS").valor().isEmpty());
+}
+
+} // namespace
