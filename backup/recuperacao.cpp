@@ -1,10 +1,14 @@
 #include "recuperacao.h"
+#include "core/arquivos.h"
 
 #include "core/datas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 namespace cronvel::backup {
 
@@ -43,20 +47,33 @@ Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant) {
             QStringLiteral("Caminho não encontrado: ") + QDir::toNativeSeparators(pastaRegant) +
             QStringLiteral("\n\nVerifique se esse diretório realmente existe."));
     QList<CopiaRegant> copias;
+    QList<std::pair<QDateTime, int>> ordem; // moment and suffix of each copy, the order they are listed in
     const QStringList nomes =
         pasta.entryList({QStringLiteral("*") + extensao}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& nome : nomes) {
         const auto momento = momentoDoNome(nome);
         if (!momento)
             continue;
-        copias.append({*momento, QStringLiteral("Registros coletados em ") +
-                                     momento->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"))});
+        // Later copies of the same minute are named "yymmddhhnn-n.res".
+        bool numerada = false;
+        const int sufixo = nome.size() > 11 && nome.at(10) == QLatin1Char('-')
+                               ? QStringView(nome).mid(11, nome.size() - 11 - extensao.size()).toInt(&numerada)
+                               : 0;
+        ordem.append({*momento, sufixo});
+        copias.append({*momento,
+                       QStringLiteral("Registros coletados em ") +
+                           momento->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")) +
+                           (numerada ? QStringLiteral(" (%1)").arg(sufixo + 1) : QString()),
+                       pasta.filePath(nome)});
     }
-    return copias;
-}
-
-QString arquivoDaCopia(const QString& pastaRegant, const QDateTime& momento) {
-    return QDir(pastaRegant).filePath(momento.toString(formatoNome) + extensao);
+    // By moment, and within a minute by suffix ("-1" sorts before ".res" by name).
+    QList<int> indices(copias.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    std::stable_sort(indices.begin(), indices.end(), [&ordem](int a, int b) { return ordem[a] < ordem[b]; });
+    QList<CopiaRegant> ordenadas;
+    for (int i : std::as_const(indices))
+        ordenadas.append(copias[i]);
+    return ordenadas;
 }
 
 QStringList Recuperacao::linhas() const {
@@ -76,7 +93,7 @@ Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, cons
         return R(std::nullopt);
     if (!copia.open(QIODevice::ReadOnly))
         return R::falha(QStringLiteral("Não foi possível ler %1: %2")
-                            .arg(QDir::toNativeSeparators(arquivo), copia.errorString()));
+                            .arg(QDir::toNativeSeparators(arquivo), erroDoArquivo(copia)));
     const auto funcionarios =
         banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO"));
     if (!funcionarios)
@@ -125,10 +142,10 @@ Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, cons
     return R(feito);
 }
 
-int apagarCopias(const QString& pastaRegant, const QList<QDateTime>& momentos) {
+int apagarCopias(const QStringList& arquivos) {
     int apagados = 0;
-    for (const QDateTime& momento : momentos)
-        if (QFile::remove(arquivoDaCopia(pastaRegant, momento)))
+    for (const QString& arquivo : arquivos)
+        if (QFile::remove(arquivo))
             ++apagados;
     return apagados;
 }

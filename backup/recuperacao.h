@@ -13,15 +13,13 @@ namespace cronvel::backup {
 /// One dated copy of an import run in the REGANT folder, as the recovery lists it.
 struct CopiaRegant {
     QDateTime momento; ///< start of the import run, read from the name "yymmddhhnn"
-    QString texto;     ///< "Registros coletados em dd/mm/yyyy às hh:mm"
+    QString texto;     ///< "Registros coletados em dd/mm/yyyy às hh:mm", "(2)" added to the second of a minute
+    QString arquivo;   ///< the copy's file
 };
 
 /// The copies of `pastaRegant` whose names give a date and time, ordered by name; a folder that
 /// cannot be read gives the message "Caminho não encontrado: ..." as the failure.
 Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant);
-
-/// The file a listed copy stands for: its name rebuilt as "yymmddhhnn" + ".res".
-QString arquivoDaCopia(const QString& pastaRegant, const QDateTime& momento);
 
 /// What the recovery of one copy did.
 struct Recuperacao {
@@ -39,8 +37,8 @@ struct Recuperacao {
 /// All the copy's punches are written in one transaction; nothing when the file does not exist.
 Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, const QString& arquivo);
 
-/// Deletes the files of the listed copies at `momentos`; how many were deleted.
-int apagarCopias(const QString& pastaRegant, const QList<QDateTime>& momentos);
+/// Deletes the files of the listed copies `arquivos`; how many were deleted.
+int apagarCopias(const QStringList& arquivos);
 
 /// The line added after deleting: "Arquivos apagados: " + count.
 QString linhaApagados(int quantidade);

@@ -1,4 +1,5 @@
 #include "coleta.h"
+#include "core/arquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +181,7 @@ bool ColetaDalvex::gravarRoteiro(AcaoDalvex acao) {
             return true;
     }
     m_dialogo.erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(caminhoRoteiro()), arquivo.errorString()));
+                       .arg(QDir::toNativeSeparators(caminhoRoteiro()), erroDoArquivo(arquivo)));
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "exportacao.h"
+#include "core/arquivos.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -415,7 +416,7 @@ DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& te
         saida.write(textoWindows1252(linhasExportacao(layout->layout, totais.valor(), agora))) < 0 ||
         !saida.commit()) {
         dialogo.erro(
-            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, saida.errorString()));
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, erroDoArquivo(saida)));
         return DesfechoExportacao::Recusado;
     }
     dialogo.informa(mensagemExportado());

@@ -1,7 +1,11 @@
 #include "importacao.h"
 
+#include "publicacao.h"
+
+#include "core/arquivos.h"
 #include "core/datas.h"
 #include "core/pastaprograma.h"
+#include "core/travaescrita.h"
 #include "core/storage/banco.h"
 
 #include <QDir>
@@ -9,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlError>
 
 #include <array>
@@ -33,26 +36,67 @@ QString naoInteiro(const QString& texto) {
     return QStringLiteral("\"%1\" não é um valor inteiro válido!").arg(texto);
 }
 
-/// The lines of a file ended by CR LF (or LF), blank lines included; a final line break adds no line.
-Resultado<QStringList> lerLinhas(const QString& caminho) {
+/// Walks the lines of a text: each ends in CR LF, LF or CR alone (files of old machines), blank lines
+/// included; a final line end adds no line.
+class DivisorLinhas {
+public:
+    explicit DivisorLinhas(std::string_view texto) : m_texto(texto) {}
+
+    bool proxima(std::string_view& linha) {
+        if (m_inicio >= m_texto.size())
+            return false;
+        size_t fim = m_texto.find_first_of("\r\n", m_inicio);
+        if (fim == std::string_view::npos)
+            fim = m_texto.size();
+        linha = m_texto.substr(m_inicio, fim - m_inicio);
+        m_inicio = fim + 1;
+        if (fim < m_texto.size() && m_texto[fim] == '\r' && m_inicio < m_texto.size() && m_texto[m_inicio] == '\n')
+            ++m_inicio;
+        return true;
+    }
+
+    /// How many lines `texto` holds.
+    static int contar(std::string_view texto) {
+        DivisorLinhas divisor(texto);
+        std::string_view linha;
+        int n = 0;
+        while (divisor.proxima(linha))
+            ++n;
+        return n;
+    }
+
+private:
+    std::string_view m_texto;
+    size_t m_inicio = 0;
+};
+
+std::string_view vista(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
+
+QString visivel(std::string_view bytes) { return textoVisivel(QByteArray(bytes.data(), qsizetype(bytes.size()))); }
+
+/// The whole of a file, or the message that says in Portuguese why it cannot be read.
+Resultado<QByteArray> lerArquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        return Resultado<QStringList>::falha(
-            QStringLiteral("Não foi possível ler %1: %2")
-                .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
-    const QByteArray conteudo = arquivo.readAll();
+        return Resultado<QByteArray>::falha(
+            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
+    QByteArray conteudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        return Resultado<QByteArray>::falha(
+            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
+    return conteudo;
+}
+
+/// The lines of a file as Latin-1 text, by the line ends of DivisorLinhas.
+Resultado<QStringList> lerLinhas(const QString& caminho) {
+    const auto conteudo = lerArquivo(caminho);
+    if (!conteudo)
+        return Resultado<QStringList>::falha(conteudo.erro());
     QStringList linhas;
-    qsizetype inicio = 0;
-    while (inicio < conteudo.size()) {
-        qsizetype fim = conteudo.indexOf('\n', inicio);
-        if (fim < 0)
-            fim = conteudo.size();
-        qsizetype ate = fim;
-        if (ate > inicio && conteudo.at(ate - 1) == '\r')
-            --ate;
-        linhas << QString::fromLatin1(conteudo.constData() + inicio, ate - inicio);
-        inicio = fim + 1;
-    }
+    DivisorLinhas divisor(vista(conteudo.valor()));
+    std::string_view linha;
+    while (divisor.proxima(linha))
+        linhas << QString::fromLatin1(linha.data(), qsizetype(linha.size()));
     return linhas;
 }
 
@@ -210,7 +254,7 @@ private:
         bool ok = false;
         static_cast<void>(QLatin1StringView(ano.data(), qsizetype(ano.size())).toInt(&ok));
         if (!ok)
-            return Status::falha(naoInteiro(QString::fromLatin1(ano.data(), qsizetype(ano.size()))));
+            return Status::falha(naoInteiro(visivel(ano)));
         l.matricula.append(cortarBytes(linha, 27, 5));
         l.data.append(cortarBytes(linha, 1, 2)).append(1, '/').append(cortarBytes(linha, 4, 2));
         l.data.append(1, '/').append(ano);
@@ -268,19 +312,6 @@ private:
     QElapsedTimer m_relogio;
 };
 
-/// `caminho` renamed to a free "ZB_" name in its folder; the name, or nothing when the rename failed.
-std::optional<QString> renomearImportado(const QString& caminho, const QDateTime& momento) {
-    const QDir pasta = QFileInfo(caminho).absoluteDir();
-    QString destino = pasta.filePath(nomeRenomeado(momento));
-    // Two imports within one second would meet the same name; the later one gets a number.
-    for (int n = 1; QFileInfo::exists(destino); ++n)
-        destino = pasta.filePath(QFileInfo(nomeRenomeado(momento)).completeBaseName() +
-                                 QStringLiteral("_%1.TXT").arg(n));
-    if (!QFile::rename(caminho, destino))
-        return std::nullopt;
-    return destino;
-}
-
 } // namespace
 
 QString cortar(const QString& linha, int posicao, int tamanho) {
@@ -318,14 +349,6 @@ QString arquivoZumbel(const QString& pastaPrograma) {
     return arquivoSemCaixa(pastaPrograma, QStringLiteral("REGISTROSZB.TXT"));
 }
 
-QString nomeCopiaRegant(const QDateTime& inicio) {
-    return inicio.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".res");
-}
-
-QString nomeRenomeado(const QDateTime& momento) {
-    return QStringLiteral("ZB_") + momento.toString(QStringLiteral("ddMMyyHHmmss")) + QStringLiteral(".TXT");
-}
-
 QStringList notaImportacaoTmd(const ContagemTmd& contagem) {
     return {QStringLiteral("Pontos Válidos:    %1").arg(contagem.validos),
             QStringLiteral("Pontos Invalidos: %1").arg(contagem.invalidos)};
@@ -352,43 +375,69 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
     std::shared_ptr<Banco> banco = m_sessao.bancoEmpresa();
     if (!banco)
         return falhar(QStringLiteral("Nenhuma empresa aberta."));
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return falhar(QStringLiteral("Não foi possível ler %1: %2")
-                          .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
-    const QByteArray conteudo = arquivo.readAll();
-    arquivo.close();
+    const auto trava = TravaEscrita::daEmpresa(*banco);
+    if (!trava)
+        return falhar(trava.erro());
+    const auto conteudo = lerArquivo(caminho);
+    if (!conteudo)
+        return falhar(conteudo.erro());
     contagem.arquivoEncontrado = true;
 
-    // Lines end in CR LF (or LF); a final line break adds no line.
-    const qsizetype quantasLinhas =
-        conteudo.count('\n') + (!conteudo.isEmpty() && !conteudo.endsWith('\n') ? 1 : 0);
-    JanelaStatus status(m_dialogo, int(quantasLinhas));
-    const Matriculas matriculas = matriculasCadastradas(*banco);
-    LeitorLayout leitor(m_sessao.configuracao(), origem, inicio.date());
-    QByteArray copia;
-    copia.reserve(conteudo.size());
+    PublicacaoImportacao publicacao(*banco, pasta::regant(m_sessao.pastaPrograma()), caminho, conteudo.valor());
+    // A run of this same file that stopped after committing its punches is finished, not imported again.
+    const auto pendente = publicacao.concluirPendente();
+    if (!pendente)
+        return falhar(pendente.erro());
+    if (pendente.valor()) {
+        JanelaStatus status(m_dialogo, 0);
+        return contagemPublicada(contagem, *pendente.valor());
+    }
+
     Transacao transacao(*banco);
-    InsercaoLote pontos(*banco, QStringLiteral("PONTOS"),
+    QByteArray copia;
+    if (Status s = gravarPontos(*banco, vista(conteudo.valor()), origem, inicio.date(), copia, contagem); !s)
+        return falhar(s.erro());
+    pontoDeInterrupcao("pontos-gravados");
+    if (Status s = publicacao.preparar(copia, inicio, agora(), contagem.importados, contagem.ignorados); !s)
+        return falhar(s.erro());
+    if (!transacao.confirmar()) {
+        publicacao.desfazer();
+        return falhar(QStringLiteral("Não foi possível gravar os pontos; nada foi importado. %1").arg(transacao.erro()));
+    }
+    const auto publicada = publicacao.concluir();
+    if (!publicada)
+        return falhar(publicada.erro());
+    return contagemPublicada(contagem, publicada.valor());
+}
+
+ContagemImportacao ImportadorPontos::contagemPublicada(ContagemImportacao contagem,
+                                                      const ImportacaoPublicada& publicada) {
+    contagem.importados = publicada.importados;
+    contagem.ignorados = publicada.ignorados;
+    contagem.copiaRegant = publicada.copia;
+    contagem.renomeado = publicada.renomeado;
+    return contagem;
+}
+
+Status ImportadorPontos::gravarPontos(Banco& banco, std::string_view texto, OrigemColeta origem, const QDate& hoje,
+                                      QByteArray& copia, ContagemImportacao& contagem) {
+    JanelaStatus status(m_dialogo, DivisorLinhas::contar(texto));
+    const Matriculas matriculas = matriculasCadastradas(banco);
+    LeitorLayout leitor(m_sessao.configuracao(), origem, hoje);
+    copia.reserve(qsizetype(texto.size()));
+    InsercaoLote pontos(banco, QStringLiteral("PONTOS"),
                         {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
                          QStringLiteral("CONTROLE")});
     if (!pontos.preparacao())
-        return falhar(pontos.preparacao().erro());
+        return pontos.preparacao();
 
     // One list of values serves every row: only its items change from line to line.
     QVariantList valores{QString(), QDate(), QString(), QString()};
     LinhaColetada lida;
-    const std::string_view texto(conteudo.constData(), size_t(conteudo.size()));
+    DivisorLinhas divisor(texto);
+    std::string_view linha;
     int numero = 0;
-    for (size_t inicioLinha = 0; inicioLinha < texto.size();) {
-        size_t fim = texto.find('\n', inicioLinha);
-        if (fim == std::string_view::npos)
-            fim = texto.size();
-        std::string_view linha = texto.substr(inicioLinha, fim - inicioLinha);
-        inicioLinha = fim + 1;
-        if (!linha.empty() && linha.back() == '\r')
-            linha.remove_suffix(1);
-
+    while (divisor.proxima(linha)) {
         status.mostrar(numero++, contagem.importados, contagem.ignorados);
         // A blank line holds no punch; counted as ignored, it cannot stop the run.
         if (linha.empty()) {
@@ -396,7 +445,7 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
             continue;
         }
         if (const Status cortada = leitor.ler(linha, lida); !cortada)
-            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(cortada.erro()));
+            return Status::falha(QStringLiteral("Linha %1: %2").arg(numero).arg(cortada.erro()));
         const std::optional<QDate> data = lerDataBytes(lida.data);
         if (data)
             acrescentarRegant(copia, *data, lida.hora, lida.matricula);
@@ -414,39 +463,11 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
             continue;
         }
         if (!g.ok())
-            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(g.mensagem));
+            return Status::falha(QStringLiteral("Linha %1: %2").arg(numero).arg(g.mensagem));
         ++contagem.importados;
     }
     status.mostrar(numero, contagem.importados, contagem.ignorados, true);
-
-    // The copy is written beside its final name and the file renamed before the punches are committed;
-    // both are undone when the commit fails, so a failure at any point leaves everything as it was.
-    const QString pastaRegant = pasta::regant(m_sessao.pastaPrograma());
-    contagem.copiaRegant = QDir(pastaRegant).filePath(nomeCopiaRegant(inicio));
-    QSaveFile arquivoCopia(contagem.copiaRegant);
-    if (!QDir(pastaRegant).exists() || !arquivoCopia.open(QIODevice::WriteOnly))
-        return falhar(QStringLiteral("Não foi possível criar a cópia %1: %2")
-                          .arg(QDir::toNativeSeparators(contagem.copiaRegant), arquivoCopia.errorString()));
-    // A copy of an earlier run in the same minute is kept: the new lines go after its own.
-    QFile anterior(contagem.copiaRegant);
-    if (anterior.open(QIODevice::ReadOnly))
-        arquivoCopia.write(anterior.readAll());
-    if (arquivoCopia.write(copia) != copia.size())
-        return falhar(QStringLiteral("Não foi possível gravar a cópia %1: %2")
-                          .arg(QDir::toNativeSeparators(contagem.copiaRegant), arquivoCopia.errorString()));
-    const auto renomeado = renomearImportado(caminho, agora());
-    if (!renomeado)
-        return falhar(QStringLiteral("Não foi possível renomear %1.").arg(QDir::toNativeSeparators(caminho)));
-    contagem.renomeado = *renomeado;
-    if (!transacao.confirmar()) {
-        QFile::rename(contagem.renomeado, caminho);
-        return falhar(
-            QStringLiteral("Não foi possível gravar os pontos: %1").arg(banco->conexao().lastError().text()));
-    }
-    if (!arquivoCopia.commit())
-        m_dialogo.avisa(QStringLiteral("Os pontos foram importados, mas a cópia %1 não pôde ser gravada: %2")
-                            .arg(QDir::toNativeSeparators(contagem.copiaRegant), arquivoCopia.errorString()));
-    return contagem;
+    return {};
 }
 
 Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
@@ -458,6 +479,9 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
     std::shared_ptr<Banco> banco = m_sessao.bancoEmpresa();
     if (!banco)
         return falhar(QStringLiteral("Nenhuma empresa aberta."));
+    const auto trava = TravaEscrita::daEmpresa(*banco);
+    if (!trava)
+        return falhar(trava.erro());
     const auto linhas = lerLinhas(caminho);
     if (!linhas)
         return falhar(linhas.erro());
@@ -502,11 +526,12 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
                                   QLatin1Char('/') + cortar(linha, 2, 4);
         const std::optional<QDate> data = lerData(textoData);
         if (!data)
-            return falhar(QStringLiteral("Linha %1: %2 não é uma data válida!").arg(numero).arg(textoData));
+            return falhar(QStringLiteral("Linha %1: %2 não é uma data válida!").arg(numero).arg(textoVisivel(textoData.toLatin1())));
         bool ok = false;
         const int tipoRegistro = cortar(linha, 17, 2).trimmed().toInt(&ok);
         if (!ok)
-            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(naoInteiro(cortar(linha, 17, 2))));
+            return falhar(
+                QStringLiteral("Linha %1: %2").arg(numero).arg(naoInteiro(textoVisivel(cortar(linha, 17, 2).toLatin1()))));
         const QString hora = cortar(linha, 10, 2) + QLatin1Char(':') + cortar(linha, 12, 2);
         const QString memoria = cortar(cortar(linha, 20, 12), 7, 6);
         if (Gravacao g = log.inserir({false, relogio, *data, hora, memoria, tipoRegistro}); !g.ok())
@@ -525,8 +550,7 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
         ++contagem.validos;
     }
     if (!transacao.confirmar())
-        return falhar(
-            QStringLiteral("Não foi possível gravar os pontos: %1").arg(banco->conexao().lastError().text()));
+        return falhar(QStringLiteral("Não foi possível gravar os pontos; nada foi importado. %1").arg(transacao.erro()));
     return contagem;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/dialogo.h"
 #include "core/sessao.h"
+#include "publicacao.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace cronvel::intake {
 
@@ -48,10 +50,6 @@ QString arquivoZumbel(const QString& pastaPrograma);
 /// `nome` in `pasta`, matched without regard to case; `pasta`/`nome` when no such file exists.
 QString arquivoSemCaixa(const QString& pasta, const QString& nome);
 
-/// The REGANT copy name of a run started at `inicio`: "yymmddhhnn.res".
-QString nomeCopiaRegant(const QDateTime& inicio);
-/// The new name of an imported file renamed at `momento`: "ZB_ddmmyyhhnnss.TXT".
-QString nomeRenomeado(const QDateTime& momento);
 
 inline QString mensagemImportacaoTmdConcluida() {
     return QStringLiteral("Operação de importação concluída!");
@@ -62,7 +60,8 @@ QStringList notaImportacaoTmd(const ContagemTmd& contagem);
 
 /// The importers of punch files into the open company's PONTOS. Each run is all or nothing: a
 /// failure (an unreadable setting, a bad TMD line, a write error) shows its message and leaves PONTOS,
-/// LOG_USER, REGANT and the input file as they were, so that importing again doubles nothing.
+/// LOG_USER, REGANT and the input file as they were, so that importing again doubles nothing; a
+/// process stopped in the middle of a collected file's import loses nothing either (PublicacaoImportacao).
 class ImportadorPontos {
 public:
     ImportadorPontos(Sessao& sessao, Dialogo& dialogo);
@@ -79,6 +78,9 @@ public:
     Resultado<ContagemTmd> ImportaTMD(const QString& caminho);
 
 private:
+    Status gravarPontos(storage::Banco& banco, std::string_view texto, OrigemColeta origem, const QDate& hoje,
+                        QByteArray& copia, ContagemImportacao& contagem);
+    static ContagemImportacao contagemPublicada(ContagemImportacao contagem, const ImportacaoPublicada& publicada);
     QDateTime agora() const { return m_relogio ? m_relogio() : QDateTime::currentDateTime(); }
 
     Sessao& m_sessao;

@@ -1,4 +1,5 @@
 #include "importafuncionarios.h"
+#include "core/arquivos.h"
 
 #include "importacao.h"
 #include "manutencao.h"
@@ -103,7 +104,7 @@ ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dial
     };
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        return parar(QStringLiteral("Não foi possível ler %1: %2").arg(arquivo, f.errorString()));
+        return parar(QStringLiteral("Não foi possível ler %1: %2").arg(arquivo, erroDoArquivo(f)));
     QStringList linhas = decodificar(f.readAll()).split(QLatin1Char('\n'));
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();

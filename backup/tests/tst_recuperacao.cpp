@@ -52,16 +52,20 @@ protected:
 
 TEST_F(RecuperacaoTest, ListaAsCopiasCujoNomeDaDataEHora) {
     escrever(regant() + "/2403051430.res", "");
+    escrever(regant() + "/2403051430-1.res", "");
     escrever(regant() + "/2312312359.res", "");
     escrever(regant() + "/2402301200.res", ""); // 30 February: no date
     escrever(regant() + "/copia.res", "");
     escrever(regant() + "/2403051431.txt", "");
     const auto copias = listarCopias(regant());
     ASSERT_TRUE(copias) << copias.erro().toStdString();
-    ASSERT_EQ(copias->size(), 2);
+    ASSERT_EQ(copias->size(), 3);
     EXPECT_EQ(copias->at(0).texto, "Registros coletados em 31/12/2023 às 23:59");
     EXPECT_EQ(copias->at(1).texto, "Registros coletados em 05/03/2024 às 14:30");
-    EXPECT_EQ(arquivoDaCopia(regant(), copias->at(1).momento), regant() + "/2403051430.res");
+    EXPECT_EQ(copias->at(1).arquivo, regant() + "/2403051430.res");
+    // The second copy of a minute is listed apart, with its own file.
+    EXPECT_EQ(copias->at(2).texto, "Registros coletados em 05/03/2024 às 14:30 (2)");
+    EXPECT_EQ(copias->at(2).arquivo, regant() + "/2403051430-1.res");
 }
 
 TEST_F(RecuperacaoTest, PastaInexistenteDaAMensagemDeCaminho) {
@@ -119,9 +123,7 @@ TEST_F(RecuperacaoTest, ArquivoAusenteNaoFazNadaEApagarContaOsApagados) {
     EXPECT_FALSE(recuperarCopia(*empresa.banco(), regant() + "/2401010000.res").valor().has_value());
     escrever(regant() + "/2403051430.res", "x");
     escrever(regant() + "/2403051431.res", "x");
-    const QDateTime a(QDate(2024, 3, 5), QTime(14, 30)), b(QDate(2024, 3, 5), QTime(14, 31));
-    const QDateTime ausente(QDate(2024, 1, 1), QTime(0, 0));
-    EXPECT_EQ(apagarCopias(regant(), {a, ausente}), 1);
+    EXPECT_EQ(apagarCopias({regant() + "/2403051430.res", regant() + "/2401010000.res"}), 1);
     EXPECT_FALSE(QFile::exists(regant() + "/2403051430.res"));
     EXPECT_TRUE(QFile::exists(regant() + "/2403051431.res"));
     EXPECT_EQ(linhaApagados(1), "Arquivos apagados: 1");

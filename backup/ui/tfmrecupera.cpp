@@ -48,25 +48,23 @@ void TfmRecupera::listar() {
         auto* item = new QListWidgetItem(c.texto, m_copias);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, c.momento);
+        item->setData(Qt::UserRole, c.arquivo);
     }
 }
 
-QList<QDateTime> TfmRecupera::marcadas() const {
-    QList<QDateTime> momentos;
+QStringList TfmRecupera::marcadas() const {
+    QStringList arquivos;
     for (int i = 0; i < m_copias->count(); ++i)
         if (m_copias->item(i)->checkState() == Qt::Checked)
-            momentos << m_copias->item(i)->data(Qt::UserRole).toDateTime();
-    return momentos;
+            arquivos << m_copias->item(i)->data(Qt::UserRole).toString();
+    return arquivos;
 }
 
 void TfmRecupera::recuperar() {
-    const QString regant = pasta::regant(m_sessao.pastaPrograma());
     const std::unique_ptr<Progresso> progresso = m_dialogo.progresso(
         QStringLiteral("Recuperação de registros antigos"), int(marcadas().size()), false);
     int feitos = 0;
-    for (const QDateTime& momento : marcadas()) {
-        const QString arquivo = backup::arquivoDaCopia(regant, momento);
+    for (const QString& arquivo : marcadas()) {
         progresso->avancar(feitos++, arquivo);
         const auto r = backup::recuperarCopia(*m_sessao.bancoEmpresa(), arquivo);
         if (!r) {
@@ -80,7 +78,7 @@ void TfmRecupera::recuperar() {
 }
 
 void TfmRecupera::apagar() {
-    const int apagados = backup::apagarCopias(pasta::regant(m_sessao.pastaPrograma()), marcadas());
+    const int apagados = backup::apagarCopias(marcadas());
     m_resultado->addItem(backup::linhaApagados(apagados));
     listar();
 }

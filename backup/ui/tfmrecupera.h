@@ -29,7 +29,7 @@ public slots:
     void listar();
 
 private:
-    QList<QDateTime> marcadas() const;
+    QStringList marcadas() const; ///< the files of the ticked copies
 
     Sessao& m_sessao;
     Dialogo& m_dialogo;

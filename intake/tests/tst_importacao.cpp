@@ -201,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFimDeLinha{"linha so com CR conta como vazia",
                        "05/03/2024 07:58 00000000000123 01 0\r\n\r\n05/03/2024 12:00 00000000012345 01 0\r\n",
                        1},
+        CasoFimDeLinha{"so CR, como nos arquivos de maquinas antigas",
+                       "05/03/2024 07:58 00000000000123 01 0\r"
+                       "05/03/2024 12:00 00000000012345 01 0\r",
+                       0},
+        CasoFimDeLinha{"CR, LF e CR LF misturados, com uma linha vazia entre CR e LF",
+                       "05/03/2024 07:58 00000000000123 01 0\r\r\n"
+                       "05/03/2024 12:00 00000000012345 01 0\n",
+                       1},
         CasoFimDeLinha{"Latin-1 depois da matricula nao atrapalha",
                        "05/03/2024 07:58 00000000000123 01 0 \xC7\r\n"
                        "05/03/2024 12:00 00000000012345 01 0\r\n",
@@ -223,7 +231,10 @@ TEST_F(Importacao, MesmoArquivoDuasVezesDobraOsPontosEMantemAsDuasCopias) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-05 07:58", "12345 2024-03-05 12:00", "00123 2024-03-05 07:58",
                                      "12345 2024-03-05 12:00"}));
-    EXPECT_EQ(lerTexto(r->copiaRegant).size(), 4);
+    // The second copy of the minute takes a suffix instead of replacing or growing the first.
+    EXPECT_EQ(r->copiaRegant, regant("2403051430-1.res"));
+    EXPECT_EQ(lerTexto(regant("2403051430.res")).size(), 2);
+    EXPECT_EQ(lerTexto(r->copiaRegant).size(), 2);
     EXPECT_EQ(restantes(), (QStringList{"ZB_050324143015.TXT", "ZB_050324143015_1.TXT"}));
 }
 
@@ -264,6 +275,40 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Configuracao&, const QString& pastaPrograma) {
                       QDir(pasta::regant(pastaPrograma)).removeRecursively();
                   }}));
+
+TEST_F(Importacao, DiscoCheioDizACausaENaoMudaNada) {
+    ponto(QStringLiteral("00123"), QDate(2024, 3, 1), QStringLiteral("08:00"));
+    QStringList conteudo;
+    for (int i = 0; i < 3000; ++i)
+        conteudo << linhaPadrao("05/03/2024", "07:58", "00000000000123");
+    const QString arquivo = escrever(QStringLiteral("REGISTROSDX.TXT"), conteudo);
+    // The database may not grow past its present size: the engine reports a full disk.
+    const auto paginas = banco().consulta(QStringLiteral("PONTOS"), QStringLiteral("PRAGMA page_count"));
+    ASSERT_TRUE(paginas.ok() && !paginas.valor().isEmpty());
+    const int limite = paginas.valor().first().valor(QStringLiteral("page_count")).toInt() + 1;
+    ASSERT_TRUE(banco().executa(QStringLiteral("PONTOS"), QStringLiteral("PRAGMA max_page_count = %1").arg(limite)).ok());
+
+    const auto r = importar(arquivo, OrigemColeta::Dalvex);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.erro().contains(QStringLiteral("Não há espaço livre no disco"))) << r.erro().toStdString();
+    EXPECT_EQ(linhas(), QStringList{"00123 2024-03-01 08:00"});
+    EXPECT_EQ(restantes(), QStringList{"REGISTROSDX.TXT"});
+    EXPECT_TRUE(QDir(pasta::regant(programa.pasta())).isEmpty());
+}
+
+TEST_F(Importacao, BytesDeArquivoBinarioAparecemEscapadosECortados) {
+    const QString arquivo = QDir(programa.pasta()).filePath(QStringLiteral("REGISTROSZB.TXT"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("05/03/") + QByteArray(4, '\0') + QByteArray(200, '\x01'));
+    }
+    const auto r = importar(arquivo, OrigemColeta::Zumbel);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.erro().contains(QStringLiteral("\\x00\\x00\\x00\\x00"))) << r.erro().toStdString();
+    EXPECT_FALSE(r.erro().contains(QChar(0)));
+    EXPECT_LT(r.erro().size(), 120);
+}
 
 TEST_F(Importacao, PosicaoDalvexNaoNumericaNaoMudaNada) {
     const QStringList conteudo{linhaPadrao("05/03/2024", "07:58", "00000000000123")};

@@ -5,9 +5,16 @@
 
 namespace cronvel::teste {
 
-Execucao executarCronvel(const QString& pastaPrograma, const QString& arquivoIni, QStringList args, int esperaMs) {
+Execucao executarCronvel(const QString& pastaPrograma, const QString& arquivoIni, QStringList args, int esperaMs,
+                         const QStringList& ambiente) {
     args << QStringLiteral("--home") << pastaPrograma << QStringLiteral("--ini") << arquivoIni;
     QProcess p;
+    if (!ambiente.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& variavel : ambiente)
+            env.insert(variavel.section(QLatin1Char('='), 0, 0), variavel.section(QLatin1Char('='), 1));
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(CRONVEL_EXECUTAVEL), args);
     p.waitForFinished(esperaMs);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

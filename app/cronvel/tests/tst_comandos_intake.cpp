@@ -127,6 +127,90 @@ TEST_F(ComandosIntake, ImportarImprimeAsContagensComSeusRotulos) {
     }
 }
 
+/// The files of `pasta` whose names match `filtro`.
+QStringList arquivos(const QString& pasta, const QString& filtro) {
+    return QDir(pasta).entryList({filtro}, QDir::Files, QDir::Name);
+}
+
+QStringList linhasDe(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+TEST_F(ComandosIntake, ImportacaoInterrompidaEmQualquerEtapaNaoPerdeNemDobraPontos) {
+    const QStringList importados{"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"};
+    const QStringList copia{"05/03/24 07:58 00123", "05/03/24 12:01 12345", "05/03/24 12:02 99999"};
+    const QString regant = pasta() + "/REGANT";
+    const QStringList importar{"importar", "--empresa", "001", "--origem", "dalvex"};
+    const struct {
+        const char* etapa;
+        bool confirmada; ///< the punches were committed before the stop
+    } casos[] = {
+        {"pontos-gravados", false}, {"copia-gravada", false}, {"confirmado", true},
+        {"copia-publicada", true},  {"renomeado", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.etapa);
+        ASSERT_TRUE(abrirBanco()->executa("PONTOS", "DELETE FROM PONTOS").ok());
+        QDir(regant).removeRecursively();
+        QDir().mkpath(regant);
+        for (const QString& zb : arquivos(pasta(), "ZB_*"))
+            QFile::remove(QDir(pasta()).filePath(zb));
+        escrever("REGISTROSDX.TXT", coletado);
+
+        const Execucao parada =
+            cronvel::teste::executarCronvel(pasta(), dir.path() + "/CRONVEL.INI", importar, 120000,
+                                            {QStringLiteral("CRONVEL_INTERROMPER_EM=") + caso.etapa});
+        ASSERT_EQ(parada.saida, 86) << parada.erros.toStdString();
+        EXPECT_EQ(pontos(), caso.confirmada ? importados : QStringList());
+        if (!caso.confirmada) {
+            EXPECT_EQ(arquivos(pasta(), "REGISTROSDX.TXT"), QStringList{"REGISTROSDX.TXT"});
+            EXPECT_TRUE(arquivos(regant, "*.res").isEmpty());
+        }
+
+        const bool aindaPendente = QFile::exists(QDir(pasta()).filePath("REGISTROSDX.TXT"));
+        if (aindaPendente) {
+            const Execucao retomada = executar(importar);
+            EXPECT_EQ(retomada.saida, 0) << retomada.erros.toStdString();
+            EXPECT_EQ(retomada.texto, "Registros importados: 2\nRegistros ignorados: 1\n");
+        }
+        EXPECT_EQ(pontos(), importados);
+        const QStringList copias = arquivos(regant, "*");
+        ASSERT_EQ(copias.size(), 1) << copias.join(' ').toStdString();
+        EXPECT_TRUE(copias.first().endsWith(".res"));
+        EXPECT_EQ(linhasDe(QDir(regant).filePath(copias.first())), copia);
+        EXPECT_TRUE(arquivos(pasta(), "REGISTROSDX.TXT").isEmpty());
+        EXPECT_EQ(arquivos(pasta(), "ZB_*").size(), 1);
+    }
+    // A renamed file put back by hand is a new import, which doubles its punches.
+    const QString renomeado = QDir(pasta()).filePath(arquivos(pasta(), "ZB_*").first());
+    ASSERT_TRUE(QFile::copy(renomeado, QDir(pasta()).filePath("REGISTROSDX.TXT")));
+    EXPECT_EQ(executar(importar).saida, 0);
+    EXPECT_EQ(pontos(), importados + importados);
+}
+
+TEST_F(ComandosIntake, DuasImportacoesNoMesmoMinutoGuardamCadaUmaSuaCopia) {
+    const QString regant = pasta() + "/REGANT";
+    const QByteArray outro = "06/03/2024 08:00 00000000000123 01 0\r\n";
+    escrever("a.txt", coletado);
+    escrever("b.txt", outro);
+    for (const char* nome : {"a.txt", "b.txt"})
+        ASSERT_EQ(executar({"importar", "--empresa", "001", "--origem", "dalvex", "--arquivo",
+                            QDir(pasta()).filePath(nome)})
+                      .saida,
+                  0);
+    QStringList linhas;
+    for (const QString& c : arquivos(regant, "*.res"))
+        linhas << linhasDe(QDir(regant).filePath(c));
+    linhas.sort();
+    // Both copies are kept whole, whatever minute each run started in.
+    EXPECT_EQ(linhas, (QStringList{"05/03/24 07:58 00123", "05/03/24 12:01 12345", "05/03/24 12:02 99999",
+                                   "06/03/24 08:00 00123"}));
+    EXPECT_EQ(pontos().size(), 3);
+}
+
 TEST_F(ComandosIntake, ConsistirJuntaOsRepetidosDeDuasImportacoes) {
     for (int vez = 0; vez < 2; ++vez) {
         const QString arquivo = escrever("coleta.txt", coletado);
