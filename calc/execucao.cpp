@@ -168,6 +168,8 @@ Resultado<Periodo> lerPeriodoDigitado(const QString& inicio, const QString& fim)
         return Resultado<Periodo>::falha(mensagemPeriodoIncompleto());
     if (*ate < *de)
         return Resultado<Periodo>::falha(mensagemPeriodoInvertido());
+    if (de->daysTo(*ate) + 1 > diasMaximosDoPeriodo)
+        return Resultado<Periodo>::falha(mensagemPeriodoLongo());
     return Periodo{*de, *ate};
 }
 

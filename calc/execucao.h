@@ -45,9 +45,15 @@ inline QString mensagemPeriodoInvertido() { return QStringLiteral("Período fina
 inline QString mensagemExisteSemParametro() { return QStringLiteral("Existe funcionário sem parâmetro associado!"); }
 inline QString mensagemExisteSemHorario() { return QStringLiteral("Existe funcionário sem horário de trabalho!"); }
 inline QString tituloProgressoExecucao() { return QStringLiteral("Espelho de Ponto"); }
+/// The longest period a report computes: a year, leap day included.
+constexpr int diasMaximosDoPeriodo = 366;
+inline QString mensagemPeriodoLongo() {
+    return QStringLiteral("Período superior a %1 dias! Escolha um período de até um ano.").arg(diasMaximosDoPeriodo);
+}
 
 /// The period typed in a report window: "Período incompleto !" when a date is blank or not a date,
-/// "Período final menor que período inicial!" when the end comes before the start.
+/// "Período final menor que período inicial!" when the end comes before the start, and
+/// `mensagemPeriodoLongo()` when it is longer than a year.
 Resultado<Periodo> lerPeriodoDigitado(const QString& inicio, const QString& fim);
 
 /// The progress text shown while employee `atual` of `total` is computed.

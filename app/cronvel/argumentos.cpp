@@ -17,7 +17,8 @@ Argumentos Argumentos::ler(const QStringList& args, const QStringList& interrupt
             valor = nome.mid(igual + 1);
             nome = nome.left(igual);
         } else if (!interruptores.contains(nome)) {
-            if (i + 1 >= args.size()) {
+            // An option followed by another option was given no value: the next one is not swallowed.
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
                 a.erro = QStringLiteral("A opção --%1 precisa de um valor.").arg(nome);
                 return a;
             }

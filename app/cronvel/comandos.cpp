@@ -1,8 +1,12 @@
 #include "comandos.h"
 
+#include "saidarelatorio.h"
+
 #include "core/pastaprograma.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace cronvel::app {
 
@@ -28,6 +32,17 @@ const QList<Comando>& comandos() {
         return todos;
     }();
     return lista;
+}
+
+/// A mistyped --home must not become a new, empty program folder: only the commands that create one
+/// may run where none is.
+Status conferirPastaPrograma(const QString& pasta, bool podeCriar) {
+    if (podeCriar || QFileInfo::exists(QDir(pasta).filePath(QString::fromLatin1(storage::Banco::nomeArquivo))))
+        return {};
+    return Status::falha(QStringLiteral("A pasta %1 não é uma pasta de programa do Cronvel (não contém %2). Confira "
+                                        "--home ou CRONVEL_HOME; uma pasta nova é preparada por \"cronvel empresa "
+                                        "criar\" ou pela janela do programa.")
+                             .arg(QDir::toNativeSeparators(pasta), QString::fromLatin1(storage::Banco::nomeArquivo)));
 }
 
 } // namespace
@@ -73,6 +88,13 @@ int executarComando(const Argumentos& args, QTextStream& saida) {
             args.opcaoDesconhecida(c.opcoes + QStringList{QStringLiteral("home"), QStringLiteral("ini")});
         if (!desconhecida.isEmpty())
             return usoIncorreto(QStringLiteral("Opção desconhecida: --%1").arg(desconhecida));
+        if (Status s = conferirPastaPrograma(caminhosDe(args).pastaPrograma, c.criaPastaPrograma); !s)
+            return recusar(s.erro());
+        // A report whose file cannot be written is refused before it is computed.
+        for (const QString& saida : {QStringLiteral("pdf"), QStringLiteral("csv")})
+            if (c.opcoes.contains(saida) && args.tem(saida))
+                if (Status s = conferirArquivoDeSaida(args.opcao(saida)); !s)
+                    return recusar(s.erro());
         return c.executar(args, saida);
     }
     return usoIncorreto(QStringLiteral("Comando desconhecido: %1").arg(args.palavras.join(QLatin1Char(' '))));

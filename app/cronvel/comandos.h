@@ -21,6 +21,7 @@ struct Comando {
     QStringList opcoes;
     std::function<int(const Argumentos&, QTextStream&)> executar;
     QString uso; ///< one line of the usage text
+    bool criaPastaPrograma = false; ///< may run on a folder that holds no program folder yet, making one
 };
 
 /// The sub-commands of each room, gathered by `executarComando`.

@@ -57,6 +57,46 @@ int demo(const Argumentos& args, QTextStream& saida) {
     return Sucesso;
 }
 
+/// The full check of one company's database: "íntegro" or what is wrong.
+QString verificarEmpresa(const QString& pastaPrograma, const QString& codigo) {
+    auto banco = storage::Banco::abrir(pasta::empresa(pastaPrograma, codigo), storage::Lugar::Empresa,
+                                       storage::Abertura::Existente);
+    if (!banco)
+        return storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(codigo), banco.erro());
+    if (Status s = banco.valor()->verificar(storage::Verificacao::Completa); !s)
+        return storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(codigo), s.erro());
+    return QStringLiteral("íntegro");
+}
+
+int verificar(const Argumentos& args, QTextStream& saida) {
+    const QString qual = args.opcao(QStringLiteral("empresa"));
+    if (qual.isEmpty())
+        return usoIncorreto(QStringLiteral("Informe a empresa com --empresa CÓDIGO ou --empresa todas."));
+    const QString pastaPrograma = caminhosDe(args).pastaPrograma;
+    auto programa = storage::Banco::abrir(pastaPrograma, storage::Lugar::Programa, storage::Abertura::Existente);
+    if (!programa)
+        return recusar(storage::mensagemBancoInutilizavel(QStringLiteral("da pasta do programa"), programa.erro()));
+    QStringList codigos;
+    if (qual.compare(QLatin1String("todas"), Qt::CaseInsensitive) == 0) {
+        if (Status s = programa.valor()->verificar(storage::Verificacao::Completa); !s)
+            return recusar(storage::mensagemBancoInutilizavel(QStringLiteral("da pasta do programa"), s.erro()));
+        saida << QStringLiteral("Pasta do programa: íntegro") << Qt::endl;
+        for (const Empresa& e : Empresas(programa.valor(), pastaPrograma).listar())
+            codigos << e.codigo;
+    } else if (Empresas(programa.valor(), pastaPrograma).buscar(qual)) {
+        codigos << qual;
+    } else {
+        return recusar(QStringLiteral("Empresa %1 não cadastrada.").arg(qual));
+    }
+    bool tudoIntegro = true;
+    for (const QString& codigo : std::as_const(codigos)) {
+        const QString resultado = verificarEmpresa(pastaPrograma, codigo);
+        tudoIntegro = tudoIntegro && resultado == QLatin1String("íntegro");
+        saida << QStringLiteral("Empresa %1: %2").arg(codigo, resultado) << Qt::endl;
+    }
+    return tudoIntegro ? Sucesso : Recusado;
+}
+
 } // namespace
 
 QList<Comando> comandosDeEmpresa() {
@@ -65,9 +105,13 @@ QList<Comando> comandosDeEmpresa() {
          {QStringLiteral("razao"), QStringLiteral("cgc"), QStringLiteral("endereco"), QStringLiteral("cidade"),
           QStringLiteral("atividade")},
          empresaCriar,
-         QStringLiteral("empresa criar --razao TEXTO [--cgc T] [--endereco T] [--cidade T] [--atividade T]")},
+         QStringLiteral("empresa criar --razao TEXTO [--cgc T] [--endereco T] [--cidade T] [--atividade T]"), true},
         {{QStringLiteral("empresa"), QStringLiteral("listar")}, {}, empresaListar, QStringLiteral("empresa listar")},
-        {{QStringLiteral("demo")}, {}, demo, QStringLiteral("demo --home PASTA")},
+        {{QStringLiteral("demo")}, {}, demo, QStringLiteral("demo --home PASTA"), true},
+        {{QStringLiteral("verificar")},
+         {QStringLiteral("empresa")},
+         verificar,
+         QStringLiteral("verificar --empresa C|todas   (verificação completa dos bancos de dados)")},
     };
 }
 

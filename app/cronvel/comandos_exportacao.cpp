@@ -1,4 +1,5 @@
 #include "comandos.h"
+#include "saidarelatorio.h"
 #include "opcoescalculo.h"
 
 #include "calc/execucao.h"
@@ -29,6 +30,8 @@ int exportar(const Argumentos& args, QTextStream& saida) {
     opcoes.selecao = selecao.valor();
     DialogoConsole dialogo;
     const QString arquivo = args.opcao(QStringLiteral("arquivo"));
+    if (Status pode = conferirArquivoDeSaida(arquivo); !arquivo.isEmpty() && !pode)
+        return recusar(pode.erro());
     const auto desfecho = intake::exportarParaFolha(*s.bancoEmpresa(), *s.bancoTemp(), *s.bancoPrograma(),
                                                     opcoes, arquivo, dialogo);
     if (desfecho != intake::DesfechoExportacao::Gerado)

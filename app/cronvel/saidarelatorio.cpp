@@ -4,14 +4,34 @@
 
 #include "reports/renderizador.h"
 
+#include "core/arquivos.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace cronvel::app {
 
+Status conferirArquivoDeSaida(const QString& caminho) {
+    const QFileInfo info(caminho);
+    QFile arquivo(caminho);
+    const bool existia = info.exists();
+    if (info.isDir() || !arquivo.open(existia ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::NewOnly)))
+        return Status::falha(QStringLiteral("Não é possível gravar o arquivo %1: %2. Nada foi calculado.")
+                                 .arg(QDir::toNativeSeparators(caminho),
+                                      info.isDir() ? QStringLiteral("é uma pasta") : erroDoArquivo(arquivo)));
+    arquivo.close();
+    if (!existia)
+        arquivo.remove();
+    return {};
+}
+
 int gravarTexto(const QString& caminho, const QString& texto) {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto.toUtf8()) < 0)
-        return recusar(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto.toUtf8()) < 0 ||
+        !arquivo.flush())
+        return recusar(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                           .arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
     return Sucesso;
 }
 

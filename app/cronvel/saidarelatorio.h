@@ -8,6 +8,10 @@
 
 namespace cronvel::app {
 
+/// Whether a report can be written to `caminho`, told before anything is computed: its folder exists
+/// and the file can be created or replaced. Nothing is left behind by the check.
+Status conferirArquivoDeSaida(const QString& caminho);
+
 /// Writes `texto` to `caminho`; Sucesso, or the failure told on stderr (Recusado).
 int gravarTexto(const QString& caminho, const QString& texto);
 
