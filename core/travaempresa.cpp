@@ -5,7 +5,8 @@
 namespace cronvel {
 
 TravaEmpresa::TravaEmpresa(const QString& pastaEmpresa, const QString& nome)
-    : m_pasta(QDir::cleanPath(pastaEmpresa)), m_trava(std::make_unique<QLockFile>(QDir(m_pasta).filePath(nome))) {
+    : m_pasta(QDir::cleanPath(pastaEmpresa)),
+      m_trava(std::make_unique<QLockFile>(QDir(m_pasta).filePath(nome))) {
     // Only a holder that is no longer running makes the lock stale, however old the file is.
     m_trava->setStaleLockTime(0);
 }
@@ -28,7 +29,9 @@ void TravaEmpresa::liberar() {
         m_trava->unlock();
 }
 
-bool TravaEmpresa::travada() const { return m_trava->isLocked(); }
+bool TravaEmpresa::travada() const {
+    return m_trava->isLocked();
+}
 
 QString TravaEmpresa::mensagemEmUso(const QString& pasta, const QLockFile& trava) {
     qint64 pid = 0;
