@@ -36,6 +36,21 @@ int iguais(const std::uint8_t* a, const std::uint8_t* b, int limite) {
     return k;
 }
 
+/// How many of the first 18 bytes of `a` and `b` are equal, from the start; both hold 18 bytes.
+int iguaisAte18(const std::uint8_t* a, const std::uint8_t* b) {
+    const int l0 = std::countr_zero(palavra(a) ^ palavra(b)) / 8;
+    if (l0 < 8)
+        return l0;
+    const int l1 = std::countr_zero(palavra(a + 8) ^ palavra(b + 8)) / 8;
+    if (l1 < 8)
+        return 8 + l1;
+    std::uint16_t fimA;
+    std::uint16_t fimB;
+    std::memcpy(&fimA, a + 16, 2);
+    std::memcpy(&fimB, b + 16, 2);
+    return 16 + std::countr_zero(std::uint32_t(std::uint16_t(fimA ^ fimB)) | 0x10000u) / 8;
+}
+
 /// Length of the run of p[0] that starts at p, at most `limite` (at least 1).
 int corridaEm(const std::uint8_t* p, int limite) {
     if (limite < 2 || p[1] != p[0])
@@ -101,7 +116,8 @@ int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
             const std::uint16_t candidato = m_hash[h];
             m_hash[h] = std::uint16_t(x);
             if (candidato != Vazio && x - candidato <= MaiorDistancia) {
-                const int l = iguais(in + x, in + candidato, std::min(MaiorCopia, resta));
+                const int l = resta >= MaiorCopia ? iguaisAte18(in + x, in + candidato)
+                                                  : iguais(in + x, in + candidato, resta);
                 if (l >= MenorCopia) {
                     const int k = (x - candidato) * 16 + (l - MenorCopia);
                     out[y] = std::uint8_t(k >> 8);
@@ -167,8 +183,7 @@ int Lzrw1Kh::descomprimirEm(const char* bloco, int m, char* destino) {
         }
         if (!(controle & 0x8000)) {
             // Consecutive literals move together: as many as the zero bits on top of the control word.
-            const int literais =
-                std::min({std::countl_zero(std::uint16_t(controle)), bits, m - x});
+            const int literais = std::min({std::countl_zero(std::uint16_t(controle)), bits, m - x});
             if (tamanho + literais > TamanhoMaximoBloco)
                 return -1;
             if (x + 16 <= m)
@@ -206,8 +221,7 @@ int Lzrw1Kh::descomprimirEm(const char* bloco, int m, char* destino) {
                 // written past the copy lie in the margin and are overwritten by what follows.
                 std::memcpy(alvo, fonte, 8);
                 std::memcpy(alvo + 8, fonte + 8, 8);
-                if (comprimento > 16)
-                    std::memcpy(alvo + 16, fonte + 16, 8);
+                std::memcpy(alvo + 16, fonte + 16, 8);
             } else if (distancia == 1) {
                 std::memset(alvo, *fonte, std::size_t(comprimento));
             } else {

@@ -35,7 +35,8 @@ TEST(TravaEmpresa, SegundaMarcaERecusadaComODonoEVoltaAoSerLiberada) {
     TravaEmpresa restauracao(pasta.path());
     const Status recusa = restauracao.adquirir();
     ASSERT_FALSE(recusa.ok());
-    EXPECT_TRUE(recusa.erro().contains(QDir::toNativeSeparators(pasta.path()))) << recusa.erro().toStdString();
+    EXPECT_TRUE(recusa.erro().contains(QDir::toNativeSeparators(pasta.path())))
+        << recusa.erro().toStdString();
     EXPECT_TRUE(recusa.erro().contains(QStringLiteral("processo %1, computador %2")
                                            .arg(QCoreApplication::applicationPid())
                                            .arg(QSysInfo::machineHostName())))
