@@ -115,7 +115,8 @@ int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
             h = ((h * 40543u) >> 4) & 0xFFF;
             const std::uint16_t candidato = m_hash[h];
             m_hash[h] = std::uint16_t(x);
-            if (candidato != Vazio && x - candidato <= MaiorDistancia) {
+            // One unsigned compare: an empty entry (0xFFFF) lies after x, so its distance wraps around.
+            if (unsigned(x - candidato - 1) < unsigned(MaiorDistancia)) {
                 const int l = resta >= MaiorCopia ? iguaisAte18(in + x, in + candidato)
                                                   : iguais(in + x, in + candidato, resta);
                 if (l >= MenorCopia) {
@@ -216,9 +217,13 @@ int Lzrw1Kh::descomprimirEm(const char* bloco, int m, char* destino) {
                 return -1;
             std::uint8_t* alvo = out + tamanho;
             const std::uint8_t* fonte = alvo - distancia;
-            if (distancia >= 8) {
-                // Eight bytes at a time never read a byte this copy has not yet written; the few bytes
-                // written past the copy lie in the margin and are overwritten by what follows.
+            if (distancia >= 16) {
+                // Sixteen (then eight) bytes at a time never read a byte this copy has not yet written;
+                // the few bytes written past the copy lie in the margin and are overwritten by what
+                // follows.
+                std::memcpy(alvo, fonte, 16);
+                std::memcpy(alvo + 16, fonte + 16, 8);
+            } else if (distancia >= 8) {
                 std::memcpy(alvo, fonte, 8);
                 std::memcpy(alvo + 8, fonte + 8, 8);
                 std::memcpy(alvo + 16, fonte + 16, 8);
