@@ -4,6 +4,7 @@
 #include "textoansi.h"
 
 #include "core/storage/banco.h"
+#include "core/travaempresa.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -27,6 +29,9 @@ constexpr int ultimoVolume = 999;
 bool ehBanco(const QString& caminho) {
     return QFileInfo(caminho).fileName() == QLatin1String(storage::Banco::nomeArquivo);
 }
+
+// The marks of a folder in use: the company's and the running program's single-instance guard.
+const QStringList marcasDeUso{QLatin1String(TravaEmpresa::nomeArquivo), QStringLiteral("cronvel.lck")};
 
 bool ehDiarioDeBanco(const QString& nome) {
     for (const QString& sufixo : sufixosDiario)
@@ -173,7 +178,7 @@ QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquiv
     const QDir pasta(pastaEmpresa);
     const QFileInfoList achados = pasta.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& achado : achados) {
-        if (ehDiarioDeBanco(achado.fileName()))
+        if (ehDiarioDeBanco(achado.fileName()) || marcasDeUso.contains(achado.fileName()))
             continue;
         // The archive's own volumes, when it is written inside the company folder.
         if (!pastaBackup.isEmpty() && achado.absoluteDir().canonicalPath() == pastaBackup &&
@@ -186,9 +191,14 @@ QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquiv
 
 Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arquivo, qint64 tamanhoVolume,
                                  Dialogo& dialogo) {
+    const QString destino = QFileInfo(arquivo).absoluteFilePath();
+    return fazerBackupDosArquivos(arquivosDaEmpresa(pastaEmpresa, destino), destino, tamanhoVolume, dialogo);
+}
+
+Resultado<FimBackup> fazerBackupDosArquivos(const QStringList& lista, const QString& arquivo,
+                                            qint64 tamanhoVolume, Dialogo& dialogo) {
     using R = Resultado<FimBackup>;
     const QString destino = QFileInfo(arquivo).absoluteFilePath();
-    const QStringList lista = arquivosDaEmpresa(pastaEmpresa, destino);
     if (lista.isEmpty())
         return FimBackup::SemArquivos;
     const QFileInfo info(destino);
@@ -227,14 +237,16 @@ Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arq
 }
 
 Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho,
-                                       Dialogo& dialogo) {
+                                       Dialogo& dialogo, const OpcoesRestauracao& opcoes) {
     using R = Resultado<QStringList>;
     if (!QFileInfo(arquivo).isFile())
         return R::falha(mensagemArquivoInexistente());
     const std::optional<InicioArquivo> inicio = lerInicio(arquivo);
     if (!inicio || inicio->quantidade < 0)
         return R::falha(QStringLiteral("Cannot read archive"));
-    if (inicio->quantidade > 0 && !QString(inicio->primeiroNome).replace(u'\\', u'/').startsWith(u'/'))
+    const bool noLugarGuardado = opcoes.destino.isEmpty();
+    if (noLugarGuardado && inicio->quantidade > 0 &&
+        !QString(inicio->primeiroNome).replace(u'\\', u'/').startsWith(u'/'))
         return R::falha(
             QStringLiteral("Este backup não indica pastas desta instalação; nada foi restaurado."));
 
@@ -258,11 +270,47 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
     };
     std::vector<Troca> trocas;
     const QString raiz = descompactados.path() + QLatin1Char('/');
+    const QString pastaDestino = noLugarGuardado ? QString() : QDir(opcoes.destino).absolutePath();
     QDirIterator it(descompactados.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString origem = it.next();
-        const QString destino = QLatin1Char('/') + origem.mid(raiz.size());
+        // A mark of a folder in use belongs to the program that made it, never to a restore.
+        if (marcasDeUso.contains(QFileInfo(origem).fileName()))
+            continue;
+        const QString destino = noLugarGuardado
+                                    ? QLatin1Char('/') + origem.mid(raiz.size())
+                                    : pastaDestino + QLatin1Char('/') + QFileInfo(origem).fileName();
+        for (const Troca& t : trocas)
+            if (t.destino == destino)
+                return R::falha(QStringLiteral("O backup tem dois arquivos com o nome %1; restaure-o sem "
+                                               "pasta de destino. Nenhum arquivo foi alterado.")
+                                    .arg(QFileInfo(destino).fileName()));
         trocas.push_back({origem, destino, temporarioAoLado(destino)});
+    }
+
+    std::sort(trocas.begin(), trocas.end(),
+              [](const Troca& a, const Troca& b) { return a.destino < b.destino; });
+
+    // Nothing is swapped into a folder that another program has open; the marks are held meanwhile.
+    std::vector<std::unique_ptr<TravaEmpresa>> marcas;
+    const QString propria = opcoes.pastaPropria.isEmpty() ? QString() : QDir::cleanPath(opcoes.pastaPropria);
+    QStringList pastas;
+    for (const Troca& t : trocas) {
+        const QString pasta = QDir::cleanPath(QFileInfo(t.destino).absolutePath());
+        if (!pastas.contains(pasta))
+            pastas << pasta;
+    }
+    for (const QString& pasta : pastas) {
+        if (pasta == propria || !QFileInfo(pasta).isDir())
+            continue;
+        for (const QString& nome : marcasDeUso) {
+            if (nome != marcasDeUso.first() && !QFileInfo::exists(QDir(pasta).filePath(nome)))
+                continue;
+            auto marca = std::make_unique<TravaEmpresa>(pasta, nome);
+            if (Status s = marca->adquirir(); !s)
+                return R::falha(s.erro() + QStringLiteral("\nNenhum arquivo foi alterado."));
+            marcas.push_back(std::move(marca));
+        }
     }
 
     TravaBancos trava;

@@ -52,17 +52,32 @@ QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquiv
 /// How a backup ended.
 enum class FimBackup { Concluido, Incompleto, SemArquivos };
 
+/// Backs up the files of `lista` (absolute paths) into `arquivo`, as `fazerBackup` does for a folder.
+Resultado<FimBackup> fazerBackupDosArquivos(const QStringList& lista, const QString& arquivo,
+                                            qint64 tamanhoVolume, Dialogo& dialogo);
+
 /// Backs up the files of `pastaEmpresa` into `arquivo` (volumes of `tamanhoVolume` bytes, 0 for one
 /// file). The databases are held against writers while they are copied, and the archive is written
 /// under a temporary name that replaces an older archive of the same name only once complete.
 Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arquivo, qint64 tamanhoVolume,
                                  Dialogo& dialogo);
 
-/// Restores every file of `arquivo` to the path it had when it was backed up. The files are first
-/// unpacked under `pastaTrabalho`; only a complete archive replaces anything, and each database is
-/// replaced whole with no stale journal left beside it. The paths written, on success.
+/// Where a restore puts the files and which folder the caller has open itself.
+struct OpcoesRestauracao {
+    /// Empty: every file goes back to the path it had when it was backed up; else every file is put
+    /// directly in this folder, under its own name.
+    QString destino;
+    /// A company folder that the caller itself has open and reopens afterwards (the main window's);
+    /// every other folder written to must not be in use by another program.
+    QString pastaPropria;
+};
+
+/// Restores every file of `arquivo`. The files are first unpacked under `pastaTrabalho`; only a
+/// complete archive replaces anything, nothing is replaced in a folder that another program has open
+/// (its mark is held while the files are swapped in), and each database is replaced whole with no
+/// stale journal left beside it. The paths written, on success.
 Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pastaTrabalho,
-                                       Dialogo& dialogo);
+                                       Dialogo& dialogo, const OpcoesRestauracao& opcoes = {});
 
 /// The settings of the automatic backup ([BACKUP] of CRONVEL.INI).
 struct ConfigBackupAutomatico {

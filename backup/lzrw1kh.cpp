@@ -1,5 +1,7 @@
 #include "lzrw1kh.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace cronvel {
@@ -12,18 +14,70 @@ constexpr int MaiorDistancia = 4095;
 constexpr int MaiorCopia = 18;
 constexpr int MenorCopia = 3;
 
+// Equal bytes are found eight at a time: the first differing byte of a word is its lowest one.
+static_assert(std::endian::native == std::endian::little, "the wide compares read words little-endian");
+
+std::uint64_t palavra(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/// How many of the first `limite` bytes of `a` and `b` are equal, from the start.
+int iguais(const std::uint8_t* a, const std::uint8_t* b, int limite) {
+    int k = 0;
+    while (k + 8 <= limite) {
+        if (const std::uint64_t diferenca = palavra(a + k) ^ palavra(b + k))
+            return k + std::countr_zero(diferenca) / 8;
+        k += 8;
+    }
+    while (k < limite && a[k] == b[k])
+        ++k;
+    return k;
+}
+
+/// How many of the first 18 bytes of `a` and `b` are equal, from the start; both hold 18 bytes.
+int iguaisAte18(const std::uint8_t* a, const std::uint8_t* b) {
+    const int l0 = std::countr_zero(palavra(a) ^ palavra(b)) / 8;
+    if (l0 < 8)
+        return l0;
+    const int l1 = std::countr_zero(palavra(a + 8) ^ palavra(b + 8)) / 8;
+    if (l1 < 8)
+        return 8 + l1;
+    std::uint16_t fimA;
+    std::uint16_t fimB;
+    std::memcpy(&fimA, a + 16, 2);
+    std::memcpy(&fimB, b + 16, 2);
+    return 16 + std::countr_zero(std::uint32_t(std::uint16_t(fimA ^ fimB)) | 0x10000u) / 8;
+}
+
+/// Length of the run of p[0] that starts at p, at most `limite` (at least 1).
+int corridaEm(const std::uint8_t* p, int limite) {
+    if (limite < 2 || p[1] != p[0])
+        return 1;
+    const std::uint64_t padrao = 0x0101010101010101ull * p[0];
+    int s = 2;
+    while (s + 8 <= limite) {
+        if (const std::uint64_t diferenca = palavra(p + s) ^ padrao)
+            return s + std::countr_zero(diferenca) / 8;
+        s += 8;
+    }
+    while (s < limite && p[s] == p[0])
+        ++s;
+    return s;
+}
+
 } // namespace
 
-QByteArray Lzrw1Kh::comprimir(const char* dados, int n) {
+int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
     if (n < 1 || n > TamanhoMaximoBloco)
-        return {};
+        return 0;
     const auto* in = reinterpret_cast<const std::uint8_t*>(dados);
+    auto* out = reinterpret_cast<std::uint8_t*>(destino);
     m_hash.fill(Vazio);
 
     // The loop stops once the output passes n, but the last step may have added a control word and
-    // a run item (6 bytes) beyond that.
-    QByteArray saida(n + 8, '\0');
-    auto* out = reinterpret_cast<std::uint8_t*>(saida.data());
+    // a run item (6 bytes) beyond that: the caller's room is n + 8.
     out[0] = FlagComprimido;
     int x = 0;
     int y = 3;
@@ -40,50 +94,45 @@ QByteArray Lzrw1Kh::comprimir(const char* dados, int n) {
             bits = 0;
             controle = 0;
         }
-        int corrida = 1;
-        while (x + corrida < n && corrida < MaiorCorrida && in[x + corrida] == in[x])
-            ++corrida;
+        const int resta = n - x;
+        const int corrida = corridaEm(in + x, std::min(resta, MaiorCorrida));
         if (corrida >= MenorCorrida) {
-            const int resto = corrida - MenorCorrida;
+            const int excesso = corrida - MenorCorrida;
             out[y] = 0;
-            out[y + 1] = std::uint8_t(resto >> 8);
-            out[y + 2] = std::uint8_t(resto);
+            out[y + 1] = std::uint8_t(excesso >> 8);
+            out[y + 2] = std::uint8_t(excesso);
             out[y + 3] = in[x];
             y += 4;
             x += corrida;
             controle = (controle << 1) | 1;
-        } else {
-            int comprimento = 0;
-            int distancia = 0;
-            // Fewer than three bytes left can never make a copy, so the hash (which reads three bytes)
-            // is not taken there; the table is rebuilt for each block, so nothing later misses the entry.
-            if (n - x >= MenorCopia) {
-                std::uint32_t h = (((std::uint32_t(in[x]) << 4) ^ in[x + 1]) << 4) ^ in[x + 2];
-                h = ((h * 40543u) >> 4) & 0xFFF;
-                const std::uint16_t candidato = m_hash[h];
-                if (candidato != Vazio && x - candidato <= MaiorDistancia) {
-                    int l = 0;
-                    while (l < MaiorCopia && x + l < n && in[x + l] == in[candidato + l])
-                        ++l;
-                    if (l >= MenorCopia) {
-                        comprimento = l;
-                        distancia = x - candidato;
-                    }
+            ++bits;
+            continue;
+        }
+        // Fewer than three bytes left can never make a copy, so the hash (which reads three bytes)
+        // is not taken there; the table is rebuilt for each block, so nothing later misses the entry.
+        if (resta >= MenorCopia) {
+            std::uint32_t h = (((std::uint32_t(in[x]) << 4) ^ in[x + 1]) << 4) ^ in[x + 2];
+            h = ((h * 40543u) >> 4) & 0xFFF;
+            const std::uint16_t candidato = m_hash[h];
+            m_hash[h] = std::uint16_t(x);
+            // One unsigned compare: an empty entry (0xFFFF) lies after x, so its distance wraps around.
+            if (unsigned(x - candidato - 1) < unsigned(MaiorDistancia)) {
+                const int l = resta >= MaiorCopia ? iguaisAte18(in + x, in + candidato)
+                                                  : iguais(in + x, in + candidato, resta);
+                if (l >= MenorCopia) {
+                    const int k = (x - candidato) * 16 + (l - MenorCopia);
+                    out[y] = std::uint8_t(k >> 8);
+                    out[y + 1] = std::uint8_t(k);
+                    y += 2;
+                    x += l;
+                    controle = (controle << 1) | 1;
+                    ++bits;
+                    continue;
                 }
-                m_hash[h] = std::uint16_t(x);
-            }
-            if (comprimento > 0) {
-                const int k = distancia * 16 + (comprimento - MenorCopia);
-                out[y] = std::uint8_t(k >> 8);
-                out[y + 1] = std::uint8_t(k);
-                y += 2;
-                x += comprimento;
-                controle = (controle << 1) | 1;
-            } else {
-                out[y++] = in[x++];
-                controle <<= 1;
             }
         }
+        out[y++] = in[x++];
+        controle <<= 1;
         ++bits;
     }
     controle <<= 16 - bits;
@@ -91,29 +140,35 @@ QByteArray Lzrw1Kh::comprimir(const char* dados, int n) {
     out[z + 1] = std::uint8_t(controle);
 
     if (y > n) {
-        QByteArray guardado(n + 1, '\0');
-        guardado[0] = char(FlagArmazenado);
-        std::memcpy(guardado.data() + 1, dados, std::size_t(n));
-        return guardado;
+        out[0] = FlagArmazenado;
+        std::memcpy(out + 1, dados, std::size_t(n));
+        return n + 1;
     }
-    saida.resize(y);
+    return y;
+}
+
+QByteArray Lzrw1Kh::comprimir(const char* dados, int n) {
+    if (n < 1 || n > TamanhoMaximoBloco)
+        return {};
+    QByteArray saida(espacoComprimido(n), Qt::Uninitialized);
+    saida.resize(comprimirEm(dados, n, saida.data()));
     return saida;
 }
 
-std::optional<QByteArray> Lzrw1Kh::descomprimir(const char* bloco, int m) {
+int Lzrw1Kh::descomprimirEm(const char* bloco, int m, char* destino) {
     if (m < 2)
-        return std::nullopt;
+        return -1;
     const auto* in = reinterpret_cast<const std::uint8_t*>(bloco);
+    auto* out = reinterpret_cast<std::uint8_t*>(destino);
     if (in[0] == FlagArmazenado) {
         if (m - 1 > TamanhoMaximoBloco)
-            return std::nullopt;
-        return QByteArray(bloco + 1, m - 1);
+            return -1;
+        std::memcpy(out, in + 1, std::size_t(m - 1));
+        return m - 1;
     }
     if (in[0] != FlagComprimido || m < 4)
-        return std::nullopt;
+        return -1;
 
-    QByteArray saida(TamanhoMaximoBloco, '\0');
-    auto* out = reinterpret_cast<std::uint8_t*>(saida.data());
     int tamanho = 0;
     std::uint32_t controle = (std::uint32_t(in[1]) << 8) | in[2];
     int bits = 16;
@@ -122,44 +177,76 @@ std::optional<QByteArray> Lzrw1Kh::descomprimir(const char* bloco, int m) {
         if (bits == 0) {
             // A control word needs both its bytes and at least one item after it.
             if (x + 2 >= m)
-                return std::nullopt;
+                return -1;
             controle = (std::uint32_t(in[x]) << 8) | in[x + 1];
             x += 2;
             bits = 16;
         }
-        if (controle & 0x8000) {
-            if (x + 2 > m)
-                return std::nullopt;
-            const std::uint8_t a = in[x];
-            const std::uint8_t b = in[x + 1];
-            if (a == 0 && (b >> 4) == 0) {
-                if (x + 4 > m)
-                    return std::nullopt;
-                const int corrida = ((int(b) << 8) | in[x + 2]) + MenorCorrida;
-                if (tamanho + corrida > TamanhoMaximoBloco)
-                    return std::nullopt;
-                std::memset(out + tamanho, in[x + 3], std::size_t(corrida));
-                tamanho += corrida;
-                x += 4;
-            } else {
-                const int distancia = int(a) * 16 + (b >> 4);
-                const int comprimento = (b & 0x0F) + MenorCopia;
-                if (distancia > tamanho || tamanho + comprimento > TamanhoMaximoBloco)
-                    return std::nullopt;
-                // Byte by byte on purpose: the copy may overlap the bytes it produces.
-                for (int i = 0; i < comprimento; ++i, ++tamanho)
-                    out[tamanho] = out[tamanho - distancia];
-                x += 2;
-            }
+        if (!(controle & 0x8000)) {
+            // Consecutive literals move together: as many as the zero bits on top of the control word.
+            const int literais = std::min({std::countl_zero(std::uint16_t(controle)), bits, m - x});
+            if (tamanho + literais > TamanhoMaximoBloco)
+                return -1;
+            if (x + 16 <= m)
+                std::memcpy(out + tamanho, in + x, 16);
+            else
+                std::memcpy(out + tamanho, in + x, std::size_t(literais));
+            tamanho += literais;
+            x += literais;
+            controle = (controle << literais) & 0xFFFF;
+            bits -= literais;
+            continue;
+        }
+        if (x + 2 > m)
+            return -1;
+        const std::uint8_t a = in[x];
+        const std::uint8_t b = in[x + 1];
+        if (a == 0 && (b >> 4) == 0) {
+            if (x + 4 > m)
+                return -1;
+            const int corrida = ((int(b) << 8) | in[x + 2]) + MenorCorrida;
+            if (tamanho + corrida > TamanhoMaximoBloco)
+                return -1;
+            std::memset(out + tamanho, in[x + 3], std::size_t(corrida));
+            tamanho += corrida;
+            x += 4;
         } else {
-            if (tamanho >= TamanhoMaximoBloco)
-                return std::nullopt;
-            out[tamanho++] = in[x++];
+            const int distancia = int(a) * 16 + (b >> 4);
+            const int comprimento = (b & 0x0F) + MenorCopia;
+            if (distancia > tamanho || tamanho + comprimento > TamanhoMaximoBloco)
+                return -1;
+            std::uint8_t* alvo = out + tamanho;
+            const std::uint8_t* fonte = alvo - distancia;
+            if (distancia >= 16) {
+                // Sixteen (then eight) bytes at a time never read a byte this copy has not yet written;
+                // the few bytes written past the copy lie in the margin and are overwritten by what
+                // follows.
+                std::memcpy(alvo, fonte, 16);
+                std::memcpy(alvo + 16, fonte + 16, 8);
+            } else if (distancia >= 8) {
+                std::memcpy(alvo, fonte, 8);
+                std::memcpy(alvo + 8, fonte + 8, 8);
+                std::memcpy(alvo + 16, fonte + 16, 8);
+            } else if (distancia == 1) {
+                std::memset(alvo, *fonte, std::size_t(comprimento));
+            } else {
+                // The copy overlaps the bytes it produces, so it runs byte by byte.
+                for (int i = 0; i < comprimento; ++i)
+                    alvo[i] = fonte[i];
+            }
+            tamanho += comprimento;
+            x += 2;
         }
         controle = (controle << 1) & 0xFFFF;
         --bits;
     }
-    if (tamanho == 0)
+    return tamanho == 0 ? -1 : tamanho;
+}
+
+std::optional<QByteArray> Lzrw1Kh::descomprimir(const char* bloco, int m) {
+    QByteArray saida(EspacoExpandido, Qt::Uninitialized);
+    const int tamanho = descomprimirEm(bloco, m, saida.data());
+    if (tamanho < 0)
         return std::nullopt;
     saida.resize(tamanho);
     return saida;

@@ -18,11 +18,18 @@ public:
     static constexpr std::uint8_t FlagComprimido = 0x40;
     /// First byte of a block: the input follows unchanged.
     static constexpr std::uint8_t FlagArmazenado = 0x80;
+    /// Room a compressed block of `n` input bytes may need while it is written.
+    static constexpr int espacoComprimido(int n) { return n + 8; }
+    /// Room the expansion of a block needs: one whole piece and a margin for wide copies.
+    static constexpr int EspacoExpandido = TamanhoMaximoBloco + 32;
 
     /// Compresses `n` bytes (1 to TamanhoMaximoBloco); stores them when compressing would not pay.
     QByteArray comprimir(const char* dados, int n);
     /// Compresses one piece held in a byte array.
     QByteArray comprimir(const QByteArray& dados) { return comprimir(dados.constData(), int(dados.size())); }
+    /// Compresses `n` bytes into `destino` (espacoComprimido(n) bytes); the block's length, 0 when `n`
+    /// is out of range.
+    int comprimirEm(const char* dados, int n, char* destino);
 
     /// Expands one block; nothing when the block is damaged (bad flag, an item past the end, a
     /// reference before the start, or more than TamanhoMaximoBloco bytes of output).
@@ -31,6 +38,8 @@ public:
     static std::optional<QByteArray> descomprimir(const QByteArray& bloco) {
         return descomprimir(bloco.constData(), int(bloco.size()));
     }
+    /// Expands one block into `destino` (EspacoExpandido bytes); the number of bytes, -1 when damaged.
+    static int descomprimirEm(const char* bloco, int m, char* destino);
 
 private:
     static constexpr std::uint16_t Vazio = 0xFFFF;

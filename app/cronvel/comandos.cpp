@@ -29,6 +29,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeExportacao();
         todos << comandosDeListagens();
         todos << comandosDeCartao();
+        todos << comandosDeBackup();
         return todos;
     }();
     return lista;

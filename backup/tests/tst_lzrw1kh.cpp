@@ -2,7 +2,180 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <random>
+
+
+// The codec as first written, one byte at a time, straight from the format's description: the faster
+// codec must give the same bytes and accept and refuse the same blocks.
+namespace referencia {
+
+using cronvel::Lzrw1Kh;
+constexpr std::uint16_t Lzrw1KhVazio = 0xFFFF;
+constexpr int TamanhoMaximoBloco = Lzrw1Kh::TamanhoMaximoBloco;
+constexpr std::uint8_t FlagComprimido = Lzrw1Kh::FlagComprimido;
+constexpr std::uint8_t FlagArmazenado = Lzrw1Kh::FlagArmazenado;
+constexpr int MaiorCorrida = 4095;
+constexpr int MenorCorrida = 16;
+constexpr int MaiorDistancia = 4095;
+constexpr int MaiorCopia = 18;
+constexpr int MenorCopia = 3;
+
+QByteArray comprimirReferencia(const char* dados, int n) {
+    std::array<std::uint16_t, 4096> m_hash{};
+    if (n < 1 || n > TamanhoMaximoBloco)
+        return {};
+    const auto* in = reinterpret_cast<const std::uint8_t*>(dados);
+    m_hash.fill(Lzrw1KhVazio);
+
+    // The loop stops once the output passes n, but the last step may have added a control word and
+    // a run item (6 bytes) beyond that.
+    QByteArray saida(n + 8, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(saida.data());
+    out[0] = FlagComprimido;
+    int x = 0;
+    int y = 3;
+    int z = 1;
+    int bits = 0;
+    std::uint32_t controle = 0;
+
+    while (x < n && y <= n) {
+        if (bits > 15) {
+            out[z] = std::uint8_t(controle >> 8);
+            out[z + 1] = std::uint8_t(controle);
+            z = y;
+            y += 2;
+            bits = 0;
+            controle = 0;
+        }
+        int corrida = 1;
+        while (x + corrida < n && corrida < MaiorCorrida && in[x + corrida] == in[x])
+            ++corrida;
+        if (corrida >= MenorCorrida) {
+            const int resto = corrida - MenorCorrida;
+            out[y] = 0;
+            out[y + 1] = std::uint8_t(resto >> 8);
+            out[y + 2] = std::uint8_t(resto);
+            out[y + 3] = in[x];
+            y += 4;
+            x += corrida;
+            controle = (controle << 1) | 1;
+        } else {
+            int comprimento = 0;
+            int distancia = 0;
+            // Fewer than three bytes left can never make a copy, so the hash (which reads three bytes)
+            // is not taken there; the table is rebuilt for each block, so nothing later misses the entry.
+            if (n - x >= MenorCopia) {
+                std::uint32_t h = (((std::uint32_t(in[x]) << 4) ^ in[x + 1]) << 4) ^ in[x + 2];
+                h = ((h * 40543u) >> 4) & 0xFFF;
+                const std::uint16_t candidato = m_hash[h];
+                if (candidato != Lzrw1KhVazio && x - candidato <= MaiorDistancia) {
+                    int l = 0;
+                    while (l < MaiorCopia && x + l < n && in[x + l] == in[candidato + l])
+                        ++l;
+                    if (l >= MenorCopia) {
+                        comprimento = l;
+                        distancia = x - candidato;
+                    }
+                }
+                m_hash[h] = std::uint16_t(x);
+            }
+            if (comprimento > 0) {
+                const int k = distancia * 16 + (comprimento - MenorCopia);
+                out[y] = std::uint8_t(k >> 8);
+                out[y + 1] = std::uint8_t(k);
+                y += 2;
+                x += comprimento;
+                controle = (controle << 1) | 1;
+            } else {
+                out[y++] = in[x++];
+                controle <<= 1;
+            }
+        }
+        ++bits;
+    }
+    controle <<= 16 - bits;
+    out[z] = std::uint8_t(controle >> 8);
+    out[z + 1] = std::uint8_t(controle);
+
+    if (y > n) {
+        QByteArray guardado(n + 1, '\0');
+        guardado[0] = char(FlagArmazenado);
+        std::memcpy(guardado.data() + 1, dados, std::size_t(n));
+        return guardado;
+    }
+    saida.resize(y);
+    return saida;
+}
+
+std::optional<QByteArray> descomprimirReferencia(const char* bloco, int m) {
+    if (m < 2)
+        return std::nullopt;
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bloco);
+    if (in[0] == FlagArmazenado) {
+        if (m - 1 > TamanhoMaximoBloco)
+            return std::nullopt;
+        return QByteArray(bloco + 1, m - 1);
+    }
+    if (in[0] != FlagComprimido || m < 4)
+        return std::nullopt;
+
+    QByteArray saida(TamanhoMaximoBloco, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(saida.data());
+    int tamanho = 0;
+    std::uint32_t controle = (std::uint32_t(in[1]) << 8) | in[2];
+    int bits = 16;
+    int x = 3;
+    while (x < m) {
+        if (bits == 0) {
+            // A control word needs both its bytes and at least one item after it.
+            if (x + 2 >= m)
+                return std::nullopt;
+            controle = (std::uint32_t(in[x]) << 8) | in[x + 1];
+            x += 2;
+            bits = 16;
+        }
+        if (controle & 0x8000) {
+            if (x + 2 > m)
+                return std::nullopt;
+            const std::uint8_t a = in[x];
+            const std::uint8_t b = in[x + 1];
+            if (a == 0 && (b >> 4) == 0) {
+                if (x + 4 > m)
+                    return std::nullopt;
+                const int corrida = ((int(b) << 8) | in[x + 2]) + MenorCorrida;
+                if (tamanho + corrida > TamanhoMaximoBloco)
+                    return std::nullopt;
+                std::memset(out + tamanho, in[x + 3], std::size_t(corrida));
+                tamanho += corrida;
+                x += 4;
+            } else {
+                const int distancia = int(a) * 16 + (b >> 4);
+                const int comprimento = (b & 0x0F) + MenorCopia;
+                if (distancia > tamanho || tamanho + comprimento > TamanhoMaximoBloco)
+                    return std::nullopt;
+                // Byte by byte on purpose: the copy may overlap the bytes it produces.
+                for (int i = 0; i < comprimento; ++i, ++tamanho)
+                    out[tamanho] = out[tamanho - distancia];
+                x += 2;
+            }
+        } else {
+            if (tamanho >= TamanhoMaximoBloco)
+                return std::nullopt;
+            out[tamanho++] = in[x++];
+        }
+        controle = (controle << 1) & 0xFFFF;
+        --bits;
+    }
+    if (tamanho == 0)
+        return std::nullopt;
+    saida.resize(tamanho);
+    return saida;
+}
+
+
+} // namespace referencia
 
 using namespace cronvel;
 
@@ -150,4 +323,66 @@ TEST(Lzrw1Kh, BlocosDanificadosSaoRecusados) {
         SCOPED_TRACE(caso.regra);
         EXPECT_FALSE(Lzrw1Kh::descomprimir(caso.bloco).has_value());
     }
+}
+
+TEST(Lzrw1Kh, MesmosBytesQueOCodecDeReferencia) {
+    // Pieces of every kind the archives meet, at every size class, glued at random: text, runs short
+    // and long, random bytes, sparse pages and repeats near and beyond the window.
+    std::mt19937 gerador(2024);
+    const auto pedaco = [&gerador](int n) {
+        switch (gerador() % 6) {
+        case 0:
+            return pareceTexto(n, gerador());
+        case 1:
+            return QByteArray(n, char(gerador() & 0xFF));
+        case 2:
+            return aleatorios(n, gerador());
+        case 3: {
+            QByteArray b(n, '\0');
+            for (int i = 0; i < n; i += 1 + int(gerador() % 64))
+                b[i] = char(gerador() & 0xFF);
+            return b;
+        }
+        case 4: {
+            const QByteArray motivo = aleatorios(1 + int(gerador() % 20), gerador());
+            QByteArray b;
+            while (b.size() < n)
+                b += motivo;
+            return b.left(n);
+        }
+        default: {
+            QByteArray b = aleatorios(std::max(1, n / 2), gerador());
+            return (b + b).left(n);
+        }
+        }
+    };
+    Lzrw1Kh compressor;
+    int armazenados = 0;
+    for (int caso = 0; caso < 600; ++caso) {
+        const int tamanhos[] = {1, 2, 3, 15, 16, 17, 18, 19, 100, 4095, 4096, 4111, 32772, 32773};
+        const int n = caso < 14 ? tamanhos[caso] : 1 + int(gerador() % Lzrw1Kh::TamanhoMaximoBloco);
+        QByteArray entrada;
+        while (entrada.size() < n)
+            entrada += pedaco(1 + int(gerador() % std::max(1, n / 3 + 1)));
+        entrada.truncate(n);
+        SCOPED_TRACE(caso);
+        const QByteArray esperado = referencia::comprimirReferencia(entrada.constData(), n);
+        const QByteArray obtido = compressor.comprimir(entrada);
+        ASSERT_EQ(obtido, esperado);
+        armazenados += std::uint8_t(obtido[0]) == Lzrw1Kh::FlagArmazenado;
+        ASSERT_EQ(Lzrw1Kh::descomprimir(obtido), std::optional<QByteArray>(entrada));
+
+        // Damaged copies: both codecs refuse them or give the same bytes.
+        for (int dano = 0; dano < 4; ++dano) {
+            QByteArray bloco = obtido;
+            if (dano == 3)
+                bloco.truncate(int(gerador() % bloco.size()));
+            else
+                bloco[int(gerador() % bloco.size())] = char(gerador() & 0xFF);
+            EXPECT_EQ(Lzrw1Kh::descomprimir(bloco), referencia::descomprimirReferencia(bloco.constData(), int(bloco.size())));
+        }
+    }
+    // The table reached both forms of block.
+    EXPECT_GT(armazenados, 0);
+    EXPECT_LT(armazenados, 600);
 }

@@ -163,7 +163,9 @@ void TfmBackup::iniciarRestauracao() {
         const Ampulheta ampulheta;
         m_situacao->setText(QStringLiteral("Restaurando..."));
         m_situacao->repaint();
-        restaurados = backup::restaurarBackup(arquivo, m_sessao.pastaTemp(), m_dialogo);
+        // The open company is this window's own: it is reopened afterwards.
+        restaurados = backup::restaurarBackup(arquivo, m_sessao.pastaTemp(), m_dialogo,
+                                              {QString(), m_sessao.pastaEmpresa()});
     }
     m_situacao->clear();
     if (!restaurados) {

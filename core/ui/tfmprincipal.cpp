@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -216,10 +217,24 @@ void TfmPrincipal::abrirTabelasDaEmpresa() {
 }
 
 void TfmPrincipal::abrirEmpresa() {
+    marcarEmpresaEmUso();
     abrirTabelasDaEmpresa();
     m_rotuloEmpresa->setText(m_sessao.cabecalho().razao);
     atualizarContagem();
     m_abas->setCurrentIndex(0);
+}
+
+void TfmPrincipal::marcarEmpresaEmUso() {
+    const QString pasta = QDir::cleanPath(m_sessao.pastaEmpresa());
+    if (m_travaEmpresa && m_travaEmpresa->pasta() == pasta && m_travaEmpresa->travada())
+        return;
+    m_travaEmpresa.reset();
+    auto trava = std::make_unique<TravaEmpresa>(pasta);
+    // From outside, only a restore (while it swaps the files in) or a reindexing from the command line
+    // holds a company's mark: the operator is told, and the window works on.
+    if (Status s = trava->adquirir(); !s)
+        m_dialogo.avisa(s.erro());
+    m_travaEmpresa = std::move(trava);
 }
 
 void TfmPrincipal::atualizarContagem() {
@@ -266,6 +281,7 @@ void TfmPrincipal::closeEvent(QCloseEvent* evento) {
     m_saindo = true;
     m_relogio->stop();
     m_tabelas.fechar();
+    m_travaEmpresa.reset();
     evento->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sessao.h"
 #include "core/tabelasabertas.h"
+#include "core/travaempresa.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -30,8 +31,11 @@ public:
     Dialogo& dialogo() { return m_dialogo; }
     TabelasAbertas& tabelas() { return m_tabelas; }
 
-    /// Points the shared tables at the session's company and refreshes the window.
+    /// Points the shared tables at the session's company, marks its folder as in use (giving up the
+    /// former company's mark) and refreshes the window.
     void abrirEmpresa();
+    /// The mark on the open company's folder; null before a company is opened or after closing.
+    const TravaEmpresa* travaEmpresa() const { return m_travaEmpresa.get(); }
 
     void registrarComando(const QString& comando, std::function<void()> acao);
     bool comandoRegistrado(const QString& comando) const { return m_comandos.contains(comando); }
@@ -70,6 +74,7 @@ private:
     void trocarEmpresa();
     void abrirTabelasDaEmpresa();
     void atualizarContagem();
+    void marcarEmpresaEmUso();
 
     Sessao& m_sessao;
     Dialogo& m_dialogo;
@@ -83,6 +88,7 @@ private:
     QLabel* m_rotuloFuncionarios = nullptr;
     QTimer* m_relogio;
     bool m_saindo = false;
+    std::unique_ptr<TravaEmpresa> m_travaEmpresa;
 };
 
 } // namespace cronvel

@@ -6,6 +6,7 @@
 #include "core/dialogoroteiro.h"
 #include "core/pastaprograma.h"
 #include "core/storage/cursor.h"
+#include "core/travaempresa.h"
 #include "core/ui/tests/janelamodal.h"
 #include "core/ui/tfmprincipal.h"
 #include "testsupport/empresatemporaria.h"
@@ -236,6 +237,47 @@ private slots:
         auto novo = storage::Banco::abrir(empresa->sessao().pastaEmpresa(), storage::Lugar::Empresa);
         QCOMPARE(cargos(*novo.valor()), (QStringList{"001", "002"}));
         QVERIFY(principal.tabelas().cursor("ARQUIVO")->aberto());
+    }
+
+    void principalMarcaAEmpresaAbertaEDesmarcaAoSair() {
+        const QString marca = empresa->sessao().pastaEmpresa() + "/empresa.lck";
+        {
+            TfmPrincipal principal(empresa->sessao(), *dialogo);
+            QVERIFY(principal.travaEmpresa() && principal.travaEmpresa()->travada());
+            QVERIFY(QFile::exists(marca));
+            TravaEmpresa outra(empresa->sessao().pastaEmpresa());
+            QVERIFY(!outra.adquirir().ok());
+        }
+        QVERIFY(!QFile::exists(marca));
+        QVERIFY(dialogo->textos(Tipo::Aviso).isEmpty());
+    }
+
+    void restauracaoDeEmpresaAbertaEmOutroProgramaERecusada() {
+        const QString codigo = empresa->programa().criarEmpresa("SEGUNDA");
+        const QString outraPasta = pasta::empresa(empresa->programa().pasta(), codigo);
+        auto outra = storage::Banco::abrir(outraPasta, storage::Lugar::Empresa);
+        QVERIFY(outra && outra.valor()->inserir("CARGOS", {{"CODIGO", "007"}, {"DESCRICAO", "X"}}).ok());
+        const QString arquivo = pastaBackup() + "/segunda.001";
+        QVERIFY(backup::fazerBackup(outraPasta, arquivo, 0, *dialogo));
+        QVERIFY(outra.valor()->executa("CARGOS", "DELETE FROM CARGOS").ok());
+
+        TravaEmpresa aberta(outraPasta);
+        QVERIFY(aberta.adquirir().ok());
+        TfmBackup janela(empresa->sessao(), *dialogo);
+        janela.campoRestaurar()->setText(arquivo);
+        dialogo->responder(true);
+        janela.iniciarRestauracao();
+        QCOMPARE(dialogo->erros().size(), 1);
+        QVERIFY2(dialogo->erros().first().contains("em uso pelo programa"),
+                 qPrintable(dialogo->erros().first()));
+        QVERIFY(cargos(*outra.valor()).isEmpty());
+
+        aberta.liberar();
+        dialogo->responder(true);
+        janela.iniciarRestauracao();
+        QCOMPARE(dialogo->erros().size(), 1);
+        auto restaurada = storage::Banco::abrir(outraPasta, storage::Lugar::Empresa);
+        QCOMPARE(cargos(*restaurada.valor()), QStringList{"007"});
     }
 };
 

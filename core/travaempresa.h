@@ -1,0 +1,42 @@
+#pragma once
+
+#include "storage/resultado.h"
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace cronvel {
+
+/// The mark that a company's data folder is in use: a lock file "empresa.lck" in the folder, held by
+/// the main window while it has the company open and by a restore while it replaces the files. A lock
+/// left by a program that died is taken over.
+class TravaEmpresa {
+public:
+    /// Name of the lock file inside the company folder; backups leave it out.
+    static constexpr const char* nomeArquivo = "empresa.lck";
+
+    /// The mark of `pastaEmpresa`; `nome` names another lock file of the same kind in that folder.
+    explicit TravaEmpresa(const QString& pastaEmpresa, const QString& nome = QLatin1String(nomeArquivo));
+    ~TravaEmpresa();
+    TravaEmpresa(const TravaEmpresa&) = delete;
+    TravaEmpresa& operator=(const TravaEmpresa&) = delete;
+
+    /// Takes the lock without waiting; when another program holds it, the message names that program.
+    Status adquirir();
+    /// Gives the lock up and removes its file; nothing when it is not held.
+    void liberar();
+    bool travada() const;
+    QString pasta() const { return m_pasta; }
+
+    /// The refusal naming the program that holds the lock of `pasta` (process, host, program), or a
+    /// plainer one when the lock file cannot be read.
+    static QString mensagemEmUso(const QString& pasta, const QLockFile& trava);
+
+private:
+    QString m_pasta;
+    std::unique_ptr<QLockFile> m_trava;
+};
+
+} // namespace cronvel
