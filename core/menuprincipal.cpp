@@ -108,19 +108,20 @@ const EntradaMenu* entradaMenu(const QString& comando) {
 const QList<EntradaSemFuncao>& entradasSemFuncao() {
     static const QList<EntradaSemFuncao> entradas = {
         {QStringLiteral("cadastro.mensagens"),
-         QStringLiteral("Mensagens para funcionários: o cadastro das mensagens mostradas aos funcionários no "
-                        "relógio não faz parte desta edição do Cronvel.")},
+         QStringLiteral("Mensagens para funcionários: o cadastro das mensagens mostradas aos "
+                        "funcionários no relógio não faz parte desta edição do Cronvel.")},
         {QStringLiteral("relatorio.crachas"),
-         QStringLiteral("Crachás: a impressão dos crachás dos funcionários não faz parte desta edição do Cronvel.")},
+         QStringLiteral("Crachás: a impressão dos crachás dos funcionários não faz parte desta "
+                        "edição do Cronvel.")},
         {QStringLiteral("relatorio.cartaoanalitico"),
-         QStringLiteral("Cartão de ponto analítico: este relatório não é emitido nesta edição do Cronvel. Use o "
-                        "\"Cartão de ponto\" ou o \"Espelho de ponto analítico\".")},
+         QStringLiteral("Cartão de ponto analítico: este relatório não é emitido nesta edição do "
+                        "Cronvel. Use o \"Cartão de ponto\" ou o \"Espelho de ponto analítico\".")},
         {QStringLiteral("relatorio.observacoes"),
-         QStringLiteral("Observações/justificativas: este relatório não faz parte desta edição do Cronvel. As "
-                        "observações de cada dia saem no espelho de ponto.")},
+         QStringLiteral("Observações/justificativas: este relatório não faz parte desta edição do "
+                        "Cronvel. As observações de cada dia saem no espelho de ponto.")},
         {QStringLiteral("relatorio.anormalidades"),
-         QStringLiteral("Anormalidades: este relatório não faz parte desta edição do Cronvel, que não registra "
-                        "anormalidades.")},
+         QStringLiteral("Anormalidades: este relatório não faz parte desta edição do Cronvel, que não "
+                        "registra anormalidades.")},
     };
     return entradas;
 }

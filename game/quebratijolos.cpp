@@ -33,7 +33,9 @@ const QList<QStringList>& desenhos() {
 
 } // namespace
 
-QuebraTijolos::QuebraTijolos() { novoJogo(); }
+QuebraTijolos::QuebraTijolos() {
+    novoJogo();
+}
 
 QList<Tijolo> QuebraTijolos::tijolosDoNivel(int nivel) {
     const QStringList& desenho = desenhos().at((std::max(nivel, 1) - 1) % desenhos().size());
@@ -46,8 +48,8 @@ QList<Tijolo> QuebraTijolos::tijolosDoNivel(int nivel) {
             if (resistencia <= 0)
                 continue;
             Tijolo t;
-            t.area = {margemLateral + coluna * (largura + vao), topoTijolos + linha * (alturaTijolo + vao), largura,
-                      alturaTijolo};
+            t.area = {margemLateral + coluna * (largura + vao), topoTijolos + linha * (alturaTijolo + vao),
+                      largura, alturaTijolo};
             t.resistencia = resistencia;
             // Higher rows and tougher bricks are worth more.
             t.pontos = 10 * (linhas - linha) + 20 * (resistencia - 1);
@@ -72,8 +74,12 @@ double QuebraTijolos::velocidadeDoNivel() const {
     return velocidadeInicialBola * std::min(2.0, 1.0 + 0.1 * (m_nivel - 1));
 }
 
-void QuebraTijolos::moverEsquerda(bool pressionada) { m_esquerda = pressionada; }
-void QuebraTijolos::moverDireita(bool pressionada) { m_direita = pressionada; }
+void QuebraTijolos::moverEsquerda(bool pressionada) {
+    m_esquerda = pressionada;
+}
+void QuebraTijolos::moverDireita(bool pressionada) {
+    m_direita = pressionada;
+}
 
 void QuebraTijolos::lancar() {
     if (m_estado == Estado::FimDeJogo) {
@@ -107,7 +113,9 @@ void QuebraTijolos::posicionarRaquete(double x) {
     m_raquete.x = std::clamp(x, 0.0, larguraCampo - m_raquete.largura);
 }
 
-void QuebraTijolos::definirTijolos(QList<Tijolo> tijolos) { m_tijolos = std::move(tijolos); }
+void QuebraTijolos::definirTijolos(QList<Tijolo> tijolos) {
+    m_tijolos = std::move(tijolos);
+}
 
 QList<Evento> QuebraTijolos::avancar(double segundos) {
     QList<Evento> eventos;

@@ -20,7 +20,9 @@ std::unique_ptr<QSettings> Recorde::ajustesDoUsuario() {
                                        QStringLiteral("Cronvel"));
 }
 
-int Recorde::melhor() const { return m_melhor; }
+int Recorde::melhor() const {
+    return m_melhor;
+}
 
 bool Recorde::registrar(int pontos) {
     // Another window of the same person may have raised the record meanwhile.

@@ -27,7 +27,16 @@ struct Documento;
 /// What the run window produces after the run: the monthly mirror, the analytic mirror, the occurrences
 /// report ("Ocorrências"), the general hours total, the non-authorised overtime, the hours chart, the
 /// payroll export file ("Exportação para folha"), or nothing beyond TBTEMP itself ("Extras").
-enum class ModoEspelho { Mensal, Analitico, Ocorrencias, TotalGeral, ExtrasNaoAutorizadas, Grafico, Exportacao, Extras };
+enum class ModoEspelho {
+    Mensal,
+    Analitico,
+    Ocorrencias,
+    TotalGeral,
+    ExtrasNaoAutorizadas,
+    Grafico,
+    Exportacao,
+    Extras
+};
 
 /// The run window "Espelho de Ponto": period, employee, multi-selection, filter, order, page, weekday
 /// and mirror options; "R&elatório" runs the report with its progress shown in the window, "&Cancelar"

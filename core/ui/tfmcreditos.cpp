@@ -106,7 +106,9 @@ TfmCreditos::TfmCreditos(QWidget* parent) : QDialog(parent), m_figura(new Figura
     connect(m_figura, &FiguraCreditos::jogoPedido, this, &TfmCreditos::abrirJogo);
 }
 
-jogo::JanelaJogo* TfmCreditos::jogo() const { return m_jogo; }
+jogo::JanelaJogo* TfmCreditos::jogo() const {
+    return m_jogo;
+}
 
 void TfmCreditos::abrirJogo() {
     if (!m_jogo) {

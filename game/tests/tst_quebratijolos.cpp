@@ -31,7 +31,9 @@ template <typename F> QList<Evento> passos(QuebraTijolos& jogo, int limite, F co
     return todos;
 }
 
-double rapidez(Vetor v) { return std::hypot(v.x, v.y); }
+double rapidez(Vetor v) {
+    return std::hypot(v.x, v.y);
+}
 
 } // namespace
 

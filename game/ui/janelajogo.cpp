@@ -52,7 +52,9 @@ JanelaJogo::JanelaJogo(std::unique_ptr<QSettings> ajustes, QWidget* parent)
     connect(m_relogio, &QTimer::timeout, this, &JanelaJogo::quadro);
 }
 
-JanelaJogo::~JanelaJogo() { guardarRecorde(); }
+JanelaJogo::~JanelaJogo() {
+    guardarRecorde();
+}
 
 void JanelaJogo::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
@@ -77,7 +79,9 @@ void JanelaJogo::quadro() {
     update();
 }
 
-void JanelaJogo::guardarRecorde() { m_recorde.registrar(m_partida.pontos()); }
+void JanelaJogo::guardarRecorde() {
+    m_recorde.registrar(m_partida.pontos());
+}
 
 void JanelaJogo::keyPressEvent(QKeyEvent* evento) {
     switch (evento->key()) {
@@ -193,11 +197,12 @@ void JanelaJogo::paintEvent(QPaintEvent*) {
         break;
     case Estado::FimDeJogo:
         textoCentrado(p, meio, QStringLiteral("Fim de jogo"), 30, true);
-        textoCentrado(p, abaixo,
-                      m_novoRecorde
-                          ? QStringLiteral("Novo recorde: %1 pontos! Espaço joga de novo").arg(m_partida.pontos())
-                          : QStringLiteral("Espaço joga de novo"),
-                      16);
+        textoCentrado(
+            p, abaixo,
+            m_novoRecorde
+                ? QStringLiteral("Novo recorde: %1 pontos! Espaço joga de novo").arg(m_partida.pontos())
+                : QStringLiteral("Espaço joga de novo"),
+            16);
         break;
     case Estado::Jogando:
         break;
@@ -207,8 +212,8 @@ void JanelaJogo::paintEvent(QPaintEvent*) {
     p.setPen(QColor(150, 155, 175));
     fonte.setPixelSize(12);
     p.setFont(fonte);
-    p.drawText(QRectF(0, alturaPlacar + QuebraTijolos::alturaCampo, larguraTela, alturaAjuda), Qt::AlignCenter,
-               QStringLiteral("\u2190 \u2192 movem   Espaço lança   P pausa   Esc sai"));
+    p.drawText(QRectF(0, alturaPlacar + QuebraTijolos::alturaCampo, larguraTela, alturaAjuda),
+               Qt::AlignCenter, QStringLiteral("\u2190 \u2192 movem   Espaço lança   P pausa   Esc sai"));
 }
 
 } // namespace cronvel::jogo

@@ -350,7 +350,8 @@ private slots:
         QVERIFY(dialogo.mensagens().isEmpty());
         // The run's rows stay in TBTEMP: one date and one totals row for each of the two employees.
         const auto tbtemp = empresa->sessao().bancoTemp()->consulta(
-            s("TBTEMP"), s("SELECT Matricula, Ponto, H_trab FROM TBTEMP WHERE Ponto = 'TOTAIS' ORDER BY Matricula"));
+            s("TBTEMP"),
+            s("SELECT Matricula, Ponto, H_trab FROM TBTEMP WHERE Ponto = 'TOTAIS' ORDER BY Matricula"));
         QVERIFY(tbtemp.ok());
         QCOMPARE(tbtemp->size(), 2);
         QCOMPARE(qRound(tbtemp->at(0).valor(s("H_trab")).toDouble() * 24 * 60), 480); // BRUNO's day
@@ -380,7 +381,8 @@ private slots:
             // A filter the window does not show never restricts the run.
             grupo->tipoFiltro()->setCurrentIndex(int(calc::FiltroRelatorio::Depto));
             grupo->escolherFiltroCodigo(s("001"), s("PRODUÇÃO"));
-            QVERIFY2((grupo->selecao().filtro == calc::FiltroRelatorio::Depto) == c.visivel, qPrintable(modo));
+            const bool filtrou = grupo->selecao().filtro == calc::FiltroRelatorio::Depto;
+            QVERIFY2(filtrou == c.visivel, qPrintable(modo));
         }
     }
 

@@ -100,8 +100,9 @@ private slots:
         incluir("7", "CARLA");
         QVERIFY(!aba->navegador()->gravar());
         QCOMPARE(dialogo.erros().size(), 1);
-        QVERIFY2(dialogo.erros()[0].startsWith("Erro no banco de dados:\n\n"), qPrintable(dialogo.erros()[0]));
-        QVERIFY2(dialogo.erros()[0].contains("disco cheio"), qPrintable(dialogo.erros()[0]));
+        const QString mensagem = dialogo.erros()[0];
+        QVERIFY2(mensagem.startsWith("Erro no banco de dados:\n\n"), qPrintable(mensagem));
+        QVERIFY2(mensagem.contains("disco cheio"), qPrintable(mensagem));
         QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Incluindo);
         QCOMPARE(aba->campoNome()->text(), QString("CARLA"));
         QCOMPARE(contar("ARQUIVO"), 0);

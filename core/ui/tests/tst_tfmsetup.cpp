@@ -132,8 +132,9 @@ private slots:
                  QStringList{QString("Atenção!\n\nErro acessar drive: \"/volume/inexistente\".\n\n"
                                      "Utilizando drive padrão: \"%1\"")
                                  .arg(volumeDe(pasta()))});
-        QCOMPARE(dialogo->erros(),
-                 QStringList{"Erro ao acessar diretório: \n\n/nao/existe/fotos\n\nUtilizando diretório padrão."});
+        QCOMPARE(
+            dialogo->erros(),
+            QStringList{"Erro ao acessar diretório: \n\n/nao/existe/fotos\n\nUtilizando diretório padrão."});
         // "&OK" keeps the defaults the window fell back to.
         const Configuracao ini = relida();
         QCOMPARE(ini.driveImagens(), volumeDe(pasta()));

@@ -68,12 +68,12 @@ class TstLimpezaUi : public QObject {
     /// Every punch as "matrícula dd/mm hh:mm", in order.
     QStringList pontos() {
         QStringList lidos;
-        const auto linhas =
-            banco().consulta("PONTOS", "SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY MATRICULA, DIA, "
-                                       "HORABATIDA");
+        const auto linhas = banco().consulta(
+            "PONTOS", "SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY MATRICULA, DIA, "
+                      "HORABATIDA");
         for (const Registro& r : linhas.valor())
-            lidos << QString("%1 %2 %3").arg(r.texto("MATRICULA"), r.data("DIA").toString("dd/MM"),
-                                             r.texto("HORABATIDA"));
+            lidos << QString("%1 %2 %3")
+                         .arg(r.texto("MATRICULA"), r.data("DIA").toString("dd/MM"), r.texto("HORABATIDA"));
         return lidos;
     }
 
@@ -169,10 +169,12 @@ private slots:
             });
             principal->executarComando("util.visualizarpontos");
             QVERIFY2(linhasAntes == 6, c.regra);
-            QVERIFY2(dialogo->textos(DialogoRoteiro::Tipo::Entrada) == QStringList{"Deseja excluir os Pontos ?"},
+            QVERIFY2(dialogo->textos(DialogoRoteiro::Tipo::Entrada) ==
+                         QStringList{"Deseja excluir os Pontos ?"},
                      c.regra);
             if (c.apaga) {
-                QVERIFY2(pontos() == (QStringList{"00123 01/03 07:59", "00123 01/03 12:01", "00456 02/03 08:30"}),
+                QVERIFY2(pontos() ==
+                             (QStringList{"00123 01/03 07:59", "00123 01/03 12:01", "00456 02/03 08:30"}),
                          qPrintable(pontos().join(", ")));
                 QVERIFY2(linhasDepois == 3, c.regra); // the grid is read again
                 QVERIFY2(contar("TURNOS") == 0, c.regra);
@@ -242,7 +244,8 @@ private slots:
         QCOMPARE(pontosAposNao, 2);
         QCOMPARE(pontos(), QStringList{"00123 01/04 08:00"});
         QCOMPARE(contar("FERIADOS"), 1); // not checked
-        QCOMPARE(dialogo->textos(DialogoRoteiro::Tipo::Informacao), QStringList{"Processo de exclusão concluído!"});
+        QCOMPARE(dialogo->textos(DialogoRoteiro::Tipo::Informacao),
+                 QStringList{"Processo de exclusão concluído!"});
         QVERIFY(dialogo->erros().isEmpty());
     }
 };
