@@ -84,7 +84,8 @@ QString mensagemErroGravacaoFuncionario(const Gravacao& gravacao) {
     case ErroGravacao::Falha:
         break;
     }
-    return {};
+    // Any other failure is told with its cause: a refused write must never pass in silence.
+    return QStringLiteral("Erro no banco de dados:\n\n") + gravacao.mensagem;
 }
 
 QString perguntaExclusaoLancamentos(const QString& matricula, const QString& nome) {

@@ -44,7 +44,8 @@ struct DecisaoGravacao {
 DecisaoGravacao antesDeGravarFuncionario(storage::Registro& funcionario, bool limitaCasas, bool abaFuncionarios,
                                          const QString& horarioAoIniciar);
 
-/// The message of a refused employee write: key violation, empty name, other failure (no message).
+/// The message of a refused employee write: key violation, empty name, or "Erro no banco de dados:" with
+/// the cause of any other failure.
 QString mensagemErroGravacaoFuncionario(const storage::Gravacao& gravacao);
 
 /// The second question of an employee deletion, about the employee's movements.

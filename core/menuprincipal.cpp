@@ -105,6 +105,33 @@ const EntradaMenu* entradaMenu(const QString& comando) {
     return nullptr;
 }
 
+const QList<EntradaSemFuncao>& entradasSemFuncao() {
+    static const QList<EntradaSemFuncao> entradas = {
+        {QStringLiteral("cadastro.mensagens"),
+         QStringLiteral("Mensagens para funcionários: o cadastro das mensagens mostradas aos "
+                        "funcionários no relógio não faz parte desta edição do Cronvel.")},
+        {QStringLiteral("relatorio.crachas"),
+         QStringLiteral("Crachás: a impressão dos crachás dos funcionários não faz parte desta "
+                        "edição do Cronvel.")},
+        {QStringLiteral("relatorio.cartaoanalitico"),
+         QStringLiteral("Cartão de ponto analítico: este relatório não é emitido nesta edição do "
+                        "Cronvel. Use o \"Cartão de ponto\" ou o \"Espelho de ponto analítico\".")},
+        {QStringLiteral("relatorio.observacoes"),
+         QStringLiteral("Observações/justificativas: este relatório não faz parte desta edição do "
+                        "Cronvel. As observações de cada dia saem no espelho de ponto.")},
+        {QStringLiteral("relatorio.anormalidades"),
+         QStringLiteral("Anormalidades: este relatório não faz parte desta edição do Cronvel, que não "
+                        "registra anormalidades.")},
+    };
+    return entradas;
+}
+
+const QStringList& entradasSemOperacao() {
+    static const QStringList entradas = {QStringLiteral("ajuda.topicos"), QStringLiteral("ajuda.leis"),
+                                         QStringLiteral("util.importarbanco")};
+    return entradas;
+}
+
 const QList<BotaoFerramenta>& botoesFerramenta() {
     static const QList<BotaoFerramenta> botoes = {
         {QStringLiteral("Parâmetro"), QStringLiteral("cadastro.parametros")},

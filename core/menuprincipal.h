@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace cronvel {
 
@@ -22,6 +23,17 @@ const QList<EntradaMenu>& menuPrincipal();
 
 /// The entry that runs `comando`, or nullptr.
 const EntradaMenu* entradaMenu(const QString& comando);
+
+/// The entries this edition keeps in the menu without a function of their own, each with what the
+/// operator is told on reaching it: which function it is and that this edition does not have it.
+struct EntradaSemFuncao {
+    QString comando;
+    QString mensagem;
+};
+const QList<EntradaSemFuncao>& entradasSemFuncao();
+
+/// The hidden entries that do nothing at all when reached, as the shipped program has them.
+const QStringList& entradasSemOperacao();
 
 /// One button of the tool bar under the tabs: caption and the menu command it shares.
 struct BotaoFerramenta {

@@ -16,9 +16,11 @@ inline QString linhaPortariaRevezamento() {
     return QStringLiteral("Portaria Ministerial   nº  103  de 31 de Agosto de 1951");
 }
 
-/// The printed grid, landscape: the company heading and title (with the legal reference on the
-/// rotation grid), columns "Nome", "Matrícula" and 30 day columns headed by the day of the month of
-/// start, start + 1 ... start + 29; one line per employee, day columns beyond the grid's dates empty.
-Documento montarGrade(const CabecalhoEmpresa& empresa, const calc::Grade& grade, const QDateTime& emitidoEm);
+/// The printed grid: the company heading and title (with the legal reference on the rotation grid),
+/// columns "Nome", "Matrícula" and 30 day columns headed by the day of the month of start, start + 1 ...
+/// start + 29; one line per employee, day columns beyond the grid's dates empty. Landscape unless the
+/// operator chose portrait ("Impressão"), where the columns narrow so that the 30 days still fit.
+Documento montarGrade(const CabecalhoEmpresa& empresa, const calc::Grade& grade, const QDateTime& emitidoEm,
+                      Orientacao orientacao = Orientacao::Paisagem);
 
 } // namespace cronvel::relatorios

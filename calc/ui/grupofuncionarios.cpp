@@ -49,11 +49,17 @@ GrupoFuncionarios::GrupoFuncionarios(Sessao& sessao, Dialogo& dialogo, Partes pa
         m_tipoFiltro->addItem(QStringLiteral("Horário"));
     m_filtro->setReadOnly(true);
     m_filtro->installEventFilter(this);
-    grade->addWidget(new QLabel(QStringLiteral("Relatório por:"), this), 2, 0);
-    grade->addWidget(m_tipoFiltro, 2, 1);
-    grade->addWidget(m_filtro, 2, 2);
-    grade->addWidget(m_botaoFiltro, 2, 3);
     layout->addLayout(grade);
+    // With no employee chosen and no multi-selection the report takes every active employee, or those
+    // of the filter chosen here.
+    m_todos = new QGroupBox(QStringLiteral("Todos os Funcionários"), this);
+    auto* todos = new QHBoxLayout(m_todos);
+    todos->addWidget(new QLabel(QStringLiteral("Relatório por:"), m_todos));
+    todos->addWidget(m_tipoFiltro);
+    todos->addWidget(m_filtro, 1);
+    todos->addWidget(m_botaoFiltro);
+    layout->addWidget(m_todos);
+    m_todos->setVisible(partes.todosFuncionarios);
 
     auto* ordem = new QGroupBox(QStringLiteral("Ordem"), this);
     auto* ordemLayout = new QHBoxLayout(ordem);
@@ -79,8 +85,10 @@ calc::SelecaoFuncionarios GrupoFuncionarios::selecao() const {
     calc::SelecaoFuncionarios s;
     s.multiSelecao = m_multi->isChecked();
     s.matricula = m_matricula;
-    s.filtro = calc::FiltroRelatorio(m_tipoFiltro->currentIndex());
-    s.codigoFiltro = m_codigoFiltro;
+    if (!m_todos->isHidden()) {
+        s.filtro = calc::FiltroRelatorio(m_tipoFiltro->currentIndex());
+        s.codigoFiltro = m_codigoFiltro;
+    }
     s.ordem = m_porMatricula->isChecked() ? calc::OrdemRelatorio::Matricula : calc::OrdemRelatorio::Nome;
     return s;
 }

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -23,7 +24,8 @@ std::optional<ItemCadastro> escolherCodigoDoFiltro(calc::FiltroRelatorio filtro,
 
 /// The choice of employees shared by the report windows: "Funcionário" with the employee list (a double
 /// click clears it), "Ativar multi-seleção" with its "Multi-Seleção" button, "Relatório por:" with the
-/// kind of filter and its pick list (changing the kind or a double click clears it) and "Ordem".
+/// kind of filter and its pick list (changing the kind or a double click clears it) in the group "Todos os
+/// Funcionários", and "Ordem".
 class GrupoFuncionarios : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
         bool multiSelecao = true;
         bool filtroHorario = true; ///< "Horário" among the filter kinds
         bool ordem = true;
+        bool todosFuncionarios = true; ///< the group "Todos os Funcionários" with "Relatório por:"
     };
 
     GrupoFuncionarios(Sessao& sessao, Dialogo& dialogo, Partes partes, QWidget* parent = nullptr);
@@ -55,6 +58,7 @@ public:
     QComboBox* tipoFiltro() const { return m_tipoFiltro; }
     QLineEdit* campoFiltro() const { return m_filtro; }
     QPushButton* botaoFiltro() const { return m_botaoFiltro; }
+    QGroupBox* grupoTodos() const { return m_todos; }
     QRadioButton* ordemNome() const { return m_porNome; }
     QRadioButton* ordemMatricula() const { return m_porMatricula; }
 
@@ -75,6 +79,7 @@ private:
     QComboBox* m_tipoFiltro;
     QLineEdit* m_filtro;
     QPushButton* m_botaoFiltro;
+    QGroupBox* m_todos;
     QRadioButton* m_porNome;
     QRadioButton* m_porMatricula;
 };

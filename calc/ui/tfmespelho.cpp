@@ -79,6 +79,8 @@ QString tituloJanela(ModoEspelho modo) {
         return QStringLiteral("Ocorrências");
     case ModoEspelho::Exportacao:
         return QStringLiteral("Exportação para folha");
+    case ModoEspelho::Extras:
+        return QStringLiteral("Extras");
     default:
         return QStringLiteral("Espelho de Ponto");
     }
@@ -135,7 +137,10 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     layout->addLayout(periodo);
     new LembrancaPeriodo(this, d->inicio, d->fim, sessao);
 
-    d->funcionarios = new GrupoFuncionarios(sessao, dialogo, {}, this);
+    // The chart sums every employee of the run: no "Todos os Funcionários" filter there.
+    GrupoFuncionarios::Partes partes;
+    partes.todosFuncionarios = modo != ModoEspelho::Grafico;
+    d->funcionarios = new GrupoFuncionarios(sessao, dialogo, partes, this);
     layout->addWidget(d->funcionarios);
     // The payroll file is always written by matrícula.
     if (exportacao)
@@ -317,6 +322,9 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
             sessao.cabecalho(), QStringLiteral("Período: %1 a %2").arg(execucao.textoInicio, execucao.textoFim),
             dias.valor(), nomes.valor(), QDateTime::currentDateTime()));
     }
+    case ModoEspelho::Extras:
+        // The run itself is the whole job: TBTEMP stays filled for whatever reads it next.
+        return true;
     case ModoEspelho::Mensal:
     case ModoEspelho::Analitico:
     case ModoEspelho::Exportacao:
@@ -351,6 +359,7 @@ void registrarJanelaEspelho(TfmPrincipal& principal) {
         {"relatorio.totalgeral", ModoEspelho::TotalGeral},
         {"relatorio.extrasnaoautorizadas", ModoEspelho::ExtrasNaoAutorizadas},
         {"relatorio.grafico", ModoEspelho::Grafico},
+        {"relatorio.extras", ModoEspelho::Extras},
         {"exportar", ModoEspelho::Exportacao},
     };
     for (const auto& [comando, modo] : outros)

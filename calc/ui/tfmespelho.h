@@ -25,9 +25,18 @@ struct Documento;
 }
 
 /// What the run window produces after the run: the monthly mirror, the analytic mirror, the occurrences
-/// report ("Ocorrências"), the general hours total, the non-authorised overtime, the hours chart or the
-/// payroll export file ("Exportação para folha").
-enum class ModoEspelho { Mensal, Analitico, Ocorrencias, TotalGeral, ExtrasNaoAutorizadas, Grafico, Exportacao };
+/// report ("Ocorrências"), the general hours total, the non-authorised overtime, the hours chart, the
+/// payroll export file ("Exportação para folha"), or nothing beyond TBTEMP itself ("Extras").
+enum class ModoEspelho {
+    Mensal,
+    Analitico,
+    Ocorrencias,
+    TotalGeral,
+    ExtrasNaoAutorizadas,
+    Grafico,
+    Exportacao,
+    Extras
+};
 
 /// The run window "Espelho de Ponto": period, employee, multi-selection, filter, order, page, weekday
 /// and mirror options; "R&elatório" runs the report with its progress shown in the window, "&Cancelar"
@@ -79,8 +88,8 @@ private:
 /// Puts the window on the main window's commands "relatorio.espelho" (monthly mirror),
 /// "relatorio.espelhoanalitico" (analytic mirror), "relatorio.ocorrenciasanalitico" (occurrences),
 /// "relatorio.totalgeral" (general hours total), "relatorio.extrasnaoautorizadas" (non-authorised
-/// overtime), "relatorio.grafico" (hours chart; menu entries and tool buttons) and "exportar" (payroll
-/// export).
+/// overtime), "relatorio.grafico" (hours chart; menu entries and tool buttons), "relatorio.extras" (the
+/// run alone) and "exportar" (payroll export).
 void registrarJanelaEspelho(TfmPrincipal& principal);
 
 } // namespace cronvel

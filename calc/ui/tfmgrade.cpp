@@ -49,7 +49,9 @@ TfmGrade::TfmGrade(Sessao& sessao, Dialogo& dialogo, calc::TipoGrade tipo, QWidg
       m_funcionarios(new GrupoFuncionarios(sessao, dialogo, {false, true, true}, this)),
       m_inicio(new CampoMascarado(Mascara::Data, this)), m_fim(new CampoMascarado(Mascara::Data, this)),
       m_folga(new QRadioButton(QStringLiteral("Folga"), this)),
-      m_trabalho(new QRadioButton(QStringLiteral("Trabalho"), this)), m_barra(new QProgressBar(this)),
+      m_trabalho(new QRadioButton(QStringLiteral("Trabalho"), this)),
+      m_paisagem(new QRadioButton(QStringLiteral("Paisagem"), this)),
+      m_retrato(new QRadioButton(QStringLiteral("Retrato"), this)), m_barra(new QProgressBar(this)),
       m_relatorio(new QPushButton(QStringLiteral("R&elatório"), this)) {
     setObjectName(QStringLiteral("TfmGrade"));
     setWindowTitle(calc::tituloGrade(tipo));
@@ -89,6 +91,13 @@ TfmGrade::TfmGrade(Sessao& sessao, Dialogo& dialogo, calc::TipoGrade tipo, QWidg
     m_folga->setChecked(true);
     layout->addWidget(marcar);
 
+    auto* impressao = new QGroupBox(QStringLiteral("Impressão"), this);
+    auto* impressaoLayout = new QHBoxLayout(impressao);
+    impressaoLayout->addWidget(m_paisagem);
+    impressaoLayout->addWidget(m_retrato);
+    m_paisagem->setChecked(true);
+    layout->addWidget(impressao);
+
     m_barra->setValue(0);
     layout->addWidget(m_barra);
 
@@ -118,7 +127,9 @@ bool TfmGrade::gerar() {
     m_relatorio->setEnabled(true);
     if (!grade)
         return false;
-    m_saida(relatorios::montarGrade(m_sessao.cabecalho(), grade.value(), QDateTime::currentDateTime()));
+    m_saida(relatorios::montarGrade(m_sessao.cabecalho(), grade.value(), QDateTime::currentDateTime(),
+                                    m_retrato->isChecked() ? relatorios::Orientacao::Retrato
+                                                           : relatorios::Orientacao::Paisagem));
     return true;
 }
 

@@ -23,7 +23,7 @@ class TfmPrincipal;
 
 /// The grid window: "Presenças e faltas" (analytic presence grid) or "Escala de revezamento" (rotation
 /// grid), with the employee choice, the period, the weekday and holiday boxes, "Marcar com um "X" os
-/// dias de", a progress bar, "R&elatório" and "&Retorna".
+/// dias de", "Impressão" (landscape or portrait page), a progress bar, "R&elatório" and "&Retorna".
 class TfmGrade : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +41,9 @@ public:
     QCheckBox* dia(int indice) const { return m_dias[indice]; }
     QRadioButton* marcarFolga() const { return m_folga; }
     QRadioButton* marcarTrabalho() const { return m_trabalho; }
+    /// "Impressão": the page orientation of the printed grid, landscape unless portrait is chosen.
+    QRadioButton* impressaoPaisagem() const { return m_paisagem; }
+    QRadioButton* impressaoRetrato() const { return m_retrato; }
     QProgressBar* barraProgresso() const { return m_barra; }
     QPushButton* botaoRelatorio() const { return m_relatorio; }
 
@@ -60,6 +63,8 @@ private:
     std::array<QCheckBox*, 8> m_dias{};
     QRadioButton* m_folga;
     QRadioButton* m_trabalho;
+    QRadioButton* m_paisagem;
+    QRadioButton* m_retrato;
     QProgressBar* m_barra;
     QPushButton* m_relatorio;
 };

@@ -110,7 +110,10 @@ TEST(Funcionario, MensagensDosErrosDeGravacao) {
               "Nome do funcionário já cadastrado!");
     EXPECT_EQ(mensagemErroGravacaoFuncionario(e.banco()->inserir("ARQUIVO", {{"DES_DOCTO", "00002"}})),
               "Campo obrigatório não preenchido!");
-    EXPECT_TRUE(mensagemErroGravacaoFuncionario(storage::Gravacao::falha("disco cheio")).isEmpty());
+    // Any other refusal names its cause instead of passing in silence.
+    EXPECT_EQ(mensagemErroGravacaoFuncionario(storage::Gravacao::falha("disco cheio")),
+              "Erro no banco de dados:\n\ndisco cheio");
+    EXPECT_TRUE(mensagemErroGravacaoFuncionario(storage::Gravacao{}).isEmpty());
 }
 
 TEST(Funcionario, MensagensDeContagemEPerguntas) {

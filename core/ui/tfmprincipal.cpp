@@ -155,9 +155,10 @@ void TfmPrincipal::montarBarraDeStatus() {
 }
 
 void TfmPrincipal::registrarComandosProprios() {
-    auto nada = [] {};
-    registrarComando(QStringLiteral("ajuda.topicos"), nada);
-    registrarComando(QStringLiteral("ajuda.leis"), nada);
+    for (const QString& comando : entradasSemOperacao())
+        registrarComando(comando, [] {});
+    for (const EntradaSemFuncao& e : entradasSemFuncao())
+        registrarComando(e.comando, [this, mensagem = e.mensagem] { m_dialogo.informa(mensagem); });
     registrarComando(QStringLiteral("ajuda.sobre"), [this] { TfmSobre(this).exec(); });
     registrarComando(QStringLiteral("ajuda.trocarempresa"), [this] { trocarEmpresa(); });
     registrarComando(QStringLiteral("sair"), [this] { close(); });

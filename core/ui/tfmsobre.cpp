@@ -1,5 +1,7 @@
 #include "tfmsobre.h"
 
+#include "tfmcreditos.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -34,8 +36,10 @@ TfmSobre::TfmSobre(QWidget* parent) : QDialog(parent) {
     layout->addWidget(versao);
     auto* botoes = new QDialogButtonBox(this);
     botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    m_creditos = botoes->addButton(QStringLiteral("&Créditos"), QDialogButtonBox::ActionRole);
     layout->addWidget(botoes);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_creditos, &QPushButton::clicked, this, [this] { TfmCreditos(this).exec(); });
 }
 
 TfmSplash::TfmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {

@@ -67,4 +67,29 @@ TEST(GradeImpressa, titulosColunasEPortariaSoNoRevezamento) {
     }
 }
 
+TEST(GradeImpressa, impressaoEscolheAOrientacaoEOsTrintaDiasCabemNaFolha) {
+    const struct {
+        const char* regra;
+        Orientacao orientacao;
+    } casos[] = {{"paisagem", Orientacao::Paisagem}, {"retrato", Orientacao::Retrato}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const Documento doc = montarGrade({s("PADARIA CENTRAL"), {}, {}, {}},
+                                          gradeDeSeteDias(calc::TipoGrade::Presencas),
+                                          QDateTime(QDate(2026, 3, 5), QTime(10, 0)), c.orientacao);
+        EXPECT_EQ(doc.orientacao, c.orientacao);
+        for (const Faixa::Tipo tipo : {Faixa::Tipo::TituloColunas, Faixa::Tipo::Detalhe}) {
+            const QList<Faixa> faixas = doc.faixas(tipo);
+            ASSERT_EQ(faixas.size(), 1);
+            EXPECT_EQ(faixas.first().celulas.size(), 32);
+            double anterior = 0;
+            for (const Celula& celula : faixas.first().celulas) {
+                EXPECT_GE(celula.x, anterior); // side by side, none over another
+                anterior = celula.x + celula.largura;
+            }
+            EXPECT_LE(anterior, doc.larguraUtil());
+        }
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "testsupport/empresatemporaria.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +317,73 @@ private slots:
         principal.executarComando(s("exportar"));
         QCOMPARE(titulo, s("Exportação para folha"));
         QVERIFY(arquivoVisivel);
+    }
+
+    void extrasSoCalculaEDeixaTbtempPreenchida() {
+        DialogoRoteiro dialogo;
+        TfmPrincipal principal(empresa->sessao(), dialogo);
+        registrarJanelaEspelho(principal);
+        QString titulo;
+        bool parametrosVisiveis = true;
+        bool diasVisiveis = false;
+        bool rodou = false;
+        int saidas = 0;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TfmEspelho*>(QApplication::activeModalWidget());
+            if (!janela)
+                return;
+            titulo = janela->windowTitle();
+            parametrosVisiveis = janela->umPorFolha()->isVisible();
+            diasVisiveis = janela->dia(0)->isVisible();
+            janela->definirSaida([&](const relatorios::Documento&) { ++saidas; });
+            janela->campoInicio()->definirData(QDate(2007, 3, 5));
+            janela->campoFim()->definirData(QDate(2007, 3, 5));
+            rodou = janela->executar();
+            janela->reject();
+        });
+        principal.executarComando(s("relatorio.extras"));
+        QCOMPARE(titulo, s("Extras"));
+        QVERIFY(!parametrosVisiveis); // nothing is printed, so no printing options
+        QVERIFY(diasVisiveis);        // the weekdays still decide which dates are computed
+        QVERIFY(rodou);
+        QCOMPARE(saidas, 0);
+        QVERIFY(dialogo.mensagens().isEmpty());
+        // The run's rows stay in TBTEMP: one date and one totals row for each of the two employees.
+        const auto tbtemp = empresa->sessao().bancoTemp()->consulta(
+            s("TBTEMP"),
+            s("SELECT Matricula, Ponto, H_trab FROM TBTEMP WHERE Ponto = 'TOTAIS' ORDER BY Matricula"));
+        QVERIFY(tbtemp.ok());
+        QCOMPARE(tbtemp->size(), 2);
+        QCOMPARE(qRound(tbtemp->at(0).valor(s("H_trab")).toDouble() * 24 * 60), 480); // BRUNO's day
+        QCOMPARE(qRound(tbtemp->at(1).valor(s("H_trab")).toDouble() * 24 * 60), 0);   // ANA, absent
+        const auto todas = empresa->sessao().bancoTemp()->consulta(s("TBTEMP"), s("SELECT * FROM TBTEMP"));
+        QCOMPARE(todas->size(), 4);
+    }
+
+    void todosOsFuncionariosSoFicaForaDoGrafico() {
+        const struct {
+            ModoEspelho modo;
+            bool visivel;
+        } casos[] = {{ModoEspelho::Mensal, true},     {ModoEspelho::Ocorrencias, true},
+                     {ModoEspelho::TotalGeral, true}, {ModoEspelho::Exportacao, true},
+                     {ModoEspelho::Extras, true},     {ModoEspelho::Grafico, false}};
+        for (const auto& c : casos) {
+            DialogoRoteiro dialogo;
+            TfmEspelho janela(empresa->sessao(), dialogo, nullptr, c.modo);
+            const QString modo = QString::number(int(c.modo));
+            GrupoFuncionarios* grupo = janela.funcionarios();
+            QCOMPARE(grupo->grupoTodos()->title(), s("Todos os Funcionários"));
+            QVERIFY2(grupo->grupoTodos()->isVisibleTo(&janela) == c.visivel, qPrintable(modo));
+            QVERIFY2(grupo->tipoFiltro()->isVisibleTo(&janela) == c.visivel, qPrintable(modo));
+            // The employee and the multi-selection stay in every mode.
+            QVERIFY2(grupo->campoFuncionario()->isVisibleTo(&janela), qPrintable(modo));
+            QVERIFY2(grupo->multiSelecao()->isVisibleTo(&janela), qPrintable(modo));
+            // A filter the window does not show never restricts the run.
+            grupo->tipoFiltro()->setCurrentIndex(int(calc::FiltroRelatorio::Depto));
+            grupo->escolherFiltroCodigo(s("001"), s("PRODUÇÃO"));
+            const bool filtrou = grupo->selecao().filtro == calc::FiltroRelatorio::Depto;
+            QVERIFY2(filtrou == c.visivel, qPrintable(modo));
+        }
     }
 
     void cancelarAExportacaoNaoGeraArquivo() {

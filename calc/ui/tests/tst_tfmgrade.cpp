@@ -62,6 +62,8 @@ private slots:
             QCOMPARE(janela.dia(7)->text(), QString("Feriado"));
             QVERIFY(janela.marcarFolga()->isChecked());
             QVERIFY(!janela.marcarTrabalho()->isChecked());
+            QVERIFY(janela.impressaoPaisagem()->isChecked());
+            QVERIFY(!janela.impressaoRetrato()->isChecked());
             QCOMPARE(janela.campoInicio()->data(), QDate::currentDate().addDays(-30));
             QCOMPARE(janela.campoFim()->data(), QDate::currentDate());
             QVERIFY(janela.funcionarios()->multiSelecao()->isHidden());
@@ -107,6 +109,26 @@ private slots:
         QVERIFY(escala.gerar());
         QCOMPARE(titulo, QString("Escala de Revezamento"));
         QCOMPARE(linhas, (QList<QStringList>{{"ANA COSTA", "00002", "", "X", "X"}}));
+    }
+
+    void impressaoEscolheAOrientacaoDaFolha() {
+        const struct {
+            bool retrato;
+            relatorios::Orientacao esperada;
+        } casos[] = {{false, relatorios::Orientacao::Paisagem}, {true, relatorios::Orientacao::Retrato}};
+        for (const auto& c : casos) {
+            DialogoRoteiro dialogo;
+            TfmGrade janela(empresa->sessao(), dialogo, calc::TipoGrade::Presencas);
+            std::optional<relatorios::Documento> documento;
+            janela.definirSaida([&](const relatorios::Documento& doc) { documento = doc; });
+            janela.campoInicio()->definirData(QDate(2026, 3, 1));
+            janela.campoFim()->definirData(QDate(2026, 3, 4));
+            (c.retrato ? janela.impressaoRetrato() : janela.impressaoPaisagem())->setChecked(true);
+            QVERIFY(janela.gerar());
+            QVERIFY(documento.has_value());
+            QVERIFY(documento->orientacao == c.esperada);
+            QCOMPARE(documento->faixas(relatorios::Faixa::Tipo::Detalhe).size(), 2); // the same two employees
+        }
     }
 
     void periodoLongoNaoGeraNada() {

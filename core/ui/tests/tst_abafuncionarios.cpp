@@ -91,6 +91,23 @@ private slots:
         QCOMPARE(contar("ARQUIVO"), 2);
     }
 
+    void outraFalhaDoBancoMostraACausaEFicaEmEdicao() {
+        // The engine refuses every new employee for a reason that is neither the key nor an empty field.
+        QVERIFY(e->banco()
+                    ->executa("ARQUIVO", "CREATE TRIGGER recusa BEFORE INSERT ON ARQUIVO "
+                                         "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")
+                    .ok());
+        incluir("7", "CARLA");
+        QVERIFY(!aba->navegador()->gravar());
+        QCOMPARE(dialogo.erros().size(), 1);
+        const QString mensagem = dialogo.erros()[0];
+        QVERIFY2(mensagem.startsWith("Erro no banco de dados:\n\n"), qPrintable(mensagem));
+        QVERIFY2(mensagem.contains("disco cheio"), qPrintable(mensagem));
+        QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Incluindo);
+        QCOMPARE(aba->campoNome()->text(), QString("CARLA"));
+        QCOMPARE(contar("ARQUIVO"), 0);
+    }
+
     void matriculaInvalidaAvisaENaoGrava() {
         incluir("", "ANA");
         QCOMPARE(dialogo.erros(), QStringList{"\"\" não é válido como matrícula! Deve estar entre 1 e 65279!"});

@@ -126,6 +126,34 @@ private slots:
         QVERIFY(executou);
     }
 
+    void entradasOcultasDizemQualFuncaoSao() {
+        abrirDireto();
+        const struct {
+            const char* comando;
+            const char* caption;
+        } casos[] = {{"relatorio.cartaoanalitico", "Cartão de ponto analítico"},
+                     {"relatorio.crachas", "Crachás"},
+                     {"relatorio.observacoes", "Observações/justificativas"},
+                     {"relatorio.anormalidades", "Anormalidades"},
+                     {"cadastro.mensagens", "Mensagens para funcionários"}};
+        for (const auto& c : casos) {
+            dialogo->limpar();
+            QVERIFY2(!janela->acao(c.comando)->isVisible(), c.comando);
+            janela->executarComando(c.comando);
+            const QStringList ditos = dialogo->textos(DialogoRoteiro::Tipo::Informacao);
+            QVERIFY2(ditos.size() == 1, c.comando);
+            QVERIFY2(ditos[0].startsWith(QString::fromUtf8(c.caption) + ": "), qPrintable(ditos[0]));
+            QVERIFY2(ditos[0].contains("não"), qPrintable(ditos[0]));
+            QVERIFY2(!ditos[0].contains("ainda não está disponível"), qPrintable(ditos[0]));
+        }
+        // "Importar pontos de banco de dados" stays hidden and does nothing, not even a message.
+        dialogo->limpar();
+        QVERIFY(!janela->acao("util.importarbanco")->isVisible());
+        QVERIFY(janela->comandoRegistrado("util.importarbanco"));
+        janela->executarComando("util.importarbanco");
+        QVERIFY(dialogo->mensagens().isEmpty());
+    }
+
     void fecharPerguntaENaoMantemOPrograma() {
         abrirDireto();
         janela->show();
