@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
 
     DialogoJanela dialogo;
     QString motivo;
-    std::unique_ptr<PortaParalela> porta = abrirPortasParalelas(dispositivosParalelosPadrao(), &motivo);
+    std::unique_ptr<PortaParalela> porta = abrirPortaParalelaDoSistema(dispositivosParalelosPadrao(), &motivo);
     if (!porta) {
         qWarning("%s", qPrintable(motivo));
         dialogo.informar(texto::semDriver());
