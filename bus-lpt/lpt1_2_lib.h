@@ -63,4 +63,11 @@ std::unique_ptr<PortaParalela> abrirPortaRemota(const QString& caminho, QString*
 std::unique_ptr<PortaParalela> abrirPortaParalelaDoSistema(const QStringList& dispositivos,
                                                            QString* erro = nullptr);
 
+/// What the port of `dispositivos` would be: the socket CRONVEL_LPT_SOCKET names, else the first device.
+QString dispositivoTentado(const QStringList& dispositivos);
+
+/// What a person reads when the port cannot be used: the device (or socket) tried, the system's
+/// reason, and how to give the user access to the port.
+QString mensagemPortaIndisponivel(const QString& dispositivo, const QString& motivo);
+
 } // namespace cronvel::cartucho

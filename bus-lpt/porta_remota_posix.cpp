@@ -167,3 +167,25 @@ std::unique_ptr<PortaParalela> abrirPortaParalelaDoSistema(const QStringList& di
 }
 
 } // namespace cronvel::cartucho
+
+namespace cronvel::cartucho {
+
+QString dispositivoTentado(const QStringList& dispositivos) {
+    const QString soquete = qEnvironmentVariable(variavelSoqueteLpt);
+    if (!soquete.isEmpty())
+        return soquete;
+    return dispositivos.isEmpty() ? QString() : dispositivos.first();
+}
+
+QString mensagemPortaIndisponivel(const QString& dispositivo, const QString& motivo) {
+    if (!qEnvironmentVariable(variavelSoqueteLpt).isEmpty())
+        return QStringLiteral("Dispositivo tentado: %1 (soquete de CRONVEL_LPT_SOCKET; %2). "
+                              "Verifique se o simulador do cartucho está em execução nesse caminho.")
+            .arg(dispositivo, motivo);
+    return QStringLiteral("Dispositivo tentado: %1 (%2). Verifique se a porta paralela existe e se o "
+                          "usuário pertence ao grupo lp, que dá acesso a ela: "
+                          "sudo usermod -aG lp $USER e depois entre novamente na sessão.")
+        .arg(dispositivo, motivo);
+}
+
+} // namespace cronvel::cartucho
