@@ -26,12 +26,13 @@ QString listaDeBlocos(const QList<int>& blocos) {
     return QStringLiteral("Erro ao escrever dados do(s) bloco(s): %1.").arg(numeros.join(u','));
 }
 
-} // namespace
-
-std::unique_ptr<BibliotecaModelo> carregarBibliotecaModelo(const QString&) {
-    // No model library exists for this platform: the collector programs are the supported path.
-    return nullptr;
+QString descreverFalha(const FalhaModelo& falha) {
+    return QStringLiteral("Falha na comunicação com o cartucho no bloco %1, endereço 0x%2.")
+        .arg(falha.bloco + 1)
+        .arg(QString::number(falha.endereco, 16).toUpper().rightJustified(4, u'0'));
 }
+
+} // namespace
 
 QString mensagemBibliotecaAusente(const QString& nome) {
     return QStringLiteral("A biblioteca %1 não está disponível neste computador. "
@@ -81,7 +82,8 @@ ColetaDireta::ColetaDireta(Sessao& sessao, Dialogo& dialogo, BibliotecaModelo& b
 bool ColetaDireta::abrirPorta() {
     if (m_biblioteca.abrirPorta(enderecoPortaModelo) == 0)
         return true;
-    m_dialogo.informa(QStringLiteral("Erro ao usar a porta LPT."));
+    const QString motivo = m_biblioteca.motivoPorta();
+    m_dialogo.informa(QStringLiteral("Erro ao usar a porta LPT.") + (motivo.isEmpty() ? QString() : u'\n' + motivo));
     return false;
 }
 
@@ -132,8 +134,14 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
             }
             for (int indice = 0; indice < registrosPorBloco; ++indice) {
                 RegistroCartucho registro{};
-                if (m_biblioteca.lerRegistro(bloco, indice, registro) != 0)
+                if (m_biblioteca.lerRegistro(bloco, indice, registro) != 0) {
+                    // A bus failure is not the end of the records: nothing read is kept, nothing erased.
+                    if (const std::optional<FalhaModelo> falha = m_biblioteca.falhaLeitura()) {
+                        m_dialogo.erro(dadosInvalidos + u'\n' + descreverFalha(*falha));
+                        return std::nullopt;
+                    }
                     break;
+                }
                 m_biblioteca.converterRegistro(registro);
                 ++lidos[bloco];
                 progresso->avancar(++processados);
