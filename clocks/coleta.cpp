@@ -1,6 +1,7 @@
 #include "coleta.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -83,6 +84,44 @@ QString localizarColetor(const QString& pasta, const QString& nome) {
             return info.absoluteFilePath();
     }
     return {};
+}
+
+BuscaColetor procurarColetor(const QString& nome, const QStringList& pastas) {
+    BuscaColetor busca;
+    for (const QString& pasta : pastas) {
+        const QString absoluta = QDir(pasta).absolutePath();
+        if (busca.lugares.contains(absoluta))
+            continue;
+        busca.lugares << absoluta;
+        busca.caminho = localizarColetor(absoluta, nome);
+        if (!busca.caminho.isEmpty())
+            return busca;
+    }
+    busca.lugares << QStringLiteral("PATH");
+    busca.caminho = QStandardPaths::findExecutable(nome);
+    return busca;
+}
+
+void prepararArquivosColetor(const QString& coletor, const QString& pastaPrograma) {
+    const QDir origem = QFileInfo(coletor).absoluteDir();
+    const QDir destino(pastaPrograma);
+    if (origem == destino)
+        return;
+    const QStringList filtros{QStringLiteral("*.klg"), QStringLiteral("*.ldx"), QStringLiteral("*.lzb")};
+    for (const QFileInfo& arquivo : origem.entryInfoList(filtros, QDir::Files)) {
+        if (intake::arquivoSemCaixa(pastaPrograma, arquivo.fileName()) == destino.filePath(arquivo.fileName()) &&
+            !QFileInfo::exists(destino.filePath(arquivo.fileName())))
+            QFile::copy(arquivo.absoluteFilePath(), destino.filePath(arquivo.fileName()));
+    }
+}
+
+QString mensagemColetorAusente(const QString& nome, bool coletar, const BuscaColetor& busca) {
+    QStringList lugares = busca.lugares;
+    for (QString& lugar : lugares)
+        lugar = QDir::toNativeSeparators(lugar);
+    return QStringLiteral("Instale o %1 antes de %2 os dados! Procurado em: %3.")
+        .arg(nome.toUpper(), coletar ? QStringLiteral("coletar") : QStringLiteral("apagar"),
+             lugares.join(QStringLiteral(", ")));
 }
 
 QString reguaPosicoes(int tamanho) {

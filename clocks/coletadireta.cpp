@@ -87,7 +87,7 @@ bool ColetaDireta::abrirPorta() {
     return false;
 }
 
-std::optional<ContagemDireta> ColetaDireta::coletar() {
+std::optional<ContagemDireta> ColetaDireta::coletar(bool apagar) {
     const std::shared_ptr<storage::Banco> banco = m_sessao.bancoEmpresa();
     if (!banco) {
         m_dialogo.erro(QStringLiteral("Nenhuma empresa aberta."));
@@ -128,6 +128,7 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
             if (m_biblioteca.blocoPresente(bloco) != 0) {
                 if (bloco == 0) {
                     m_dialogo.informa(QStringLiteral("Conecte o cartucho ao computador e tente novamente."));
+                    contagem.semCartucho = true;
                     break;
                 }
                 continue;
@@ -183,7 +184,7 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
         m_dialogo.erro(dadosInvalidos + u'\n' + banco->conexao().lastError().text());
         return std::nullopt;
     }
-    if (contagem.validos > 0) {
+    if (contagem.validos > 0 && apagar) {
         const auto progresso = m_dialogo.progresso(QStringLiteral("Limpando o Cartucho.."), 0, false);
         QList<int> falhas;
         for (int bloco = 0; bloco < blocosCartucho; ++bloco) {
@@ -201,7 +202,8 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
         }
         if (!falhas.isEmpty())
             m_dialogo.avisa(listaDeBlocos(falhas));
-    } else {
+        contagem.apagado = falhas.isEmpty();
+    } else if (contagem.validos == 0) {
         m_dialogo.informa(QStringLiteral("Não há registros no cartucho."));
     }
     m_lista.acrescentar(QStringLiteral("Registros válidos: %1").arg(contagem.validos));

@@ -85,6 +85,8 @@ struct ContagemDireta {
     int validos = 0;
     int invalidos = 0;
     int total = 0;
+    bool semCartucho = false; ///< block 0 did not answer: nothing was read
+    bool apagado = false;     ///< the records read were erased without a failed block
 };
 
 /// The collection windows' rules when the collector programs are not used: the cartridge read and
@@ -95,9 +97,9 @@ public:
                  std::function<QDateTime()> relogio = &QDateTime::currentDateTime);
 
     /// Reads every present block, writes the punches of registered employees in one transaction, keeps
-    /// every decoded line in a text file of TEMP and then erases the records read. Nothing when the
-    /// collection ended before its punches were stored.
-    std::optional<ContagemDireta> coletar();
+    /// every decoded line in a text file of TEMP and then, when `apagar`, erases the records read.
+    /// Nothing when the collection ended before its punches were stored.
+    std::optional<ContagemDireta> coletar(bool apagar = true);
     /// "Apagar registros do cartucho": asks, then writes zeros over every present block.
     void apagar();
 

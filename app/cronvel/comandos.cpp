@@ -25,6 +25,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeExportacao();
         todos << comandosDeListagens();
         todos << comandosDeCartao();
+        todos << comandosDeColeta();
         return todos;
     }();
     return lista;

@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
         palavras << QString::fromLocal8Bit(argv[i]);
     const app::Argumentos args = app::Argumentos::ler(
         palavras,
-        {QStringLiteral("help"), QStringLiteral("sim"), QStringLiteral("multi"), QStringLiteral("incluir-inativo")});
+        {QStringLiteral("help"), QStringLiteral("sim"), QStringLiteral("multi"), QStringLiteral("incluir-inativo"),
+         QStringLiteral("apagar")});
 
     if (args.tem(QStringLiteral("help"))) {
         QTextStream(stdout) << app::textoUso();
