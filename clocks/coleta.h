@@ -56,6 +56,15 @@ struct BuscaColetor {
 /// The collector `nome` in the first of `pastas` that holds it (see `localizarColetor`), else on PATH.
 BuscaColetor procurarColetor(const QString& nome, const QStringList& pastas);
 
+/// Sets the folder of the running management program, where the collectors are looked for after the
+/// program folder (the programs are built and installed side by side).
+void definirPastaExecutavel(const QString& pasta);
+
+/// The collector `nome` for the program folder `pastaPrograma`: there, then beside the management
+/// program (see `definirPastaExecutavel`), then on PATH. A collector found outside the program folder
+/// gets its language and layout files there (`prepararArquivosColetor`).
+BuscaColetor procurarColetorDoPrograma(const QString& pastaPrograma, const QString& nome);
+
 /// Copies into `pastaPrograma` the collector's language and layout files (".klg", ".ldx", ".lzb") that
 /// lie beside `coletor` and are missing there: a collector found outside the program folder runs with
 /// the program folder as its own and looks for them there.
@@ -155,8 +164,7 @@ public:
     ListaColeta& lista() { return m_lista; }
 
 private:
-    void executar(const QString& texto, const QStringList& argumentos, const QString& faltando,
-                  bool importar);
+    void executar(const QString& texto, const QStringList& argumentos, bool importar);
 
     Sessao& m_sessao;
     Dialogo& m_dialogo;

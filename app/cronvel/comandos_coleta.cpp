@@ -125,11 +125,8 @@ std::optional<intake::ContagemImportacao> importar(Sessao& sessao, Dialogo& dial
 /// Where the collectors are looked for: the program folder, then beside this program, then PATH. A
 /// collector found elsewhere gets its language and layout files in the program folder.
 clocks::BuscaColetor procurar(const Sessao& sessao, const QString& nome) {
-    const clocks::BuscaColetor busca =
-        clocks::procurarColetor(nome, {sessao.pastaPrograma(), QCoreApplication::applicationDirPath()});
-    if (!busca.caminho.isEmpty())
-        clocks::prepararArquivosColetor(busca.caminho, sessao.pastaPrograma());
-    return busca;
+    clocks::definirPastaExecutavel(QCoreApplication::applicationDirPath());
+    return clocks::procurarColetorDoPrograma(sessao.pastaPrograma(), nome);
 }
 
 int coletarDalvex(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTextStream& saida) {

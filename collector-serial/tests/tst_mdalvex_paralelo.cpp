@@ -150,3 +150,17 @@ TEST_F(MdalvexParalelo, SemCartuchoOuSemSimulador) {
     EXPECT_TRUE(semSimulador.contains(texto("ERRO_PORTA_PARALELA"))) << semSimulador.toStdString();
     EXPECT_TRUE(semSimulador.contains(raiz.filePath("nada"))) << "names the socket it tried";
 }
+
+TEST(MdalvexSemArgumentos, MostraOUsoESai2) {
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(CRONVEL_MDALVEX), QStringList{});
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitCode(), 2);
+    const QString erros = QString::fromUtf8(processo.readAllStandardError());
+    EXPECT_TRUE(erros.contains(QStringLiteral("\nUso: mdalvex OPERAÇÃO ENLACE")) || erros.startsWith(QStringLiteral("Uso: mdalvex")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("1 coletar, 2 apagar a memória")));
+}
