@@ -4,6 +4,7 @@
 #include "clocks/coleta.h"
 #include "clocks/coletadireta.h"
 #include "clocks/comunicacaovorlen.h"
+#include "clocks/protocolovorlen.h"
 #include "intake/importacao.h"
 
 #include "core/dialogoconsole.h"
@@ -220,18 +221,24 @@ int coletarDireto(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
 }
 
 int coletarVorlen(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTextStream& saida) {
-    int porta = sessao.configuracao().relogioCartao().porta + 1;
+    // --porta takes a port number (1 for "COM 1" .. 8) or the path of any serial device.
+    int porta = std::clamp(sessao.configuracao().relogioCartao().porta, 0, 7) + 1;
+    QString dispositivo = qEnvironmentVariable(clocks::variavelPortaVorlen);
     if (args.tem(QStringLiteral("porta"))) {
-        bool ok = false;
-        porta = args.opcao(QStringLiteral("porta")).toInt(&ok);
-        if (!ok || porta < 1 || porta > 8)
-            return usoIncorreto(QStringLiteral("Informe a porta do relógio com --porta 1 a 8."));
+        bool numero = false;
+        const int escolhida = args.opcao(QStringLiteral("porta")).toInt(&numero);
+        if (numero && (escolhida < 1 || escolhida > 8))
+            return usoIncorreto(QStringLiteral("Informe a porta do relógio com --porta 1 a 8 ou o dispositivo."));
+        if (numero)
+            porta = escolhida;
+        else
+            dispositivo = args.opcao(QStringLiteral("porta"));
     }
     const auto banco = sessao.bancoEmpresa();
     if (!banco)
         return recusar(QStringLiteral("Nenhuma empresa aberta."));
     const bool apagar = args.tem(QStringLiteral("apagar"));
-    clocks::RelogioCartaoAusente relogio;
+    clocks::RelogioCartaoSerial relogio(dispositivo);
     const auto resultado = clocks::coletarDados(relogio, porta, *banco, sessao.pastaPrograma(),
                                                 QDateTime::currentDateTime(), dialogo,
                                                 [&saida](const QString& linha) { saida << linha << Qt::endl; }, apagar);

@@ -5,6 +5,7 @@
 #include "core/storage/banco.h"
 #include "layout.h"
 #include "servidor_cartucho.h"
+#include "simulador_vorlen.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,4 +217,39 @@ TEST_F(ColetaCli, UsoIncorreto) {
         SCOPED_TRACE(args.join(' ').toStdString());
         EXPECT_EQ(executar(args).saida, 2);
     }
+}
+
+TEST_F(ColetaCli, VorlenPelaPortaSerialComESemApagar) {
+    cronvel::sim::SimuladorVorlen relogio;
+    relogio.alterar([](cronvel::sim::RelogioVorlen& r) {
+        for (int i = 1; i <= 5; ++i)
+            r.baterPonto({i, 3, 24, 8, i, i});
+        r.baterPonto({9, 3, 24, 9, 0, 999});
+    });
+    QString erro;
+    ASSERT_TRUE(relogio.iniciar(&erro)) << erro.toStdString();
+
+    const Execucao sem = executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", relogio.caminhoPorta()});
+    ASSERT_EQ(sem.saida, 0) << sem.erros.toStdString();
+    EXPECT_TRUE(sem.texto.contains("Registros recebidos: 6")) << sem.texto.toStdString();
+    EXPECT_EQ(pontos(), 5);
+    EXPECT_EQ(relogio.relogio().batidas().size(), 6) << "nothing erased without --apagar";
+
+    const Execucao com = executar(
+        {"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", relogio.caminhoPorta(), "--apagar"});
+    ASSERT_EQ(com.saida, 0) << com.erros.toStdString();
+    EXPECT_EQ(pontos(), 10);
+    EXPECT_TRUE(relogio.relogio().batidas().isEmpty());
+
+    relogio.alterar([](cronvel::sim::RelogioVorlen& r) { r.statusComando = 104; });
+    const Execucao erroRelogio =
+        executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", relogio.caminhoPorta()});
+    EXPECT_EQ(erroRelogio.saida, 1);
+    EXPECT_TRUE(erroRelogio.erros.contains("Comunicação Suspensa - Erro 4 no Relógio")) << erroRelogio.erros.toStdString();
+
+    const Execucao ausente =
+        executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", dir.filePath("sem-relogio")});
+    EXPECT_EQ(ausente.saida, 1);
+    EXPECT_TRUE(ausente.erros.contains("Não foi possível comunicar com o relógio")) << ausente.erros.toStdString();
+    EXPECT_EQ(pontos(), 10);
 }
