@@ -60,8 +60,8 @@ void BM_ChipInteiroEmTrechos(benchmark::State& estado) {
         if (!lido || *lido != bancada.imagem)
             estado.SkipWithError("leitura diferente da imagem");
     }
-    estado.counters["segundos_chip"] = benchmark::Counter(double(estado.iterations()),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    estado.counters["segundos_chip"] = benchmark::Counter(
+        double(estado.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     estado.SetBytesProcessed(int64_t(estado.iterations()) * tamanhoChip);
 }
 
@@ -81,16 +81,22 @@ void BM_ChipInteiroByteAByte(benchmark::State& estado) {
         if (lido != bancada.imagem)
             estado.SkipWithError("leitura diferente da imagem");
     }
-    estado.counters["segundos_chip"] = benchmark::Counter(double(estado.iterations()),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    estado.counters["segundos_chip"] = benchmark::Counter(
+        double(estado.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     estado.SetBytesProcessed(int64_t(estado.iterations()) * tamanhoChip);
 }
 
 } // namespace
 
-BENCHMARK(BM_ChipInteiroEmTrechos)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
+BENCHMARK(BM_ChipInteiroEmTrechos)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ChipInteiroByteAByte)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)
+BENCHMARK(BM_ChipInteiroByteAByte)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -77,7 +77,8 @@ bool BlocosCartucho::gravar(int bloco, int endereco, const QByteArray& bytes) {
     while (feito < bytes.size()) {
         const int atual = endereco + int(feito);
         // A page write wraps inside its page: each piece stops at the page's end.
-        const int tamanho = int(std::min<qsizetype>(tamanhoPagina - atual % tamanhoPagina, bytes.size() - feito));
+        const int tamanho =
+            int(std::min<qsizetype>(tamanhoPagina - atual % tamanhoPagina, bytes.size() - feito));
         if (!io_.gravarPaginaDados(bloco, atual, bytes.mid(feito, tamanho)))
             return falhou(bloco, atual);
         io_.condicaoParada();

@@ -65,7 +65,8 @@ public:
         falha_.reset();
         if (!blocos_ || indice < 0 || indice >= registrosPorBloco)
             return 1;
-        const std::optional<QByteArray> bruto = blocos_->ler(bloco, indice * bytesPorRegistro, bytesPorRegistro);
+        const std::optional<QByteArray> bruto =
+            blocos_->ler(bloco, indice * bytesPorRegistro, bytesPorRegistro);
         if (!bruto) {
             if (const auto& f = blocos_->falha())
                 falha_ = FalhaModelo{f->bloco, f->endereco};

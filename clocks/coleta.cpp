@@ -130,9 +130,10 @@ void prepararArquivosColetor(const QString& coletor, const QString& pastaProgram
         return;
     const QStringList filtros{QStringLiteral("*.klg"), QStringLiteral("*.ldx"), QStringLiteral("*.lzb")};
     for (const QFileInfo& arquivo : origem.entryInfoList(filtros, QDir::Files)) {
-        if (intake::arquivoSemCaixa(pastaPrograma, arquivo.fileName()) == destino.filePath(arquivo.fileName()) &&
-            !QFileInfo::exists(destino.filePath(arquivo.fileName())))
-            QFile::copy(arquivo.absoluteFilePath(), destino.filePath(arquivo.fileName()));
+        // A file already there under another letter case is the collector's own: it stays.
+        const QString alvo = destino.filePath(arquivo.fileName());
+        if (intake::arquivoSemCaixa(pastaPrograma, arquivo.fileName()) == alvo && !QFileInfo::exists(alvo))
+            QFile::copy(arquivo.absoluteFilePath(), alvo);
     }
 }
 
@@ -256,7 +257,8 @@ bool ColetaDalvex::executarRoteiro() {
 void ColetaDalvex::coletar() {
     if (!gravarRoteiro(AcaoDalvex::Coletar))
         return;
-    if (const BuscaColetor busca = procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
+    if (const BuscaColetor busca =
+            procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
         busca.caminho.isEmpty()) {
         m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mdalvex"), true, busca));
         return;
@@ -285,7 +287,8 @@ void ColetaDalvex::coletar() {
 }
 
 void ColetaDalvex::apagar() {
-    if (const BuscaColetor busca = procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
+    if (const BuscaColetor busca =
+            procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
         busca.caminho.isEmpty()) {
         m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mdalvex"), false, busca));
         return;
@@ -299,7 +302,8 @@ void ColetaDalvex::apagar() {
 void ColetaDalvex::desconectar() {
     if (!gravarRoteiro(AcaoDalvex::Desconectar))
         return;
-    if (const BuscaColetor busca = procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
+    if (const BuscaColetor busca =
+            procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
         busca.caminho.isEmpty()) {
         m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mdalvex"), true, busca));
         return;

@@ -83,7 +83,8 @@ bool ColetaDireta::abrirPorta() {
     if (m_biblioteca.abrirPorta(enderecoPortaModelo) == 0)
         return true;
     const QString motivo = m_biblioteca.motivoPorta();
-    m_dialogo.informa(QStringLiteral("Erro ao usar a porta LPT.") + (motivo.isEmpty() ? QString() : u'\n' + motivo));
+    const QString detalhe = motivo.isEmpty() ? QString() : u'\n' + motivo;
+    m_dialogo.informa(QStringLiteral("Erro ao usar a porta LPT.") + detalhe);
     return false;
 }
 

@@ -179,7 +179,8 @@ Resultado<QByteArray> RelogioCartaoSerial::executar(int codigo, ModoComando modo
     for (int tentativa = 0; tentativa < protocolo::tentativas && !confirmado; ++tentativa) {
         d->porta.clear(QSerialPort::Input);
         if (!d->escrever(quadro))
-            return R::falha(QStringLiteral("Falha ao enviar o comando ao relógio: %1").arg(d->porta.errorString()));
+            return R::falha(
+                QStringLiteral("Falha ao enviar o comando ao relógio: %1").arg(d->porta.errorString()));
         confirmado = d->confirmacao() == protocolo::ack;
     }
     if (!confirmado)

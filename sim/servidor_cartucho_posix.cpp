@@ -2,7 +2,6 @@
 
 #include <QList>
 
-
 #include <atomic>
 #include <cerrno>
 #include <chrono>

@@ -88,10 +88,10 @@ int main(int argc, char* argv[]) {
         }
         ++i;
     }
-    const bool exemploValido = exemplo.isEmpty() || exemplo == QLatin1String("dalvex") ||
-                               exemplo == QLatin1String("zumbel");
-    const int capacidade = exemplo == QLatin1String("zumbel") ? MemoriaI2c::tamanho / 4 - 1
-                                                              : 4 * (MemoriaI2c::tamanho / 11);
+    const bool exemploValido =
+        exemplo.isEmpty() || exemplo == QLatin1String("dalvex") || exemplo == QLatin1String("zumbel");
+    const int capacidade =
+        exemplo == QLatin1String("zumbel") ? MemoriaI2c::tamanho / 4 - 1 : 4 * (MemoriaI2c::tamanho / 11);
     if (soquete.isEmpty() || arquivo.isEmpty() || !exemploValido || registros < 0 || registros > capacidade ||
         relogio < 1 || relogio > 255) {
         uso(erro);
@@ -125,7 +125,8 @@ int main(int argc, char* argv[]) {
     servidor.aoDesconectar([arquivo](const CartuchoParalelo& atual) {
         QSaveFile gravado(arquivo);
         const QByteArray imagem = imagemDoCartucho(atual);
-        if (!gravado.open(QIODevice::WriteOnly) || gravado.write(imagem) != imagem.size() || !gravado.commit())
+        if (!gravado.open(QIODevice::WriteOnly) || gravado.write(imagem) != imagem.size() ||
+            !gravado.commit())
             QTextStream(stderr) << "sim-cartucho: " << arquivo << ": " << gravado.errorString() << '\n';
     });
     QString falha;

@@ -29,7 +29,9 @@ struct SimuladorVorlen::Private {
     QByteArray entrada;
 
     void servir();
-    bool escrever(const QByteArray& bytes) { return linha.escreverTudo(bytes.constData(), bytes.size(), parando); }
+    bool escrever(const QByteArray& bytes) {
+        return linha.escreverTudo(bytes.constData(), bytes.size(), parando);
+    }
     /// Sends the answer until the program confirms it, three times at most.
     void responder(int codigo, const QByteArray& resposta);
 };
@@ -144,7 +146,8 @@ void SimuladorVorlen::Private::servir() {
                 }
                 // Each command travels in a connection of its own: the clock sees one per frame.
                 relogio.conectar(1);
-                const auto r = relogio.executar(comando.codigo, comando.modo, comando.dados, comando.registros);
+                const auto r =
+                    relogio.executar(comando.codigo, comando.modo, comando.dados, comando.registros);
                 if (!r)
                     continue;
                 resposta = r.valor();

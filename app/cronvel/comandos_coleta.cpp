@@ -52,7 +52,8 @@ RodadaColetor rodar(const QString& programa, const QStringList& argumentos, cons
     processo.start(programa, argumentos);
     RodadaColetor rodada;
     if (!processo.waitForStarted()) {
-        rodada.erros << QStringLiteral("Não foi possível executar %1: %2").arg(programa, processo.errorString());
+        rodada.erros
+            << QStringLiteral("Não foi possível executar %1: %2").arg(programa, processo.errorString());
         return rodada;
     }
     QString erros;
@@ -135,7 +136,8 @@ int coletarDalvex(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
     LigacaoDalvex ligacao = LigacaoDalvex(std::clamp(config.tipoComDx(), 0, 3));
     if (args.tem(QStringLiteral("enlace")))
         ligacao = *ligacaoDe(args.opcao(QStringLiteral("enlace")));
-    const QString relogio = args.tem(QStringLiteral("relogio")) ? args.opcao(QStringLiteral("relogio")) : config.numRdx();
+    const QString relogio =
+        args.tem(QStringLiteral("relogio")) ? args.opcao(QStringLiteral("relogio")) : config.numRdx();
     const QString porta = args.tem(QStringLiteral("porta")) ? args.opcao(QStringLiteral("porta"))
                                                             : clocks::nomePortaSerial(config.numComDx());
     const clocks::BuscaColetor busca = procurar(sessao, QStringLiteral("mdalvex"));
@@ -202,8 +204,8 @@ int coletarZumbel(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
 }
 
 int coletarDireto(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTextStream& saida, bool dalvex) {
-    const auto biblioteca =
-        clocks::carregarBibliotecaModelo(dalvex ? QStringLiteral("Dalvex.Dll") : QStringLiteral("Zumbel.Dll"));
+    const auto biblioteca = clocks::carregarBibliotecaModelo(dalvex ? QStringLiteral("Dalvex.Dll")
+                                                                    : QStringLiteral("Zumbel.Dll"));
     if (!biblioteca)
         return recusar(clocks::mensagemBibliotecaAusente(dalvex ? QStringLiteral("Dalvex.Dll")
                                                                 : QStringLiteral("Zumbel.Dll")));
@@ -214,7 +216,8 @@ int coletarDireto(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
     for (const QString& linha : coleta.lista().linhas().mid(coleta.lista().linhas().size() - 3))
         saida << linha << Qt::endl;
     if (args.tem(QStringLiteral("apagar")) && contagem->validos > 0 && !contagem->apagado)
-        return recusar(QStringLiteral("Os pontos foram gravados, mas nem todos os registros foram apagados."));
+        return recusar(
+            QStringLiteral("Os pontos foram gravados, mas nem todos os registros foram apagados."));
     if (contagem->apagado)
         saida << QStringLiteral("Registros apagados.") << Qt::endl;
     return Sucesso;
@@ -228,7 +231,8 @@ int coletarVorlen(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
         bool numero = false;
         const int escolhida = args.opcao(QStringLiteral("porta")).toInt(&numero);
         if (numero && (escolhida < 1 || escolhida > 8))
-            return usoIncorreto(QStringLiteral("Informe a porta do relógio com --porta 1 a 8 ou o dispositivo."));
+            return usoIncorreto(
+                QStringLiteral("Informe a porta do relógio com --porta 1 a 8 ou o dispositivo."));
         if (numero)
             porta = escolhida;
         else
@@ -239,13 +243,14 @@ int coletarVorlen(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
         return recusar(QStringLiteral("Nenhuma empresa aberta."));
     const bool apagar = args.tem(QStringLiteral("apagar"));
     clocks::RelogioCartaoSerial relogio(dispositivo);
-    const auto resultado = clocks::coletarDados(relogio, porta, *banco, sessao.pastaPrograma(),
-                                                QDateTime::currentDateTime(), dialogo,
-                                                [&saida](const QString& linha) { saida << linha << Qt::endl; }, apagar);
+    const auto resultado = clocks::coletarDados(
+        relogio, porta, *banco, sessao.pastaPrograma(), QDateTime::currentDateTime(), dialogo,
+        [&saida](const QString& linha) { saida << linha << Qt::endl; }, apagar);
     if (!resultado)
         return Recusado;
     if (apagar && resultado->recebidos > 0 && !resultado->apagadoNoRelogio)
-        return recusar(QStringLiteral("Os pontos foram gravados, mas os registros não foram apagados no relógio."));
+        return recusar(
+            QStringLiteral("Os pontos foram gravados, mas os registros não foram apagados no relógio."));
     if (resultado->apagadoNoRelogio)
         saida << QStringLiteral("Registros apagados.") << Qt::endl;
     return Sucesso;
@@ -253,7 +258,8 @@ int coletarVorlen(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
 
 int coletar(const Argumentos& args, QTextStream& saida) {
     const QString origem = args.opcao(QStringLiteral("origem")).toLower();
-    if (origem != QLatin1String("dalvex") && origem != QLatin1String("zumbel") && origem != QLatin1String("vorlen"))
+    if (origem != QLatin1String("dalvex") && origem != QLatin1String("zumbel") &&
+        origem != QLatin1String("vorlen"))
         return usoIncorreto(QStringLiteral("Informe a origem com --origem dalvex, zumbel ou vorlen."));
     if (args.opcao(QStringLiteral("empresa")).isEmpty())
         return usoIncorreto(QStringLiteral("Informe a empresa com --empresa CÓDIGO."));
@@ -283,11 +289,12 @@ int coletar(const Argumentos& args, QTextStream& saida) {
 QList<Comando> comandosDeColeta() {
     return {
         {{QStringLiteral("coletar")},
-         {QStringLiteral("empresa"), QStringLiteral("origem"), QStringLiteral("enlace"), QStringLiteral("porta"),
-          QStringLiteral("relogio"), QStringLiteral("apagar")},
+         {QStringLiteral("empresa"), QStringLiteral("origem"), QStringLiteral("enlace"),
+          QStringLiteral("porta"), QStringLiteral("relogio"), QStringLiteral("apagar")},
          coletar,
-         QStringLiteral("coletar --empresa CÓDIGO --origem dalvex|zumbel|vorlen [--enlace serial|usb|lpt1|lpt2] "
-                        "[--porta DISPOSITIVO] [--relogio N] [--apagar]")},
+         QStringLiteral(
+             "coletar --empresa CÓDIGO --origem dalvex|zumbel|vorlen [--enlace serial|usb|lpt1|lpt2] "
+             "[--porta DISPOSITIVO] [--relogio N] [--apagar]")},
     };
 }
 

@@ -104,7 +104,8 @@ TEST(PortaRemota, EscolhidaPelaVariavelDeAmbiente) {
 
     qputenv(variavelSoqueteLpt, QByteArray("/nao/existe/soquete"));
     EXPECT_EQ(abrirPortaParalelaDoSistema({}, &erro), nullptr);
-    EXPECT_TRUE(erro.startsWith(QLatin1String("Failed connecting to /nao/existe/soquete"))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QLatin1String("Failed connecting to /nao/existe/soquete")))
+        << erro.toStdString();
     qunsetenv(variavelSoqueteLpt);
     EXPECT_EQ(abrirPortaParalelaDoSistema({QStringLiteral("/nao/existe/parport0")}, &erro), nullptr);
     EXPECT_TRUE(erro.startsWith(QLatin1String("Failed opening /nao/existe/parport0"))) << erro.toStdString();
@@ -198,7 +199,8 @@ TEST(BlocosCartucho, GravarPorPaginasSoMudaOTrecho) {
     QByteArray esperado = antes;
     esperado.replace(30, 200, novos);
     EXPECT_EQ(bancada.servidor.cartucho().memoria(0).dados, esperado);
-    EXPECT_EQ(bancada.servidor.cartucho().memoria(0).ciclosGravacao, 4) << "pieces 30-63, 64-127, 128-191, 192-229";
+    EXPECT_EQ(bancada.servidor.cartucho().memoria(0).ciclosGravacao, 4)
+        << "pieces 30-63, 64-127, 128-191, 192-229";
 
     bancada.servidor.alterar([](CartuchoParalelo& c) { c.memoria(0).gravacaoSemFim = true; });
     EXPECT_FALSE(bancada.blocos->gravar(0, 1000, QByteArray(100, '\0')));

@@ -69,7 +69,8 @@ protected:
     }
 
     int pontos() {
-        const auto lidas = empresa.banco()->consulta(QStringLiteral("PONTOS"), QStringLiteral("SELECT * FROM PONTOS"));
+        const auto lidas =
+            empresa.banco()->consulta(QStringLiteral("PONTOS"), QStringLiteral("SELECT * FROM PONTOS"));
         return lidas ? int(lidas.valor().size()) : -1;
     }
 
@@ -91,7 +92,8 @@ TEST_F(ColetaDiretaLpt, ColetaOsDoisBlocosEApagaSoOQueFoiLido) {
         ColetaDireta coleta(empresa.sessao(), dialogo, *biblioteca);
         const auto contagem = coleta.coletar();
         if (QByteArray(nome) == "Dalvex.Dll") {
-            ASSERT_TRUE(contagem.has_value()) << dialogo.textos(DialogoRoteiro::Tipo::Erro).join(u'|').toStdString();
+            ASSERT_TRUE(contagem.has_value())
+                << dialogo.textos(DialogoRoteiro::Tipo::Erro).join(u'|').toStdString();
             EXPECT_EQ(contagem->validos, 45);
             EXPECT_EQ(contagem->invalidos, 5);
             EXPECT_EQ(contagem->total, 50);
@@ -119,8 +121,10 @@ TEST_F(ColetaDiretaLpt, ErroDeBarramentoNoMeioNaoGravaNemApaga) {
     const auto biblioteca = carregarBibliotecaModelo(QStringLiteral("Dalvex.Dll"));
     ColetaDireta coleta(empresa.sessao(), dialogo, *biblioteca);
     EXPECT_FALSE(coleta.coletar().has_value());
-    EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Erro),
-              QStringList{"Os dados são inválidos.\nFalha na comunicação com o cartucho no bloco 2, endereço 0x0016."});
+    EXPECT_EQ(
+        dialogo.textos(DialogoRoteiro::Tipo::Erro),
+        QStringList{
+            "Os dados são inválidos.\nFalha na comunicação com o cartucho no bloco 2, endereço 0x0016."});
     EXPECT_EQ(pontos(), 0) << "the punches read before the failure are not kept";
     const CartuchoParalelo depois = servidor->cartucho();
     EXPECT_EQ(depois.barramento.memorias[0].dados, cartucho.memoria(0).dados);

@@ -27,13 +27,15 @@ protected:
     storage::Banco& banco() { return *empresa.banco(); }
     void novoFuncionario(const char* matricula, int codigo = 0) {
         ASSERT_TRUE(banco()
-                        .inserir(QStringLiteral("ARQUIVO"), {{"NOM_USER", QStringLiteral("F") + QString::fromUtf8(matricula)},
-                                                             {"DES_DOCTO", QString::fromUtf8(matricula)},
-                                                             {"CODIGOHORARIOACESSO", codigo}})
+                        .inserir(QStringLiteral("ARQUIVO"),
+                                 {{"NOM_USER", QStringLiteral("F") + QString::fromUtf8(matricula)},
+                                  {"DES_DOCTO", QString::fromUtf8(matricula)},
+                                  {"CODIGOHORARIOACESSO", codigo}})
                         .ok());
     }
     int pontos() {
-        const auto linhas = banco().consulta(QStringLiteral("PONTOS"), QStringLiteral("SELECT * FROM PONTOS"));
+        const auto linhas =
+            banco().consulta(QStringLiteral("PONTOS"), QStringLiteral("SELECT * FROM PONTOS"));
         return linhas ? int(linhas->size()) : -1;
     }
     ConfiguracoesRelogio configuracoes() {
@@ -52,7 +54,8 @@ protected:
 } // namespace
 
 TEST(ProtocoloVorlen, QuadrosDeIdaEVolta) {
-    const QByteArray aperto = protocolo::quadroComando(230, ModoComando::Handshake, QByteArray(1, char(230)), 1);
+    const QByteArray aperto =
+        protocolo::quadroComando(230, ModoComando::Handshake, QByteArray(1, char(230)), 1);
     EXPECT_EQ(aperto.toHex(' '), QByteArray("02 01 00 e6 00 01 00 e6 00"));
     const struct {
         const char* regra;
@@ -97,7 +100,8 @@ TEST_F(RelogioSerial, ConfiguracoesAcessosSireneEColeta) {
     novoFuncionario("00010", 1);
     novoFuncionario("00020", 253);
     dialogo.responder(true);
-    ASSERT_TRUE(enviarControleAcesso(*relogio, 1, banco(), dialogo)) << dialogo.erros().join(u'|').toStdString();
+    ASSERT_TRUE(enviarControleAcesso(*relogio, 1, banco(), dialogo))
+        << dialogo.erros().join(u'|').toStdString();
     EXPECT_EQ(simulador.relogio().listaAcessos().left(6).toHex(' '), QByteArray("0a 00 00 14 00 fd"));
     EXPECT_EQ(simulador.relogio().faixasRecebidas().size(), 1);
 
@@ -125,8 +129,8 @@ TEST_F(RelogioSerial, ConfiguracoesAcessosSireneEColeta) {
 TEST_F(RelogioSerial, ColetaSemApagarDeixaAsBatidasNoRelogio) {
     novoFuncionario("00010");
     simulador.alterar([](sim::RelogioVorlen& r) { r.baterPonto({5, 12, 7, 8, 30, 10}); });
-    const auto coleta = coletarDados(*relogio, 1, banco(), empresa.programa().pasta(), agora, dialogo,
-                                     [](const QString&) {}, false);
+    const auto coleta = coletarDados(
+        *relogio, 1, banco(), empresa.programa().pasta(), agora, dialogo, [](const QString&) {}, false);
     ASSERT_TRUE(coleta.ok());
     EXPECT_EQ(pontos(), 1);
     EXPECT_EQ(simulador.relogio().batidas().size(), 1);

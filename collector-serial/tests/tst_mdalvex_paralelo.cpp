@@ -97,13 +97,16 @@ TEST_F(MdalvexParalelo, ColetaEApagaDuasMemoriasPelasDuasPortas) {
 
         const QString coleta = rodar({"1", porta}, soquete());
         EXPECT_TRUE(coleta.endsWith(QStringLiteral("mdalvex: OK. \n"))) << coleta.toStdString();
-        const QStringList linhas = ler(prog("RegistrosDX.txt")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList linhas =
+            ler(prog("RegistrosDX.txt")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_EQ(linhas.size(), 2978 + 700);
         EXPECT_EQ(linhas.first(), QStringLiteral("01/01/2007 06:00 00000000000001 04E"));
         EXPECT_TRUE(linhas[2977].contains(QStringLiteral(" 04"))) << linhas[2977].toStdString();
-        EXPECT_TRUE(linhas[2978].endsWith(QStringLiteral(" 61E")) || linhas[2978].endsWith(QStringLiteral(" 61S")))
+        EXPECT_TRUE(linhas[2978].endsWith(QStringLiteral(" 61E")) ||
+                    linhas[2978].endsWith(QStringLiteral(" 61S")))
             << linhas[2978].toStdString();
-        EXPECT_EQ(servidor->cartucho().memoria(0).dados, cartucho.memoria(0).dados) << "a collection never erases";
+        EXPECT_EQ(servidor->cartucho().memoria(0).dados, cartucho.memoria(0).dados)
+            << "a collection never erases";
 
         const QString apagamento = rodar({"2", porta}, soquete());
         EXPECT_TRUE(apagamento.endsWith(QStringLiteral("mdalvex: OK. \n"))) << apagamento.toStdString();
@@ -136,7 +139,8 @@ TEST_F(MdalvexParalelo, ErroDeBarramentoNoMeioDizBlocoEEnderecoENaoApaga) {
     cartucho.memoria(1).bytesAteDesligar = 5000;
     servir(cartucho);
     const QString relato = rodar({"1", "1"}, soquete());
-    EXPECT_TRUE(relato.contains(texto("ERRO_DADOS_INCOMPLETOS") + QStringLiteral(" (bloco 2, endereço 0x1300)")))
+    EXPECT_TRUE(
+        relato.contains(texto("ERRO_DADOS_INCOMPLETOS") + QStringLiteral(" (bloco 2, endereço 0x1300)")))
         << relato.toStdString();
     EXPECT_EQ(ler(prog("RegistrosDX.txt")).count(u'\n'), 2978) << "the block read before stays converted";
     EXPECT_EQ(servidor->cartucho().memoria(0).dados, cartucho.memoria(0).dados);
@@ -160,7 +164,8 @@ TEST(MdalvexSemArgumentos, MostraOUsoESai2) {
     ASSERT_TRUE(processo.waitForFinished(30000));
     EXPECT_EQ(processo.exitCode(), 2);
     const QString erros = QString::fromUtf8(processo.readAllStandardError());
-    EXPECT_TRUE(erros.contains(QStringLiteral("\nUso: mdalvex OPERAÇÃO ENLACE")) || erros.startsWith(QStringLiteral("Uso: mdalvex")))
+    EXPECT_TRUE(erros.contains(QStringLiteral("\nUso: mdalvex OPERAÇÃO ENLACE")) ||
+                erros.startsWith(QStringLiteral("Uso: mdalvex")))
         << erros.toStdString();
     EXPECT_TRUE(erros.contains(QStringLiteral("1 coletar, 2 apagar a memória")));
 }

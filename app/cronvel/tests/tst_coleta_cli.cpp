@@ -47,7 +47,8 @@ QByteArray chipZumbel(int quantidade) {
     QByteArray dados(tamanhoChip, '\0');
     dados.replace(0, 4, QByteArray::fromHex("aa555002"));
     for (int i = 0; i < quantidade; ++i) {
-        const int dia = 1 + i, mes = 3, hora = 9, minuto = i, ano = 24 - 20; // the cartridge counts from 2000 + 16k
+        const int dia = 1 + i, mes = 3, hora = 9, minuto = i,
+                  ano = 24 - 20; // the cartridge counts from 2000 + 16k
         QByteArray r(4, '\0');
         r[0] = char((mes & 0x0F) | ((dia & 0x0F) << 4));
         r[1] = char((hora & 0x1F) | ((ano & 3) << 5) | (((dia >> 4) & 1) << 7));
@@ -68,11 +69,10 @@ protected:
         ASSERT_TRUE(banco);
         for (int m = 1; m <= 40; ++m) {
             const QString matricula = QString::number(m).rightJustified(5, u'0');
-            ASSERT_TRUE(banco
-                            ->inserir("ARQUIVO", {{"NOM_USER", matricula},
-                                                  {"DES_DOCTO", matricula},
-                                                  {"ATIVO", true}})
-                            .ok());
+            ASSERT_TRUE(
+                banco
+                    ->inserir("ARQUIVO", {{"NOM_USER", matricula}, {"DES_DOCTO", matricula}, {"ATIVO", true}})
+                    .ok());
         }
         // The collectors keep their settings and work files under a home of the test's own.
         for (const char* pasta : {"home/.config/Kovra", "run"})
@@ -135,7 +135,8 @@ TEST_F(ColetaCli, DalvexPeloColetorComESemApagar) {
     ASSERT_EQ(sem.saida, 0) << sem.erros.toStdString();
     EXPECT_TRUE(sem.texto.contains("38")) << sem.texto.toStdString();
     EXPECT_EQ(pontos(), 38);
-    EXPECT_EQ(servidor->cartucho().memoria(0).dados, chipDalvex(1, 30, 4)) << "nothing erased without --apagar";
+    EXPECT_EQ(servidor->cartucho().memoria(0).dados, chipDalvex(1, 30, 4))
+        << "nothing erased without --apagar";
     EXPECT_FALSE(QFile::exists(pasta() + "/RegistrosDX.txt")) << "the import renamed the collected file";
 
     const Execucao com =
@@ -192,8 +193,8 @@ TEST_F(ColetaCli, CaminhoDiretoGravaEApagaSoComApagar) {
 
 TEST_F(ColetaCli, ZumbelPeloColetor) {
     const QString layout = dir.filePath("padrao.lzb");
-    cronvel::layout::SalvarLayout(layout,
-                                  cronvel::layout::layoutInicializado(cronvel::layout::FormaLayout::SeteItens));
+    cronvel::layout::SalvarLayout(
+        layout, cronvel::layout::layoutInicializado(cronvel::layout::FormaLayout::SeteItens));
     QFile conf(dir.filePath("home/.config/Kovra/Zumbel.conf"));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
     conf.write("[General]\nArqPersonal=" + layout.toUtf8() + "\n");
@@ -210,10 +211,11 @@ TEST_F(ColetaCli, ZumbelPeloColetor) {
 }
 
 TEST_F(ColetaCli, UsoIncorreto) {
-    for (const QStringList& args : {QStringList{"coletar", "--empresa", "001"},
-                                    QStringList{"coletar", "--empresa", "001", "--origem", "x"},
-                                    QStringList{"coletar", "--empresa", "001", "--origem", "dalvex", "--enlace", "x"},
-                                    QStringList{"coletar", "--origem", "dalvex"}}) {
+    for (const QStringList& args :
+         {QStringList{"coletar", "--empresa", "001"},
+          QStringList{"coletar", "--empresa", "001", "--origem", "x"},
+          QStringList{"coletar", "--empresa", "001", "--origem", "dalvex", "--enlace", "x"},
+          QStringList{"coletar", "--origem", "dalvex"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         EXPECT_EQ(executar(args).saida, 2);
     }
@@ -229,7 +231,8 @@ TEST_F(ColetaCli, VorlenPelaPortaSerialComESemApagar) {
     QString erro;
     ASSERT_TRUE(relogio.iniciar(&erro)) << erro.toStdString();
 
-    const Execucao sem = executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", relogio.caminhoPorta()});
+    const Execucao sem =
+        executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", relogio.caminhoPorta()});
     ASSERT_EQ(sem.saida, 0) << sem.erros.toStdString();
     EXPECT_TRUE(sem.texto.contains("Registros recebidos: 6")) << sem.texto.toStdString();
     EXPECT_EQ(pontos(), 5);
@@ -245,11 +248,13 @@ TEST_F(ColetaCli, VorlenPelaPortaSerialComESemApagar) {
     const Execucao erroRelogio =
         executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", relogio.caminhoPorta()});
     EXPECT_EQ(erroRelogio.saida, 1);
-    EXPECT_TRUE(erroRelogio.erros.contains("Comunicação Suspensa - Erro 4 no Relógio")) << erroRelogio.erros.toStdString();
+    EXPECT_TRUE(erroRelogio.erros.contains("Comunicação Suspensa - Erro 4 no Relógio"))
+        << erroRelogio.erros.toStdString();
 
-    const Execucao ausente =
-        executar({"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", dir.filePath("sem-relogio")});
+    const Execucao ausente = executar(
+        {"coletar", "--empresa", "001", "--origem", "vorlen", "--porta", dir.filePath("sem-relogio")});
     EXPECT_EQ(ausente.saida, 1);
-    EXPECT_TRUE(ausente.erros.contains("Não foi possível comunicar com o relógio")) << ausente.erros.toStdString();
+    EXPECT_TRUE(ausente.erros.contains("Não foi possível comunicar com o relógio"))
+        << ausente.erros.toStdString();
     EXPECT_EQ(pontos(), 10);
 }
