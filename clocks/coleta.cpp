@@ -2,6 +2,7 @@
 #include "core/arquivos.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -84,6 +85,66 @@ QString localizarColetor(const QString& pasta, const QString& nome) {
             return info.absoluteFilePath();
     }
     return {};
+}
+
+BuscaColetor procurarColetor(const QString& nome, const QStringList& pastas) {
+    BuscaColetor busca;
+    for (const QString& pasta : pastas) {
+        const QString absoluta = QDir(pasta).absolutePath();
+        if (busca.lugares.contains(absoluta))
+            continue;
+        busca.lugares << absoluta;
+        busca.caminho = localizarColetor(absoluta, nome);
+        if (!busca.caminho.isEmpty())
+            return busca;
+    }
+    busca.lugares << QStringLiteral("PATH");
+    busca.caminho = QStandardPaths::findExecutable(nome);
+    return busca;
+}
+
+namespace {
+QString& pastaExecutavel() {
+    static QString pasta;
+    return pasta;
+}
+} // namespace
+
+void definirPastaExecutavel(const QString& pasta) {
+    pastaExecutavel() = pasta;
+}
+
+BuscaColetor procurarColetorDoPrograma(const QString& pastaPrograma, const QString& nome) {
+    QStringList pastas{pastaPrograma};
+    if (!pastaExecutavel().isEmpty())
+        pastas << pastaExecutavel();
+    const BuscaColetor busca = procurarColetor(nome, pastas);
+    if (!busca.caminho.isEmpty())
+        prepararArquivosColetor(busca.caminho, pastaPrograma);
+    return busca;
+}
+
+void prepararArquivosColetor(const QString& coletor, const QString& pastaPrograma) {
+    const QDir origem = QFileInfo(coletor).absoluteDir();
+    const QDir destino(pastaPrograma);
+    if (origem == destino)
+        return;
+    const QStringList filtros{QStringLiteral("*.klg"), QStringLiteral("*.ldx"), QStringLiteral("*.lzb")};
+    for (const QFileInfo& arquivo : origem.entryInfoList(filtros, QDir::Files)) {
+        // A file already there under another letter case is the collector's own: it stays.
+        const QString alvo = destino.filePath(arquivo.fileName());
+        if (intake::arquivoSemCaixa(pastaPrograma, arquivo.fileName()) == alvo && !QFileInfo::exists(alvo))
+            QFile::copy(arquivo.absoluteFilePath(), alvo);
+    }
+}
+
+QString mensagemColetorAusente(const QString& nome, bool coletar, const BuscaColetor& busca) {
+    QStringList lugares = busca.lugares;
+    for (QString& lugar : lugares)
+        lugar = QDir::toNativeSeparators(lugar);
+    return QStringLiteral("Instale o %1 antes de %2 os dados! Procurado em: %3.")
+        .arg(nome.toUpper(), coletar ? QStringLiteral("coletar") : QStringLiteral("apagar"),
+             lugares.join(QStringLiteral(", ")));
 }
 
 QString reguaPosicoes(int tamanho) {
@@ -169,7 +230,7 @@ QString ColetaDalvex::caminhoRoteiro() const {
 
 bool ColetaDalvex::gravarRoteiro(AcaoDalvex acao) {
     const QString pasta = m_sessao.pastaPrograma();
-    QString coletor = localizarColetor(pasta, QStringLiteral("mdalvex"));
+    QString coletor = procurarColetorDoPrograma(pasta, QStringLiteral("mdalvex")).caminho;
     if (coletor.isEmpty())
         coletor = QDir(pasta).filePath(QStringLiteral("mdalvex"));
     QSaveFile arquivo(caminhoRoteiro());
@@ -186,6 +247,8 @@ bool ColetaDalvex::gravarRoteiro(AcaoDalvex acao) {
 }
 
 bool ColetaDalvex::executarRoteiro() {
+    // The collector takes this program folder as its own, wherever it was found.
+    qputenv("CRONVEL_HOME", m_sessao.pastaPrograma().toLocal8Bit());
     if (m_lancador.iniciar(QStringLiteral("/bin/sh"), {caminhoRoteiro()}, m_sessao.pastaPrograma()))
         return true;
     m_dialogo.erro(QStringLiteral("Não foi possível executar o coletor."));
@@ -195,8 +258,10 @@ bool ColetaDalvex::executarRoteiro() {
 void ColetaDalvex::coletar() {
     if (!gravarRoteiro(AcaoDalvex::Coletar))
         return;
-    if (localizarColetor(m_sessao.pastaPrograma(), QStringLiteral("mdalvex")).isEmpty()) {
-        m_dialogo.erro(QStringLiteral("Instale o MDALVEX.EXE antes de coletar os dados!"));
+    if (const BuscaColetor busca =
+            procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
+        busca.caminho.isEmpty()) {
+        m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mdalvex"), true, busca));
         return;
     }
     importarColetado(m_sessao, m_dialogo, intake::OrigemColeta::Dalvex);
@@ -223,8 +288,10 @@ void ColetaDalvex::coletar() {
 }
 
 void ColetaDalvex::apagar() {
-    if (localizarColetor(m_sessao.pastaPrograma(), QStringLiteral("mdalvex")).isEmpty()) {
-        m_dialogo.erro(QStringLiteral("Instale o MDALVEX.EXE antes de apagar os dados!"));
+    if (const BuscaColetor busca =
+            procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
+        busca.caminho.isEmpty()) {
+        m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mdalvex"), false, busca));
         return;
     }
     m_lista.acrescentar(QStringLiteral("Apagando dados"));
@@ -236,8 +303,10 @@ void ColetaDalvex::apagar() {
 void ColetaDalvex::desconectar() {
     if (!gravarRoteiro(AcaoDalvex::Desconectar))
         return;
-    if (localizarColetor(m_sessao.pastaPrograma(), QStringLiteral("mdalvex")).isEmpty()) {
-        m_dialogo.erro(QStringLiteral("Instale o MDALVEX.EXE antes de coletar os dados!"));
+    if (const BuscaColetor busca =
+            procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mdalvex"));
+        busca.caminho.isEmpty()) {
+        m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mdalvex"), true, busca));
         return;
     }
     if (!executarRoteiro())
@@ -309,13 +378,14 @@ void ColetaDalvex::gravarPosicoes(const PosicoesDx& p) {
 ColetaZumbel::ColetaZumbel(Sessao& sessao, Dialogo& dialogo, Lancador& lancador)
     : m_sessao(sessao), m_dialogo(dialogo), m_lancador(lancador) {}
 
-void ColetaZumbel::executar(const QString& texto, const QStringList& argumentos, const QString& faltando,
-                            bool importar) {
-    const QString coletor = localizarColetor(m_sessao.pastaPrograma(), QStringLiteral("mzumbel"));
+void ColetaZumbel::executar(const QString& texto, const QStringList& argumentos, bool importar) {
+    const BuscaColetor busca = procurarColetorDoPrograma(m_sessao.pastaPrograma(), QStringLiteral("mzumbel"));
+    const QString coletor = busca.caminho;
     if (coletor.isEmpty()) {
-        m_dialogo.erro(faltando);
+        m_dialogo.erro(mensagemColetorAusente(QStringLiteral("mzumbel"), importar, busca));
         return;
     }
+    qputenv("CRONVEL_HOME", m_sessao.pastaPrograma().toLocal8Bit());
     if (importar)
         importarColetado(m_sessao, m_dialogo, intake::OrigemColeta::Zumbel);
     m_lista.acrescentar(texto);
@@ -327,13 +397,11 @@ void ColetaZumbel::executar(const QString& texto, const QStringList& argumentos,
 }
 
 void ColetaZumbel::coletar() {
-    executar(QStringLiteral("Coletando dados em LPT1"), {QStringLiteral("1"), QStringLiteral("1")},
-             QStringLiteral("Instale o MZUMBEL.EXE antes de coletar os dados!"), true);
+    executar(QStringLiteral("Coletando dados em LPT1"), {QStringLiteral("1"), QStringLiteral("1")}, true);
 }
 
 void ColetaZumbel::apagar() {
-    executar(QStringLiteral("Apagando dados em LPT1"), {QStringLiteral("2"), QStringLiteral("1")},
-             QStringLiteral("Instale o MZUMBEL.EXE antes de apagar os dados!"), false);
+    executar(QStringLiteral("Apagando dados em LPT1"), {QStringLiteral("2"), QStringLiteral("1")}, false);
 }
 
 } // namespace cronvel::clocks

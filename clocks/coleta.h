@@ -47,6 +47,32 @@ QString aspasShell(const QString& texto);
 /// to case; empty when it is not there.
 QString localizarColetor(const QString& pasta, const QString& nome);
 
+/// Where a collector program was found, and every place it was looked for.
+struct BuscaColetor {
+    QString caminho;      ///< empty when not found
+    QStringList lugares;  ///< the folders searched, in order, then "PATH"
+};
+
+/// The collector `nome` in the first of `pastas` that holds it (see `localizarColetor`), else on PATH.
+BuscaColetor procurarColetor(const QString& nome, const QStringList& pastas);
+
+/// Sets the folder of the running management program, where the collectors are looked for after the
+/// program folder (the programs are built and installed side by side).
+void definirPastaExecutavel(const QString& pasta);
+
+/// The collector `nome` for the program folder `pastaPrograma`: there, then beside the management
+/// program (see `definirPastaExecutavel`), then on PATH. A collector found outside the program folder
+/// gets its language and layout files there (`prepararArquivosColetor`).
+BuscaColetor procurarColetorDoPrograma(const QString& pastaPrograma, const QString& nome);
+
+/// Copies into `pastaPrograma` the collector's language and layout files (".klg", ".ldx", ".lzb") that
+/// lie beside `coletor` and are missing there: a collector found outside the program folder runs with
+/// the program folder as its own and looks for them there.
+void prepararArquivosColetor(const QString& coletor, const QString& pastaPrograma);
+
+/// "Instale o MDALVEX antes de coletar os dados!" (or "de apagar") followed by where it was looked for.
+QString mensagemColetorAusente(const QString& nome, bool coletar, const BuscaColetor& busca);
+
 /// The ruler shown over the sample line of the positions window: character i is the last digit of i.
 QString reguaPosicoes(int tamanho);
 
@@ -138,8 +164,7 @@ public:
     ListaColeta& lista() { return m_lista; }
 
 private:
-    void executar(const QString& texto, const QStringList& argumentos, const QString& faltando,
-                  bool importar);
+    void executar(const QString& texto, const QStringList& argumentos, bool importar);
 
     Sessao& m_sessao;
     Dialogo& m_dialogo;

@@ -27,12 +27,13 @@ QString listaDeBlocos(const QList<int>& blocos) {
     return QStringLiteral("Erro ao escrever dados do(s) bloco(s): %1.").arg(numeros.join(u','));
 }
 
-} // namespace
-
-std::unique_ptr<BibliotecaModelo> carregarBibliotecaModelo(const QString&) {
-    // No model library exists for this platform: the collector programs are the supported path.
-    return nullptr;
+QString descreverFalha(const FalhaModelo& falha) {
+    return QStringLiteral("Falha na comunicação com o cartucho no bloco %1, endereço 0x%2.")
+        .arg(falha.bloco + 1)
+        .arg(QString::number(falha.endereco, 16).toUpper().rightJustified(4, u'0'));
 }
+
+} // namespace
 
 QString mensagemBibliotecaAusente(const QString& nome) {
     return QStringLiteral("A biblioteca %1 não está disponível neste computador. "
@@ -82,11 +83,13 @@ ColetaDireta::ColetaDireta(Sessao& sessao, Dialogo& dialogo, BibliotecaModelo& b
 bool ColetaDireta::abrirPorta() {
     if (m_biblioteca.abrirPorta(enderecoPortaModelo) == 0)
         return true;
-    m_dialogo.informa(QStringLiteral("Erro ao usar a porta LPT."));
+    const QString motivo = m_biblioteca.motivoPorta();
+    const QString detalhe = motivo.isEmpty() ? QString() : u'\n' + motivo;
+    m_dialogo.informa(QStringLiteral("Erro ao usar a porta LPT.") + detalhe);
     return false;
 }
 
-std::optional<ContagemDireta> ColetaDireta::coletar() {
+std::optional<ContagemDireta> ColetaDireta::coletar(bool apagar) {
     const std::shared_ptr<storage::Banco> banco = m_sessao.bancoEmpresa();
     if (!banco) {
         m_dialogo.erro(QStringLiteral("Nenhuma empresa aberta."));
@@ -127,14 +130,21 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
             if (m_biblioteca.blocoPresente(bloco) != 0) {
                 if (bloco == 0) {
                     m_dialogo.informa(QStringLiteral("Conecte o cartucho ao computador e tente novamente."));
+                    contagem.semCartucho = true;
                     break;
                 }
                 continue;
             }
             for (int indice = 0; indice < registrosPorBloco; ++indice) {
                 RegistroCartucho registro{};
-                if (m_biblioteca.lerRegistro(bloco, indice, registro) != 0)
+                if (m_biblioteca.lerRegistro(bloco, indice, registro) != 0) {
+                    // A bus failure is not the end of the records: nothing read is kept, nothing erased.
+                    if (const std::optional<FalhaModelo> falha = m_biblioteca.falhaLeitura()) {
+                        m_dialogo.erro(dadosInvalidos + u'\n' + descreverFalha(*falha));
+                        return std::nullopt;
+                    }
                     break;
+                }
                 m_biblioteca.converterRegistro(registro);
                 ++lidos[bloco];
                 progresso->avancar(++processados);
@@ -176,7 +186,7 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
         m_dialogo.erro(dadosInvalidos + u'\n' + transacao.erro());
         return std::nullopt;
     }
-    if (contagem.validos > 0) {
+    if (contagem.validos > 0 && apagar) {
         const auto progresso = m_dialogo.progresso(QStringLiteral("Limpando o Cartucho.."), 0, false);
         QList<int> falhas;
         for (int bloco = 0; bloco < blocosCartucho; ++bloco) {
@@ -194,7 +204,8 @@ std::optional<ContagemDireta> ColetaDireta::coletar() {
         }
         if (!falhas.isEmpty())
             m_dialogo.avisa(listaDeBlocos(falhas));
-    } else {
+        contagem.apagado = falhas.isEmpty();
+    } else if (contagem.validos == 0) {
         m_dialogo.informa(QStringLiteral("Não há registros no cartucho."));
     }
     m_lista.acrescentar(QStringLiteral("Registros válidos: %1").arg(contagem.validos));

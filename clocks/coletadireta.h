@@ -17,11 +17,21 @@ namespace cronvel::clocks {
 /// badge digits in bytes 6 to 12).
 using RegistroCartucho = std::array<quint8, 13>;
 
+/// Where a read of the model library stopped: block and byte address inside it.
+struct FalhaModelo {
+    int bloco = 0;
+    int endereco = 0;
+};
+
 /// The six operations of the maker's model library for a cartridge on the parallel port; every result
 /// is a 32-bit integer as the library gives it.
 class BibliotecaModelo {
 public:
     virtual ~BibliotecaModelo() = default;
+    /// Why the last `abrirPorta` failed, for the person (empty when unknown).
+    virtual QString motivoPorta() const { return {}; }
+    /// Set when the last `lerRegistro` failed on the bus rather than at the end of the records.
+    virtual std::optional<FalhaModelo> falhaLeitura() const { return std::nullopt; }
     /// 1: 0 when the parallel port at `endereco` can be used.
     virtual qint32 abrirPorta(qint32 endereco) = 0;
     /// 2: 0 when memory block `bloco` (0..3) is present.
@@ -46,7 +56,8 @@ inline constexpr int bytesPorRegistro = 11;
 /// Busy answers tolerated by a verified write.
 inline constexpr int limiteOcupado = 250;
 
-/// The model library `nome` ("Dalvex.Dll", "Zumbel.Dll") on this system; null when there is none.
+/// The model library `nome` ("Dalvex.Dll", "Zumbel.Dll") on this system: the cartridge on the two-wire
+/// bus of the first parallel port, or of the remote register port CRONVEL_LPT_SOCKET names.
 std::unique_ptr<BibliotecaModelo> carregarBibliotecaModelo(const QString& nome);
 /// What the window says when the model library `nome` is not available.
 QString mensagemBibliotecaAusente(const QString& nome);
@@ -74,6 +85,8 @@ struct ContagemDireta {
     int validos = 0;
     int invalidos = 0;
     int total = 0;
+    bool semCartucho = false; ///< block 0 did not answer: nothing was read
+    bool apagado = false;     ///< the records read were erased without a failed block
 };
 
 /// The collection windows' rules when the collector programs are not used: the cartridge read and
@@ -84,9 +97,9 @@ public:
                  std::function<QDateTime()> relogio = &QDateTime::currentDateTime);
 
     /// Reads every present block, writes the punches of registered employees in one transaction, keeps
-    /// every decoded line in a text file of TEMP and then erases the records read. Nothing when the
-    /// collection ended before its punches were stored.
-    std::optional<ContagemDireta> coletar();
+    /// every decoded line in a text file of TEMP and then, when `apagar`, erases the records read.
+    /// Nothing when the collection ended before its punches were stored.
+    std::optional<ContagemDireta> coletar(bool apagar = true);
     /// "Apagar registros do cartucho": asks, then writes zeros over every present block.
     void apagar();
 

@@ -425,7 +425,8 @@ QString nomeArquivoColeta(const QDateTime& agora) {
 Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, storage::Banco& banco,
                                         const QString& pastaPrograma, const QDateTime& agora,
                                         Dialogo& dialogo,
-                                        const std::function<void(const QString&)>& mostrar) {
+                                        const std::function<void(const QString&)>& mostrar,
+                                        bool apagar) {
     using R = Resultado<ResultadoColeta>;
     mostrar(QStringLiteral("Iniciando coleta de dados"));
     mostrar(QString());
@@ -501,7 +502,7 @@ Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, stora
         dialogo.erro(m);
         return R::falha(m);
     }
-    if (arquivoAberto && arquivo.error() == QFileDevice::NoError && completos > 0) {
+    if (apagar && arquivoAberto && arquivo.error() == QFileDevice::NoError && completos > 0) {
         QByteArray quantos;
         anexar16(quantos, completos);
         res.apagadoNoRelogio = transferir(relogio, porta, comando::apagarBatidas, quantos, 1, dialogo).ok();

@@ -123,10 +123,11 @@ struct ResultadoColeta {
     bool apagadoNoRelogio = false; ///< the collected records were erased on the clock
 };
 /// "Coletar Dados": collects the punches, writes them to REGANT, appends the punches of known
-/// employees to PONTOS in one transaction, and only then erases the collected records on the clock.
-/// Lines for the window's list go to `mostrar`; errors to `dialogo`.
+/// employees to PONTOS in one transaction, and only then, when `apagar`, erases the collected records
+/// on the clock. Lines for the window's list go to `mostrar`; errors to `dialogo`.
 Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, storage::Banco& banco,
                                         const QString& pastaPrograma, const QDateTime& agora,
-                                        Dialogo& dialogo, const std::function<void(const QString&)>& mostrar);
+                                        Dialogo& dialogo, const std::function<void(const QString&)>& mostrar,
+                                        bool apagar = true);
 
 } // namespace cronvel::clocks

@@ -14,10 +14,22 @@ bool EnlaceParalelo::semCartucho(int blocos) {
         return true;
     }
     if (blocos <= 0) {
-        estado_ = texto_(QStringLiteral("ERRO_CARTUCHO_SEM_RESPOSTA"));
+        const QString motivo = biblioteca_.motivoPorta();
+        estado_ = motivo.isEmpty() ? texto_(QStringLiteral("ERRO_CARTUCHO_SEM_RESPOSTA"))
+                                   : texto_(QStringLiteral("ERRO_PORTA_PARALELA")) + u' ' + motivo;
         return true;
     }
     return false;
+}
+
+QString EnlaceParalelo::comPontoFalha(const QString& texto) const {
+    const std::optional<PontoFalha> ponto = biblioteca_.pontoFalha();
+    if (!ponto)
+        return texto;
+    return texto + u' ' +
+           texto_(QStringLiteral("FALHA_BLOCO_ENDERECO"))
+               .arg(ponto->bloco + 1)
+               .arg(QStringLiteral("0x") + QString::number(ponto->endereco, 16).toUpper().rightJustified(4, u'0'));
 }
 
 bool EnlaceParalelo::coletar(ConversorRegistros& conversor) {
@@ -30,7 +42,7 @@ bool EnlaceParalelo::coletar(ConversorRegistros& conversor) {
     for (int bloco = 0; bloco < blocos; ++bloco) {
         // The whole block: the last record slot that fits whole ends before the clock number.
         if (biblioteca_.RecebeBuffer(endereco_, bloco, 0, tamanhoBloco) != 0) {
-            estado_ = texto_(QStringLiteral("ERRO_DADOS_INCOMPLETOS"));
+            estado_ = comPontoFalha(texto_(QStringLiteral("ERRO_DADOS_INCOMPLETOS")));
             return false;
         }
         QByteArray imagem(tamanhoBloco, '\0');
@@ -61,7 +73,7 @@ void EnlaceParalelo::apagar() {
         for (int i = 0; i < posicaoRelogio; ++i)
             biblioteca_.EnviaByte(0);
         if (biblioteca_.EnviaBuffer64(endereco_, bloco, 0) != 0) {
-            estado_ = texto_(QStringLiteral("ERRO_GRAVA_BYTE"));
+            estado_ = comPontoFalha(texto_(QStringLiteral("ERRO_GRAVA_BYTE")));
             return;
         }
     }

@@ -6,8 +6,15 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace cronvel::coletor {
+
+/// Where a transfer with the cartridge stopped: block (from 0) and address inside it.
+struct PontoFalha {
+    int bloco = 0;
+    int endereco = 0;
+};
 
 /// The parallel-port cartridge reader library, by the calls the collector makes.
 class BibliotecaCartuchoParalelo {
@@ -15,6 +22,10 @@ public:
     virtual ~BibliotecaCartuchoParalelo() = default;
     /// Whether the library is present on this system.
     virtual bool disponivel() const { return true; }
+    /// Why the last call could not use the port at all (empty when it could).
+    virtual QString motivoPorta() const { return {}; }
+    /// Where the last failed read or write stopped, when the library knows.
+    virtual std::optional<PontoFalha> pontoFalha() const { return std::nullopt; }
     /// Number of memory blocks on the cartridge at port `endereco`; 0 or less when none.
     virtual int CountChip(int endereco) = 0;
     /// 0 when `quantidade` bytes of `bloco` from `deslocamento` were read into the receive buffer.
@@ -29,7 +40,8 @@ public:
     virtual int EnviaBuffer64(int endereco, int bloco, int deslocamento) = 0;
 };
 
-/// The system's reader library; on this platform there is none, and it says so.
+/// The system's reader library: the cartridge's chips on the two-wire bus of the parallel port at
+/// 888 (/dev/parport0) or 632 (/dev/parport1), or of the remote register port CRONVEL_LPT_SOCKET names.
 std::unique_ptr<BibliotecaCartuchoParalelo> criarBibliotecaCartuchoDoSistema();
 
 /// Collection and erase of a Dalvex cartridge on the parallel-port reader at one port address.
@@ -54,6 +66,7 @@ public:
 
 private:
     bool semCartucho(int blocos);
+    QString comPontoFalha(const QString& texto) const;
 
     BibliotecaCartuchoParalelo& biblioteca_;
     int endereco_;

@@ -120,6 +120,7 @@ void MemoriaI2c::carregarByte() {
     }
     if (bytesAteDesligar > 0)
         --bytesAteDesligar;
+    ++bytesEnviados;
     saindo_ = static_cast<quint8>(dados[ponteiro_]);
     if (auto falha = leiturasFalhas.find(ponteiro_); falha != leiturasFalhas.end() && falha->second > 0) {
         saindo_ = 0xFF;

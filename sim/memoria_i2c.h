@@ -26,6 +26,7 @@ public:
     int bytesAteDesligar = -1;          ///< disconnects after sending this many bytes (-1: never)
 
     int ciclosGravacao = 0;            ///< write cycles started (a stop after data bytes)
+    int bytesEnviados = 0;             ///< bytes the chip began to send on the bus
     int enderecosRecusadosOcupada = 0; ///< own address bytes left unanswered while writing
 
     /// True while the chip pulls the data line low.

@@ -30,6 +30,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeListagens();
         todos << comandosDeCartao();
         todos << comandosDeBackup();
+        todos << comandosDeColeta();
         return todos;
     }();
     return lista;

@@ -35,6 +35,7 @@ QList<Comando> comandosDeExportacao();
 QList<Comando> comandosDeListagens();
 QList<Comando> comandosDeCartao();
 QList<Comando> comandosDeBackup();
+QList<Comando> comandosDeColeta();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

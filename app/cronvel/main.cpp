@@ -1,3 +1,4 @@
+#include "clocks/coleta.h"
 #include "argumentos.h"
 #include "comandos.h"
 #include "janelas.h"
@@ -19,7 +20,8 @@ int main(int argc, char* argv[]) {
         palavras << QString::fromLocal8Bit(argv[i]);
     const app::Argumentos args = app::Argumentos::ler(
         palavras,
-        {QStringLiteral("help"), QStringLiteral("sim"), QStringLiteral("multi"), QStringLiteral("incluir-inativo")});
+        {QStringLiteral("help"), QStringLiteral("sim"), QStringLiteral("multi"), QStringLiteral("incluir-inativo"),
+         QStringLiteral("apagar")});
 
     if (args.tem(QStringLiteral("help"))) {
         QTextStream(stdout) << app::textoUso();
@@ -40,6 +42,8 @@ int main(int argc, char* argv[]) {
     }
 
     AplicacaoCronvel aplicacao(argc, argv);
+    // The collectors are built and installed beside this program.
+    clocks::definirPastaExecutavel(QCoreApplication::applicationDirPath());
     const Caminhos caminhos = Caminhos::resolver(args.opcao(QStringLiteral("home")), args.opcao(QStringLiteral("ini")),
                                                  QCoreApplication::applicationDirPath());
     return executarPrograma(caminhos, app::plugarJanelas);

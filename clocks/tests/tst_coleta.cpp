@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,8 @@ protected:
     }
     Configuracao& config() { return empresa.sessao().configuracao(); }
     QString pasta() { return empresa.sessao().pastaPrograma(); }
+    /// Where a collector missing everywhere was looked for.
+    QString procurado() { return QDir(pasta()).absolutePath() + QStringLiteral(", PATH"); }
     QString arquivo(const QString& nome) { return QDir(pasta()).filePath(nome); }
     void funcionario(const QString& nome, const QString& matricula) {
         ASSERT_TRUE(empresa.banco()
@@ -185,7 +188,7 @@ TEST_F(Coleta, ColetaPeloProgramaImportaEApagaSoQuandoSeguro) {
          {linhaAna},
          {},
          {},
-         {"Instale o MDALVEX.EXE antes de coletar os dados!"},
+         {"Instale o MDALVEX antes de coletar os dados! Procurado em: {PROCURADO}."},
          {},
          {}},
         {"Não: coleta fica para a importação ao fechar",
@@ -253,7 +256,10 @@ TEST_F(Coleta, ColetaPeloProgramaImportaEApagaSoQuandoSeguro) {
         importarColetado(sessao, d, intake::OrigemColeta::Dalvex);
         EXPECT_EQ(lerLinhas(QDir(sessao.pastaPrograma()).filePath(QStringLiteral("argumentos.log"))),
                   c.argumentos);
-        EXPECT_EQ(d.erros(), c.erros);
+        QStringList erros = c.erros;
+        erros.replaceInStrings(QStringLiteral("{PROCURADO}"),
+                               QDir(sessao.pastaPrograma()).absolutePath() + QStringLiteral(", PATH"));
+        EXPECT_EQ(d.erros(), erros);
         EXPECT_EQ(d.textos(DialogoRoteiro::Tipo::Aviso), c.avisos);
         EXPECT_EQ(pausas, c.esperas);
         EXPECT_TRUE(QFile::exists(coleta.caminhoRoteiro()));
@@ -298,8 +304,9 @@ TEST_F(Coleta, FaltasDoColetorEFalhaAoIniciar) {
     ColetaDalvex coleta(empresa.sessao(), dialogo, lancador, esperar);
     coleta.apagar();
     coleta.desconectar();
-    EXPECT_EQ(dialogo.erros(), (QStringList{"Instale o MDALVEX.EXE antes de apagar os dados!",
-                                            "Instale o MDALVEX.EXE antes de coletar os dados!"}));
+    EXPECT_EQ(dialogo.erros(),
+              (QStringList{"Instale o MDALVEX antes de apagar os dados! Procurado em: " + procurado() + ".",
+                           "Instale o MDALVEX antes de coletar os dados! Procurado em: " + procurado() + "."}));
     instalarColetorFalso(pasta(), QStringLiteral("MDALVEX.EXE"), QStringLiteral("RegistrosDX.txt"), {});
     dialogo.limpar();
     lancador.aceita = false;
@@ -381,8 +388,9 @@ TEST_F(Coleta, ZumbelImportaAntesEChamaOColetor) {
     ColetaZumbel coleta(empresa.sessao(), dialogo, lancador);
     coleta.coletar();
     coleta.apagar();
-    EXPECT_EQ(dialogo.erros(), (QStringList{"Instale o MZUMBEL.EXE antes de coletar os dados!",
-                                            "Instale o MZUMBEL.EXE antes de apagar os dados!"}));
+    EXPECT_EQ(dialogo.erros(),
+              (QStringList{"Instale o MZUMBEL antes de coletar os dados! Procurado em: " + procurado() + ".",
+                           "Instale o MZUMBEL antes de apagar os dados! Procurado em: " + procurado() + "."}));
     dialogo.limpar();
     instalarColetorFalso(pasta(), QStringLiteral("mzumbel"), QStringLiteral("REGISTROSZB.TXT"),
                          {QStringLiteral("06/03/2024 12:01 00000000000123 01")});
@@ -396,4 +404,24 @@ TEST_F(Coleta, ZumbelImportaAntesEChamaOColetor) {
     importarColetado(empresa.sessao(), dialogo, intake::OrigemColeta::Zumbel);
     EXPECT_EQ(pontos(), (QStringList{"00123 2024-03-05 07:58", "00123 2024-03-06 12:01"}));
     EXPECT_TRUE(dialogo.erros().isEmpty());
+}
+
+TEST_F(Coleta, ColetorAoLadoDoProgramaRodaComAPastaDoPrograma) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    instalarColetorFalso(bin.path(), QStringLiteral("mzumbel"), QStringLiteral("REGISTROSZB.TXT"),
+                         {QStringLiteral("06/03/2024 12:01 00000000000123 01")});
+    QFile idioma(bin.filePath(QStringLiteral("ptBrasil.klg")));
+    ASSERT_TRUE(idioma.open(QIODevice::WriteOnly));
+    idioma.write("DIA=Dia\n");
+    idioma.close();
+    definirPastaExecutavel(bin.path());
+    ColetaZumbel coleta(empresa.sessao(), dialogo, lancador);
+    coleta.coletar();
+    definirPastaExecutavel(QString());
+    EXPECT_TRUE(dialogo.erros().isEmpty()) << dialogo.erros().join(u'|').toStdString();
+    EXPECT_EQ(lancador.inicios, QStringList{"mzumbel 1 1"});
+    EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("ptBrasil.klg")))) << "its files go to the program folder";
+    EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("REGISTROSZB.TXT")))) << "it ran in the program folder";
+    EXPECT_EQ(qEnvironmentVariable("CRONVEL_HOME"), pasta());
 }

@@ -251,8 +251,7 @@ TEST_F(ColetaDiretaTeste, ApagarPerguntaEAvisaBlocosComFalha) {
     EXPECT_EQ(c.lista().linhas(), QStringList{"Apagar dados do cartucho"});
 }
 
-TEST(BibliotecaModelo, SemBibliotecaNestaPlataforma) {
-    EXPECT_EQ(carregarBibliotecaModelo(QStringLiteral("Dalvex.Dll")), nullptr);
+TEST(BibliotecaModelo, MensagemDaBibliotecaAusente) {
     EXPECT_EQ(mensagemBibliotecaAusente(QStringLiteral("Zumbel.Dll")),
               QStringLiteral("A biblioteca Zumbel.Dll não está disponível neste computador. "
                              "Use os programas coletores para comunicar com o cartucho."));

@@ -1,5 +1,7 @@
 #include "tfmcomunicacaovorlen.h"
 
+#include "clocks/protocolovorlen.h"
+
 #include "janelasrelogio.h"
 
 #include "clocks/comunicacaovorlen.h"
@@ -208,9 +210,9 @@ void abrirComunicacaoVorlen(Sessao& sessao, Dialogo& dialogo, QWidget* parent) {
     auto banco = sessao.bancoEmpresa();
     if (!banco)
         return;
-    clocks::RelogioCartaoAusente relogio;
+    const std::unique_ptr<clocks::RelogioCartao> relogio = clocks::criarRelogioCartaoDoSistema();
     TfmComunicacaoVorlen janela(std::move(banco), sessao.configuracao(), sessao.pastaPrograma(), dialogo,
-                                relogio, &QDateTime::currentDateTime, parent);
+                                *relogio, &QDateTime::currentDateTime, parent);
     janela.exec();
 }
 

@@ -196,15 +196,21 @@ TEST_F(EnlaceParaleloTeste, ColetaDepoisDeApagarNaoTrazNada) {
     EXPECT_FALSE(QFile::exists(conversao.arquivoSaida));
 }
 
-TEST_F(EnlaceParaleloTeste, BibliotecaDoSistemaAusente) {
+TEST_F(EnlaceParaleloTeste, BibliotecaDoSistemaSemPortaDizODispositivoTentado) {
+    qunsetenv("CRONVEL_LPT_SOCKET");
+    if (QFile::exists(QStringLiteral("/dev/parport0")))
+        GTEST_SKIP() << "this machine has a parallel port";
     const auto biblioteca = criarBibliotecaCartuchoDoSistema();
-    EXPECT_FALSE(biblioteca->disponivel());
     EnlaceParalelo enlace(*biblioteca, 888, chaveComoTexto);
     ConversorRegistros conversor(conversao, mostrar);
     EXPECT_FALSE(enlace.coletar(conversor));
-    EXPECT_EQ(enlace.estadoOperacao(), QStringLiteral("[ERRO_ENLACE_INDISPONIVEL]"));
-    enlace.apagar();
-    EXPECT_EQ(enlace.estadoOperacao(), QStringLiteral("[ERRO_ENLACE_INDISPONIVEL]"));
+    EXPECT_TRUE(enlace.estadoOperacao().startsWith(QStringLiteral("[ERRO_PORTA_PARALELA] Dispositivo tentado: /dev/parport0")))
+        << enlace.estadoOperacao().toStdString();
+    EXPECT_TRUE(enlace.estadoOperacao().contains(QStringLiteral("grupo lp")));
+    EnlaceParalelo segunda(*biblioteca, 632, chaveComoTexto);
+    segunda.apagar();
+    EXPECT_TRUE(segunda.estadoOperacao().startsWith(QStringLiteral("[ERRO_PORTA_PARALELA] Dispositivo tentado: /dev/parport1")))
+        << segunda.estadoOperacao().toStdString();
     EXPECT_FALSE(QFile::exists(conversao.arquivoSaida));
 }
 

@@ -63,6 +63,7 @@ protected:
         ambiente.insert("XDG_CONFIG_DIRS", raiz.filePath("xdg"));
         ambiente.insert("XDG_RUNTIME_DIR", raiz.filePath("run"));
         ambiente.insert("CRONVEL_HOME", prog());
+        ambiente.remove("CRONVEL_LPT_SOCKET");
         ambiente.insert("QT_QPA_PLATFORM", "offscreen");
         processo.setProcessEnvironment(ambiente);
         processo.setWorkingDirectory(prog());
@@ -213,7 +214,7 @@ TEST_F(Mdalvex, ArgumentosInvalidos) {
         {"sete argumentos", {"1", "4", "0", "0", "7", simulador.caminhoPorta(), "x"}, "QUANTIDADE DE PARAMETROS INVALIDA"},
         {"operacao desconhecida", {"X", "4", "0", "0", "7", simulador.caminhoPorta()}, "OPERACAO INVALIDA"},
         {"enlace desconhecido", {"1", "9"}, "PORTA LPT INVALIDA"},
-        {"sem biblioteca do leitor paralelo", {"1", "1"}, "ERRO_ENLACE_INDISPONIVEL"},
+        {"sem porta paralela", {"1", "1"}, "ERRO_PORTA_PARALELA"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.regra);

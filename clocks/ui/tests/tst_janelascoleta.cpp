@@ -217,7 +217,9 @@ private slots:
         {
             TfmColetaZumbel j(empresa->sessao(), dialogo, lancador, nullptr);
             j.findChild<QPushButton*>("btColetar")->click();
-            QCOMPARE(dialogo.erros(), QStringList{"Instale o MZUMBEL.EXE antes de coletar os dados!"});
+            QCOMPARE(dialogo.erros(),
+                     QStringList{"Instale o MZUMBEL antes de coletar os dados! Procurado em: " +
+                                 QDir(empresa->sessao().pastaPrograma()).absolutePath() + ", PATH."});
         }
         dialogo.limpar();
         coletorFalso(empresa->programa().pasta(), "mzumbel", "REGISTROSZB.TXT",

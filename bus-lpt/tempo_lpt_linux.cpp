@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 namespace cronvel::cartucho {
@@ -13,6 +14,10 @@ namespace {
 /// The monotonic clock in nanoseconds and the scheduler's first-in-first-out real-time class.
 class TempoLinux : public TempoLpt {
 public:
+    // The clock edges are held some microseconds; the default slack of the timers would stretch
+    // every such sleep by tens of them.
+    TempoLinux() { ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL); }
+
     quint64 contador() override {
         timespec agora{};
         if (::clock_gettime(CLOCK_MONOTONIC_RAW, &agora) != 0)
@@ -21,6 +26,11 @@ public:
     }
 
     void dormir(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    void dormirMicrossegundos(int us) override {
+        const timespec espera{us / 1'000'000, long(us % 1'000'000) * 1000};
+        ::clock_nanosleep(CLOCK_MONOTONIC, 0, &espera, nullptr);
+    }
 
     void elevarPrioridade() override {
         politica_ = ::sched_getscheduler(0);

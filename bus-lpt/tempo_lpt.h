@@ -15,6 +15,8 @@ public:
     virtual quint64 contador() = 0;
     /// Sleeps `ms` milliseconds.
     virtual void dormir(int ms) = 0;
+    /// Sleeps about `us` microseconds, as finely as the system allows; the caller checks the counter.
+    virtual void dormirMicrossegundos(int us) { (void)us; }
     /// Raises the process and thread to the highest scheduling priority the system grants.
     virtual void elevarPrioridade() = 0;
     /// Puts back the priority noted by the last `elevarPrioridade`.

@@ -29,8 +29,20 @@ void TIOComp::definirProgresso(ProgressoCartucho* progresso) {
 }
 
 void TIOComp::Inicializar() {
-    porta_.escreverByte(faixa_, registro::dados, valorDados);
+    escreverPorta(registro::dados, valorDados);
     controle_ = porta_.lerByte(faixa_, registro::controle);
+}
+
+void TIOComp::escreverPorta(int deslocamento, quint8 valor) {
+    if (lote_)
+        lote_->push_back({deslocamento, valor});
+    else
+        porta_.escreverByte(faixa_, deslocamento, valor);
+}
+
+void TIOComp::dormir(int ms) {
+    porta_.esvaziar();
+    tempo_.dormir(ms);
 }
 
 void TIOComp::Calibrar() {
@@ -53,12 +65,13 @@ void TIOComp::Calibrar() {
 void TIOComp::esperarMicrossegundos(int microssegundos) {
     alvoEspera_ = static_cast<quint32>(microssegundos) * ticksPorMicrossegundo_;
     const quint64 inicio = tempo_.contador();
-    while (static_cast<quint32>(tempo_.contador() - inicio) < alvoEspera_) {
-    }
+    quint32 passados = 0;
+    while ((passados = static_cast<quint32>(tempo_.contador() - inicio)) < alvoEspera_)
+        tempo_.dormirMicrossegundos(int((alvoEspera_ - passados) / ticksPorMicrossegundo_) + 1);
 }
 
 void TIOComp::escreverControle() {
-    porta_.escreverByte(faixa_, registro::controle, controle_);
+    escreverPorta(registro::controle, controle_);
 }
 
 void TIOComp::definirDados(bool nivel) {
@@ -75,7 +88,9 @@ void TIOComp::definirRelogio(bool nivel) {
     else
         controle_ |= bitRelogio;
     escreverControle();
-    esperarMicrossegundos(microssegundosRelogio);
+    // A device model keeps its own time, and a gathered sequence cannot wait between accesses.
+    if (porta_.temporizada() && !lote_)
+        esperarMicrossegundos(microssegundosRelogio);
 }
 
 void TIOComp::definirLeitura(bool ligada) {
@@ -87,6 +102,11 @@ void TIOComp::definirLeitura(bool ligada) {
 }
 
 bool TIOComp::lerDados() {
+    if (lote_) {
+        // The level is known once the sequence has run; nothing in the sequence depends on it.
+        lote_->push_back({registro::status, -1});
+        return false;
+    }
     status_ = porta_.lerByte(faixa_, registro::status);
     return status_ & bitDadosLido;
 }
@@ -130,6 +150,8 @@ bool TIOComp::lerReconhecimento() {
 }
 
 quint8 TIOComp::receberByte(bool reconhecer) {
+    if (!porta_.temporizada() && !lote_)
+        return static_cast<quint8>(receberBytes(1, reconhecer).at(0));
     definirLeitura(true);
     quint8 byte = 0;
     for (int bit = 7; bit >= 0; --bit) {
@@ -144,6 +166,38 @@ quint8 TIOComp::receberByte(bool reconhecer) {
     return byte;
 }
 
+QByteArray TIOComp::receberBytes(int quantidade, bool reconhecerUltimo) {
+    QByteArray bytes;
+    if (quantidade <= 0)
+        return bytes;
+    bytes.reserve(quantidade);
+    if (porta_.temporizada()) {
+        for (int i = 0; i < quantidade; ++i)
+            bytes.append(static_cast<char>(receberByte(i + 1 < quantidade || reconhecerUltimo)));
+        return bytes;
+    }
+    // The lines a byte takes do not depend on the bits read: the whole run goes as one sequence.
+    std::vector<AcessoPorta> lote;
+    lote.reserve(size_t(quantidade) * 40);
+    lote_ = &lote;
+    for (int i = 0; i < quantidade; ++i)
+        receberByte(i + 1 < quantidade || reconhecerUltimo);
+    lote_ = nullptr;
+    const std::vector<quint8> lidos = porta_.executar(faixa_, lote);
+    for (int i = 0; i < quantidade; ++i) {
+        quint8 byte = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            const size_t posicao = size_t(i) * 8 + size_t(bit);
+            if (posicao < lidos.size() && (lidos[posicao] & bitDadosLido))
+                byte |= static_cast<quint8>(0x80 >> bit);
+        }
+        bytes.append(static_cast<char>(byte));
+    }
+    if (!lidos.empty())
+        status_ = lidos.back();
+    return bytes;
+}
+
 int TIOComp::ContarMemorias() {
     int memorias = 0;
     for (int chip = 0; chip < maximoMemorias; ++chip) {
@@ -151,7 +205,7 @@ int TIOComp::ContarMemorias() {
         if (enviarByte(enderecoEscrita(chip)))
             ++memorias;
         condicaoParada();
-        tempo_.dormir(1);
+        dormir(1);
     }
     return memorias;
 }
@@ -213,7 +267,7 @@ int TIOComp::LerRegistros(QByteArray& buffer, int memorias) {
             if (byte == 0xFF && falhasSeguidas < releiturasFalhas) {
                 ++falhasSeguidas;
                 encerrarLeitura();
-                tempo_.dormir(10);
+                dormir(10);
                 if (!EnderecarLeitura(chip, endereco)) {
                     perdida = true;
                     break;
@@ -242,7 +296,7 @@ int TIOComp::LerRegistros(QByteArray& buffer, int memorias) {
         if (perdida)
             break;
         encerrarLeitura();
-        tempo_.dormir(10);
+        dormir(10);
     }
     return std::min(registros, registrosPorMemoria * memorias);
 }
@@ -271,6 +325,10 @@ int TIOComp::ProcurarDados(int chip, int endereco) {
 }
 
 bool TIOComp::GravarPagina(int chip, int endereco, quint8 valor, int quantidade) {
+    return gravarPaginaDados(chip, endereco, QByteArray(std::max(quantidade, 0), static_cast<char>(valor)));
+}
+
+bool TIOComp::gravarPaginaDados(int chip, int endereco, const QByteArray& bytes) {
     PrioridadeElevada prioridade(tempo_);
     condicaoInicio();
     if (!enviarByte(enderecoEscrita(chip))) {
@@ -279,14 +337,14 @@ bool TIOComp::GravarPagina(int chip, int endereco, quint8 valor, int quantidade)
     }
     enviarByte(static_cast<quint8>((endereco >> 8) & 0xFF));
     enviarByte(static_cast<quint8>(endereco & 0xFF));
-    for (int i = 0; i < quantidade; ++i)
-        enviarByte(valor);
+    for (const char byte : bytes)
+        enviarByte(static_cast<quint8>(byte));
     condicaoParada();
     for (int tentativa = 0; tentativa < tentativasGravacao; ++tentativa) {
         condicaoInicio();
         if (enviarByte(enderecoEscrita(chip)))
             return true;
-        tempo_.dormir(1);
+        dormir(1);
     }
     return false;
 }

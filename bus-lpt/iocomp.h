@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace cronvel::cartucho {
 
 /// The cartridge's EEPROMs reached bit by bit over the parallel port: line primitives, two-wire bus
@@ -35,7 +37,7 @@ public:
     void Inicializar();
     /// Measures the fine counter's ticks per microsecond against a 500 ms sleep.
     void Calibrar();
-    /// Busy-waits `microssegundos` on the fine counter.
+    /// Waits `microssegundos` measured on the fine counter, sleeping between its readings.
     void esperarMicrossegundos(int microssegundos);
 
     /// Sets the data line (1 high, 0 low).
@@ -58,6 +60,9 @@ public:
     bool lerReconhecimento();
     /// Receives one byte, then answers acknowledge (`reconhecer`) or no acknowledge.
     quint8 receberByte(bool reconhecer);
+    /// Receives `quantidade` bytes, acknowledging each but the last, which answers `reconhecerUltimo`.
+    /// A port that takes sequences gets them all at once.
+    QByteArray receberBytes(int quantidade, bool reconhecerUltimo);
 
     /// How many chips answer their write address, 0 to 4.
     int ContarMemorias();
@@ -74,10 +79,15 @@ public:
     /// Writes `quantidade` bytes `valor` to chip `chip` from `endereco` on, as one page write, and
     /// waits for the chip to finish; true when it accepted and finished the write.
     bool GravarPagina(int chip, int endereco, quint8 valor, int quantidade);
+    /// Writes `bytes` to chip `chip` from `endereco` on as one page write (the same way).
+    bool gravarPaginaDados(int chip, int endereco, const QByteArray& bytes);
     /// Erases the header slot and the first `registros` records collected.
     void ApagarRegistros(int registros);
     /// Erases every non-zero page of every chip; the number of chips found (0: nothing was erased).
     int ApagarCartucho();
+
+    /// Sleeps `ms` milliseconds, the port's lines as last written.
+    void dormir(int ms);
 
     /// The fine counter's ticks per microsecond.
     quint32 ticksPorMicrossegundo() const { return ticksPorMicrossegundo_; }
@@ -94,6 +104,7 @@ public:
 private:
     void escreverControle();
     void encerrarLeitura();
+    void escreverPorta(int deslocamento, quint8 valor);
 
     PortaParalela& porta_;
     TempoLpt& tempo_;
@@ -105,6 +116,7 @@ private:
     quint8 status_ = 0;
     const int faixa_ = 0; // always the first parallel port
     bool ultimoReconhecimento_ = false;
+    std::vector<AcessoPorta>* lote_ = nullptr; ///< accesses gathered to be sent at once
 };
 
 } // namespace cronvel::cartucho
