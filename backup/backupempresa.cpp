@@ -5,6 +5,7 @@
 
 #include "core/storage/banco.h"
 #include "core/travaempresa.h"
+#include "core/travaescrita.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,8 +31,10 @@ bool ehBanco(const QString& caminho) {
     return QFileInfo(caminho).fileName() == QLatin1String(storage::Banco::nomeArquivo);
 }
 
-// The marks of a folder in use: the company's and the running program's single-instance guard.
-const QStringList marcasDeUso{QLatin1String(TravaEmpresa::nomeArquivo), QStringLiteral("cronvel.lck")};
+// The marks of a folder in use: the company's, its batch writer's and the running program's
+// single-instance guard.
+const QStringList marcasDeUso{QLatin1String(TravaEmpresa::nomeArquivo), QLatin1String(TravaEscrita::nomeArquivo),
+                              QStringLiteral("cronvel.lck")};
 
 bool ehDiarioDeBanco(const QString& nome) {
     for (const QString& sufixo : sufixosDiario)

@@ -1,5 +1,7 @@
 #include "protocolovorlen.h"
 
+#include "core/arquivos.h"
+
 #include <QElapsedTimer>
 #include <QSerialPort>
 
@@ -159,7 +161,7 @@ Status RelogioCartaoSerial::conectar(int porta) {
     d->porta.setStopBits(QSerialPort::OneStop);
     d->porta.setFlowControl(QSerialPort::NoFlowControl);
     if (!d->porta.open(QIODevice::ReadWrite))
-        return Status::falha(QStringLiteral("%1: %2").arg(caminho, d->porta.errorString()));
+        return Status::falha(QStringLiteral("%1: %2").arg(caminho, traduzirErroDoSistema(d->porta.errorString())));
     d->porta.clear();
     return {};
 }
@@ -180,7 +182,7 @@ Resultado<QByteArray> RelogioCartaoSerial::executar(int codigo, ModoComando modo
         d->porta.clear(QSerialPort::Input);
         if (!d->escrever(quadro))
             return R::falha(
-                QStringLiteral("Falha ao enviar o comando ao relógio: %1").arg(d->porta.errorString()));
+                QStringLiteral("Falha ao enviar o comando ao relógio: %1").arg(traduzirErroDoSistema(d->porta.errorString())));
         confirmado = d->confirmacao() == protocolo::ack;
     }
     if (!confirmado)

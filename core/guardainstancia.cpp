@@ -1,6 +1,6 @@
 #include "guardainstancia.h"
 
-#include "travaescrita.h"
+#include "travaempresa.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,8 +31,8 @@ QString GuardaInstancia::mensagemRecusa() const {
         return QStringLiteral("Não foi possível usar a pasta do programa %1: a trava %2 não pode ser criada.")
             .arg(QDir::toNativeSeparators(QFileInfo(m_trava->fileName()).absolutePath()),
                  QDir::toNativeSeparators(m_trava->fileName()));
-    return QStringLiteral("O Cronvel já está em execução nesta pasta de programa (%1). Use a janela já aberta.")
-        .arg(quemTrava(*m_trava));
+    return QStringLiteral("O Cronvel já está em execução nesta pasta de programa. Use a janela já aberta.\n") +
+           TravaEmpresa::mensagemEmUso(QFileInfo(m_trava->fileName()).absolutePath(), *m_trava);
 }
 
 } // namespace cronvel

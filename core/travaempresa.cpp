@@ -13,10 +13,10 @@ TravaEmpresa::TravaEmpresa(const QString& pastaEmpresa, const QString& nome)
 
 TravaEmpresa::~TravaEmpresa() = default;
 
-Status TravaEmpresa::adquirir() {
+Status TravaEmpresa::adquirir(int esperaMs) {
     if (m_trava->isLocked())
         return {};
-    if (m_trava->tryLock(0))
+    if (m_trava->tryLock(esperaMs))
         return {};
     if (m_trava->error() == QLockFile::LockFailedError)
         return Status::falha(mensagemEmUso(m_pasta, *m_trava));

@@ -23,8 +23,9 @@ public:
     TravaEmpresa(const TravaEmpresa&) = delete;
     TravaEmpresa& operator=(const TravaEmpresa&) = delete;
 
-    /// Takes the lock without waiting; when another program holds it, the message names that program.
-    Status adquirir();
+    /// Takes the lock, waiting up to `esperaMs` for another holder to give it up; when another program
+    /// still holds it, the message names that program.
+    Status adquirir(int esperaMs = 0);
     /// Gives the lock up and removes its file; nothing when it is not held.
     void liberar();
     bool travada() const;

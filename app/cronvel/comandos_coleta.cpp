@@ -7,6 +7,7 @@
 #include "clocks/protocolovorlen.h"
 #include "intake/importacao.h"
 
+#include "core/arquivos.h"
 #include "core/dialogoconsole.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ RodadaColetor rodar(const QString& programa, const QStringList& argumentos, cons
     RodadaColetor rodada;
     if (!processo.waitForStarted()) {
         rodada.erros
-            << QStringLiteral("Não foi possível executar %1: %2").arg(programa, processo.errorString());
+            << QStringLiteral("Não foi possível executar %1: %2").arg(programa, traduzirErroDoSistema(processo.errorString()));
         return rodada;
     }
     QString erros;

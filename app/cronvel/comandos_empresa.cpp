@@ -57,15 +57,16 @@ int demo(const Argumentos& args, QTextStream& saida) {
     return Sucesso;
 }
 
-/// The full check of one company's database: "íntegro" or what is wrong.
-QString verificarEmpresa(const QString& pastaPrograma, const QString& codigo) {
+/// The full check of one company's database: what is wrong with it, if anything.
+Status verificarEmpresa(const QString& pastaPrograma, const QString& codigo) {
     auto banco = storage::Banco::abrir(pasta::empresa(pastaPrograma, codigo), storage::Lugar::Empresa,
                                        storage::Abertura::Existente);
     if (!banco)
-        return storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(codigo), banco.erro());
+        return Status::falha(
+            storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(codigo), banco.erro()));
     if (Status s = banco.valor()->verificar(storage::Verificacao::Completa); !s)
-        return storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(codigo), s.erro());
-    return QStringLiteral("íntegro");
+        return Status::falha(storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(codigo), s.erro()));
+    return {};
 }
 
 int verificar(const Argumentos& args, QTextStream& saida) {
@@ -90,9 +91,10 @@ int verificar(const Argumentos& args, QTextStream& saida) {
     }
     bool tudoIntegro = true;
     for (const QString& codigo : std::as_const(codigos)) {
-        const QString resultado = verificarEmpresa(pastaPrograma, codigo);
-        tudoIntegro = tudoIntegro && resultado == QLatin1String("íntegro");
-        saida << QStringLiteral("Empresa %1: %2").arg(codigo, resultado) << Qt::endl;
+        const Status resultado = verificarEmpresa(pastaPrograma, codigo);
+        tudoIntegro = tudoIntegro && resultado.ok();
+        saida << QStringLiteral("Empresa %1: %2").arg(codigo, resultado ? QStringLiteral("íntegro") : resultado.erro())
+              << Qt::endl;
     }
     return tudoIntegro ? Sucesso : Recusado;
 }

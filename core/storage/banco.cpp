@@ -96,10 +96,13 @@ Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar
     db.setDatabaseName(banco->arquivo());
     if (!db.open())
         return R::falha(QStringLiteral("não foi possível abrir %1 (%2)").arg(nome, banco->mensagemDoErro(db.lastError())));
-    // Checked before anything writes to it: a damaged page must not be written on.
-    if (existia)
-        if (Status s = banco->verificar(Verificacao::Rapida); !s)
+    // Checked before anything writes to it: a damaged page must not be written on. A file that another
+    // program is writing cannot be read now; what is done with it next waits for that program as usual.
+    if (existia) {
+        bool ocupado = false;
+        if (Status s = banco->verificar(Verificacao::Rapida, ocupado); !s && !ocupado)
             return R::falha(s.erro());
+    }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -331,6 +334,11 @@ Status Banco::compactar() {
 }
 
 Status Banco::verificar(Verificacao verificacao) const {
+    bool ocupado = false;
+    return verificar(verificacao, ocupado);
+}
+
+Status Banco::verificar(Verificacao verificacao, bool& ocupado) const {
     const QString nome = QDir::toNativeSeparators(arquivo());
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
@@ -338,22 +346,25 @@ Status Banco::verificar(Verificacao verificacao) const {
                                                                     : QStringLiteral("PRAGMA integrity_check(20)"));
     if (!executou) {
         const int primario = q.lastError().nativeErrorCode().toInt() & 0xFF;
+        ocupado = primario == 5 || primario == 6;
+        if (ocupado) // another program is writing it: the file cannot be read now, which is no damage
+            return Status::falha(mensagemDoErro(q.lastError()));
         if (primario == 26) // not a database
             return Status::falha(QStringLiteral("o arquivo %1 não é um banco de dados").arg(nome));
-        return Status::falha(QStringLiteral("o arquivo %1 está danificado (%2; a Reindexação não corrige este "
-                                            "problema)")
-                                 .arg(nome, q.lastError().databaseText()));
+        return Status::falha(QStringLiteral("o arquivo %1 está danificado: sua estrutura não pode ser lida (a "
+                                            "Reindexação não corrige este problema)")
+                                 .arg(nome));
     }
-    QStringList problemas;
-    while (q.next()) {
-        const QString linha = q.value(0).toString();
-        if (linha != QLatin1String("ok"))
-            problemas << linha;
-    }
-    if (problemas.isEmpty())
+    int problemas = 0;
+    while (q.next())
+        if (q.value(0).toString() != QLatin1String("ok"))
+            ++problemas;
+    if (problemas == 0)
         return {};
-    return Status::falha(QStringLiteral("o arquivo %1 está danificado (%2; a Reindexação não corrige este problema)")
-                             .arg(nome, problemas.first()));
+    return Status::falha(QStringLiteral("o arquivo %1 está danificado: a verificação encontrou %2 em sua estrutura "
+                                        "(a Reindexação não corrige este problema)")
+                             .arg(nome, problemas == 1 ? QStringLiteral("um problema")
+                                                       : QStringLiteral("%1 problemas").arg(problemas)));
 }
 
 QVariant Banco::paraBanco(const Campo& campo, const QVariant& valor) {

@@ -123,6 +123,8 @@ private:
     bool iniciarTransacao();
     bool encerrarTransacao(bool confirmar);
     Gravacao gravacaoDoErro(const class QSqlError& erro) const;
+    /// `verificar`, telling apart a file that another program holds (`ocupado`) from a damaged one.
+    Status verificar(Verificacao verificacao, bool& ocupado) const;
     Status criarIndices(const Tabela& def);
     Gravacao conferirObrigatorios(const Tabela& def, const Registro& linha) const;
 

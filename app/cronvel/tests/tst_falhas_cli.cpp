@@ -100,10 +100,12 @@ TEST_F(FalhasPelaLinhaDeComando, BancoDaEmpresaAusenteOuDanificadoRecusadoPorTod
             SCOPED_TRACE(comando.join(' ').toStdString());
             const Execucao r = executar(comando);
             EXPECT_EQ(r.saida, 1) << r.texto.toStdString();
-            EXPECT_TRUE(r.erros.contains("O banco de dados da empresa 001 não foi encontrado ou está danificado"))
-                << r.erros.toStdString();
-            EXPECT_TRUE(r.erros.contains("Restaure uma cópia de segurança")) << r.erros.toStdString();
-            EXPECT_FALSE(r.erros.contains("malformed")) << r.erros.toStdString();
+            // verificar reports on its output what the others refuse with on stderr.
+            const QString mensagem = r.texto + r.erros;
+            EXPECT_TRUE(mensagem.contains("O banco de dados da empresa 001 não foi encontrado ou está danificado"))
+                << mensagem.toStdString();
+            EXPECT_TRUE(mensagem.contains("Restaure uma cópia de segurança")) << mensagem.toStdString();
+            EXPECT_FALSE(mensagem.contains("malformed")) << mensagem.toStdString();
             EXPECT_EQ(conteudo(banco()), danificado);
             EXPECT_TRUE(QFile::exists(coletado));
         }
@@ -176,7 +178,7 @@ TEST_F(FalhasPelaLinhaDeComando, EscritorEsperaOOutroESeRecusaDizendoQuemOSegura
         const Execucao recusada =
             executar({"importar", "--empresa", "001", "--origem", "dalvex"}, {"CRONVEL_ESPERA_ESCRITA=300"});
         EXPECT_EQ(recusada.saida, 1);
-        EXPECT_TRUE(recusada.erros.contains("A empresa 001 está sendo alterada por")) << recusada.erros.toStdString();
+        EXPECT_TRUE(recusada.erros.contains("A empresa 001 está sendo alterada por outro programa")) << recusada.erros.toStdString();
         EXPECT_TRUE(recusada.erros.contains(QString::number(QCoreApplication::applicationPid())))
             << recusada.erros.toStdString();
         EXPECT_TRUE(QFile::exists(coletado));
@@ -207,10 +209,6 @@ TEST_F(FalhasPelaLinhaDeComando, RecusasAntesDeCalcular) {
          {"importar", "--empresa", "--origem", "dalvex"},
          2,
          "A opção --empresa precisa de um valor."},
-        {"pasta do programa digitada errada",
-         {"empresa", "listar", "--home", dir->filePath("pograma")},
-         1,
-         "não é uma pasta de programa do Cronvel"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.regra);
@@ -219,6 +217,12 @@ TEST_F(FalhasPelaLinhaDeComando, RecusasAntesDeCalcular) {
         EXPECT_TRUE(r.erros.contains(QString::fromUtf8(caso.trecho))) << r.erros.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir->filePath("longo.csv")));
+
+    // A mistyped program folder is not made into a new, empty one.
+    const Execucao errada = cronvel::teste::executarCronvel(dir->filePath("pograma"), dir->path() + "/CRONVEL.INI",
+                                                            {"empresa", "listar"});
+    EXPECT_EQ(errada.saida, 1);
+    EXPECT_TRUE(errada.erros.contains("não é uma pasta de programa do Cronvel")) << errada.erros.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir->filePath("pograma")));
 }
 
