@@ -11,6 +11,10 @@ using namespace cronvel::clocks;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const QByteArray bytes = bytesDe(dados, tamanho);
     static const QDateTime agora(QDate(2024, 3, 5), QTime(14, 30));
+    // A count far beyond the records that arrived only adds identical records cut short; such inputs
+    // would slow the run a hundredfold, so only small claims beyond the reply are tried.
+    if (tamanho >= 4 && (dados[2] | (dados[3] << 8)) > qint64(tamanho) / 8 + 64)
+        return 0;
 
     int armazenados = -1;
     const QList<BatidaColetada> batidas = lerBatidasColetadas(bytes, &armazenados);

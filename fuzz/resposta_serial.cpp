@@ -45,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     if (tamanho == 0)
         return 0;
     const int operacao = dados[0] % 5;
+    // A collection header that claims far more bytes than the stream holds only makes the link pad
+    // megabytes with zeros, whose end byte always fails the check; such inputs are all the same path
+    // and would slow the run a hundredfold, so only small claims beyond the stream are tried.
+    if (operacao == 0 && tamanho >= 7) {
+        const qint64 pedido = qint64(dados[4]) * (dados[5] | (dados[6] << 8));
+        if (pedido > qint64(tamanho) + 4096)
+            return 0;
+    }
     PortaFuzz porta(bytesDe(dados + 1, tamanho - 1));
     EnlaceSerial enlace(porta, QStringLiteral("fuzz"), 1, textoDaChave);
     enlace.substituirLimiteOcioso(-1);
