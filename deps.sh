@@ -2,6 +2,8 @@
 # Debian packages the suite needs to build, test and run. Sourced by run.sh and test.sh.
 PACOTES="cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-charts-dev \
 libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libsodium-dev"
+# Only fuzz.sh needs these: clang and its fuzzer and sanitizer runtimes.
+PACOTES_FUZZ="clang-14 libclang-rt-14-dev"
 
 pacotes_faltando() {
     faltam=""

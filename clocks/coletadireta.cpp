@@ -46,12 +46,23 @@ QString RegistroDireto::linha() const {
 }
 
 std::optional<RegistroDireto> decodificarRegistro(const RegistroCartucho& r) {
+    const int ano = r[2];
+    const int mes = r[3] & 0x0F;
+    const int hora = (r[4] >> 4) + ((r[5] & 0x80) ? 16 : 0);
+    const int minuto = r[5] & 0x3F;
+    // A damaged record would otherwise give a year of five digits, a badge of non-digits, or a
+    // punch at 31:63 stored in PONTOS; the collectors refuse such records by the same limits.
+    if (ano > 99 || mes < 1 || mes > 12 || hora > 24 || minuto > 60)
+        return std::nullopt;
+    for (int i = 6; i <= 12; ++i)
+        if ((r[i] >> 4) > 9 || (r[i] & 0x0F) > 9)
+            return std::nullopt;
     RegistroDireto d;
-    d.ano = (r[2] < 10 ? QStringLiteral("200") : QStringLiteral("20")) + QString::number(r[2]);
-    d.mes = doisDigitos(r[3] & 0x0F);
+    d.ano = (ano < 10 ? QStringLiteral("200") : QStringLiteral("20")) + QString::number(ano);
+    d.mes = doisDigitos(mes);
     d.dia = doisDigitos((r[4] & 0x0F) + ((r[5] & 0x40) ? 16 : 0));
-    d.hora = doisDigitos((r[4] >> 4) + ((r[5] & 0x80) ? 16 : 0));
-    d.minuto = doisDigitos(r[5] & 0x3F);
+    d.hora = doisDigitos(hora);
+    d.minuto = doisDigitos(minuto);
     for (int i = 6; i <= 12; ++i) {
         d.cracha += QChar(u'0' + (r[i] >> 4));
         d.cracha += QChar(u'0' + (r[i] & 0x0F));

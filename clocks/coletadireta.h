@@ -70,7 +70,8 @@ struct RegistroDireto {
 };
 
 /// Decodes a normalized record like the collectors do; nothing when it has no day or no badge digit
-/// other than zero.
+/// other than zero, or, as the collectors refuse it, a year above 99, a month outside 1 to 12, an hour
+/// above 24, a minute above 60 or a badge nibble that is no decimal digit.
 std::optional<RegistroDireto> decodificarRegistro(const RegistroCartucho& registro);
 
 /// The employee number of a badge: its last five digits under "Normal" (0), or digit 14 followed by

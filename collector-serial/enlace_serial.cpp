@@ -85,6 +85,7 @@ void EnlaceSerial::enviar(const QByteArray& bytes) {
 void EnlaceSerial::receber(int quantidade, int limiteOcioso) {
     if (!podeExecutar() || quantidade <= 0)
         return;
+    limiteOcioso = limiteOciosoFixo_.value_or(limiteOcioso);
     const qsizetype base = resposta_.size();
     resposta_.append(QByteArray(quantidade, '\0'));
     int armazenados = 0;

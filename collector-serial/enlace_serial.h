@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace cronvel::coletor {
 
@@ -63,6 +64,10 @@ public:
     bool troca(quint8 comando, const QByteArray& payload, int tamanhoResposta,
                int limiteOcioso = limiteOciosoMs, int esperaAntesDaVerificacaoMs = 0);
 
+    /// Replaces every idle limit of this link by `ms` (fuzzing and tests: a negative value ends a reply at
+    /// its first silence).
+    void substituirLimiteOcioso(int ms) { limiteOciosoFixo_ = ms; }
+
     /// Bytes received by the current operation.
     const QByteArray& resposta() const { return resposta_; }
     void esvaziarResposta() { resposta_.clear(); }
@@ -90,6 +95,7 @@ private:
     ObservadorEnlace observador_;
     QString estado_ = estadoOk;
     QByteArray resposta_;
+    std::optional<int> limiteOciosoFixo_;
 };
 
 } // namespace cronvel::coletor

@@ -80,6 +80,12 @@ RegistroCartucho normalizado(int dia, int mes, int ano, int hora, int minuto, co
     return r;
 }
 
+/// `r` with byte `indice` replaced, as a damaged cartridge gives it.
+RegistroCartucho comByte(RegistroCartucho r, int indice, quint8 valor) {
+    r[size_t(indice)] = valor;
+    return r;
+}
+
 class ColetaDiretaTeste : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,6 +138,15 @@ TEST(RegistroDireto, DecodificaComoOsColetores) {
          "16/03/2024 24:05 12345678901234"},
         {"crachá só de zeros é rejeitado", normalizado(5, 3, 24, 8, 0, "00000000000000"), ""},
         {"dia zero é rejeitado", normalizado(0, 3, 24, 8, 0, "00000000000123"), ""},
+        {"minuto 60 como nos coletores", normalizado(5, 3, 24, 8, 60, "00000000000123"),
+         "05/03/2024 08:60 00000000000123"},
+        {"ano acima de 99 é rejeitado", comByte(normalizado(5, 3, 24, 8, 0, "00000000000123"), 2, 255), ""},
+        {"mês zero é rejeitado", comByte(normalizado(5, 3, 24, 8, 0, "00000000000123"), 3, 0), ""},
+        {"mês 13 é rejeitado", comByte(normalizado(5, 3, 24, 8, 0, "00000000000123"), 3, 13), ""},
+        {"hora 25 é rejeitada", normalizado(5, 3, 24, 25, 0, "00000000000123"), ""},
+        {"minuto 61 é rejeitado", normalizado(5, 3, 24, 8, 61, "00000000000123"), ""},
+        {"crachá com meio byte acima de 9 é rejeitado",
+         comByte(normalizado(5, 3, 24, 8, 0, "00000000000123"), 12, 0x2C), ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.regra);

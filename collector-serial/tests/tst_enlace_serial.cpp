@@ -1,5 +1,6 @@
 #include "enlace_serial.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -116,6 +117,19 @@ TEST(EnlaceSerial, PortaAbertaA9600) {
     enlace.troca(comando::lerDataHora, {}, 6);
     EXPECT_EQ(porta.baudUsado, 9600);
     EXPECT_EQ(porta.enviados.toHex(), QByteArray("f101900091f2"));
+}
+
+TEST(EnlaceSerial, LimiteOciosoSubstituidoTerminaARespostaNoPrimeiroSilencio) {
+    PortaRoteirizada porta;
+    porta.resposta = QByteArray::fromHex("f101");
+    EnlaceSerial enlace(porta, QStringLiteral("pts"), 1, chaveComoTexto);
+    enlace.substituirLimiteOcioso(-1);
+    QElapsedTimer relogio;
+    relogio.start();
+    enlace.troca(comando::apagar, {}, 6, EnlaceSerial::limiteOciosoApagarMs);
+    EXPECT_LT(relogio.elapsed(), 5000) << "the erase's 80 s idle limit was replaced";
+    EXPECT_EQ(enlace.estadoOperacao(), QStringLiteral("[ERRO_CABECALHO] [ERRO_CHECKSUM_INVALIDO]"))
+        << "the missing bytes are zeros, as after a time-out";
 }
 
 TEST(EnlaceSerial, ColetaSemRegistrosNaoGravaDump) {
