@@ -82,6 +82,12 @@ Ordem ordemPor(QAnyStringView campoDaOrdem, bool semCaixa = false) {
     return Ordem{nome, QStringList{nome}, semCaixa};
 }
 
+Ordem ordemUnicaPor(QAnyStringView campoDaOrdem) {
+    Ordem ordem = ordemPor(campoDaOrdem);
+    ordem.unica = true;
+    return ordem;
+}
+
 Tabela tabelaDe(QAnyStringView nome, Lugar lugar, QAnyStringView papel, QStringList chave,
                 QList<Ordem> ordens, QList<Campo> campos) {
     return Tabela{nome.toString(),  lugar, papel.toString(), std::move(chave), std::move(ordens),
@@ -271,8 +277,9 @@ QList<Tabela> montarCatalogo() {
             "ANORMAL", L::Programa, "anormalidades registradas", {}, {},
             {dataHora("DATAHORA"), texto("NR_RELOGIO", 4), texto("MATRICULA", 13), texto("DESCRICAO", 80)}),
 
+        // Two employees never share a matrícula: the clocks' punches name the employee by it alone.
         tabelaDe("ARQUIVO", L::Empresa, "funcionários", nomes({"NOM_USER"}),
-                 {ordemPor("DES_DOCTO"), ordemPor("MEMORIA6D", true), ordemPor("PROVISORIO", true),
+                 {ordemUnicaPor("DES_DOCTO"), ordemPor("MEMORIA6D", true), ordemPor("PROVISORIO", true),
                   ordemPor("MEMORIA", true)},
                  camposDeArquivo()),
         // No key (the same punch may be stored twice); the order by employee and day serves the day

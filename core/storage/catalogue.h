@@ -26,11 +26,13 @@ struct Campo {
     bool obrigatorio = false;
 };
 
-/// An order of a table: the fields it sorts by and whether text compares without regard to case.
+/// An order of a table: the fields it sorts by, whether text compares without regard to case and
+/// whether two rows may share a value (a unique order refuses the second one like the key does).
 struct Ordem {
     QString nome;
     QStringList campos;
     bool semCaixa = false;
+    bool unica = false;
 };
 
 /// Where a table lives: program folder, company data folder or the TEMP work folder.

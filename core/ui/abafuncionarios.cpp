@@ -195,6 +195,10 @@ void AbaFuncionarios::ligarRegras() {
 Gravacao AbaFuncionarios::gravar(const Registro& registro, bool inclusao) {
     Registro linha = registro;
     antesDeGravarFuncionario(linha, m_sessao.configuracao().limitaCasas(), m_abaAtual, m_horarioAoIniciar);
+    const qint64 proprio = inclusao ? 0 : (linha.rowid() ? linha.rowid() : m_cursor.rowidAtual());
+    if (Gravacao unica = conferirMatriculaUnica(m_cursor.banco(), linha.texto(QStringLiteral("DES_DOCTO")), proprio);
+        !unica.ok())
+        return unica;
     const Gravacao g = inclusao ? m_cursor.inserir(linha) : m_cursor.editar(linha);
     if (g.ok()) {
         m_alterados = true;

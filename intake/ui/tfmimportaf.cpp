@@ -84,10 +84,10 @@ void TfmImportaf::importar() {
                                       : QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivo de funcionários"),
                                                                      QString(),
                                                                      QStringLiteral("Arquivos Texto (*.txt *.TXT);;Todos os arquivos (*)"));
-    int cadastrados = 0;
+    ImportacaoFuncionarios importacao;
     if (!arquivo.isEmpty())
-        cadastrados = importarFuncionarios(*m_sessao.bancoEmpresa(), m_dialogo, coordenadas.valor(), arquivo).cadastrados;
-    m_informativo->setPlainText(textoInformativo(cadastrados));
+        importacao = importarFuncionarios(*m_sessao.bancoEmpresa(), m_dialogo, coordenadas.valor(), arquivo);
+    m_informativo->setPlainText(textoInformativo(importacao));
 }
 
 } // namespace cronvel::intake::ui

@@ -91,6 +91,26 @@ private slots:
         QCOMPARE(contar("ARQUIVO"), 2);
     }
 
+    void matriculaRepetidaMostraMensagemEFicaEmEdicao() {
+        incluir("7", "ANA LIMA");
+        QVERIFY(aba->navegador()->gravar());
+        incluir("7", "BRUNO LIMA");
+        QVERIFY(!aba->navegador()->gravar());
+        QCOMPARE(dialogo.erros(), QStringList{"Matrícula já cadastrada para outro funcionário!"});
+        QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Incluindo);
+        digitar(aba->campoMatricula(), "8");
+        emit aba->campoMatricula()->editingFinished();
+        QVERIFY(aba->navegador()->gravar());
+        QCOMPARE(contar("ARQUIVO"), 2);
+        // Editing an employee to take the other's matrícula is refused the same way.
+        QVERIFY(aba->navegador()->editar());
+        digitar(aba->campoMatricula(), "7");
+        emit aba->campoMatricula()->editingFinished();
+        QVERIFY(!aba->navegador()->gravar());
+        QCOMPARE(dialogo.erros().size(), 2);
+        QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Editando);
+    }
+
     void matriculaInvalidaAvisaENaoGrava() {
         incluir("", "ANA");
         QCOMPARE(dialogo.erros(), QStringList{"\"\" não é válido como matrícula! Deve estar entre 1 e 65279!"});
