@@ -99,9 +99,7 @@ Status EditorPeriodo::carregar(const QString& matricula, const QString& textoIni
         dias << d;
     }
     if (!diasCheios.isEmpty())
-        m_dialogo.avisa(QStringLiteral("Os dias %1 têm mais de quatro batidas. Somente as quatro primeiras são "
-                                       "mostradas; as demais serão mantidas ao gravar.")
-                            .arg(diasCheios.join(QStringLiteral(", "))));
+        m_dialogo.avisa(mensagemDiasComMaisDeQuatro(diasCheios));
     m_matricula = matricula;
     m_inicio = *inicio;
     m_fim = *fim;
@@ -138,6 +136,13 @@ void EditorPeriodo::fechar() {
 void EditorPeriodo::gravarLinha(int linha) {
     m_alterado = true;
     m_temp->editar(temp, m_dias[linha].rowid, linhaTrabalho(m_matricula, m_dias[linha]));
+}
+
+QString mensagemDiasComMaisDeQuatro(const QStringList& dias) {
+    const QString resto = QStringLiteral("Somente as quatro primeiras são mostradas; as demais serão mantidas ao gravar.");
+    if (dias.size() == 1)
+        return QStringLiteral("O dia %1 tem mais de quatro batidas. %2").arg(dias.first(), resto);
+    return QStringLiteral("Os dias %1 têm mais de quatro batidas. %2").arg(dias.join(QStringLiteral(", ")), resto);
 }
 
 Status EditorPeriodo::conferirHora(int linha, const QString& texto) {

@@ -30,6 +30,9 @@ struct DiaPeriodo {
     QList<std::pair<QString, QString>> excedentes;
 };
 
+/// The warning of a loaded period with days of more than four punches, in the singular for one day.
+QString mensagemDiasComMaisDeQuatro(const QStringList& dias);
+
 /// The period editor ("Manutenção de pontos"): loads an employee's punches and observations of a
 /// period into the work table TEMP, one row per day, lets them be edited and writes the period back.
 /// It is empty, loaded and saved, or loaded with unsaved changes.

@@ -22,7 +22,7 @@ QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura) {
               linha,
               {celula(QStringLiteral("Empresa:"), 0, 20, Fonte::Negrito),
                celula(dados.empresa.razao, 20, 100),
-               celula(QStringLiteral("C. G. C. :"), 125, 20, Fonte::Negrito),
+               celula(QStringLiteral("CNPJ:"), 125, 20, Fonte::Negrito),
                celula(dados.empresa.cgc, 145, 45)},
               false},
         Faixa{Faixa::Tipo::Cabecalho,

@@ -61,7 +61,7 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
               false},
         Faixa{Faixa::Tipo::Cabecalho, linha,
               {celula(QStringLiteral("Empresa:"), 0, 20, Fonte::Negrito), celula(dados.empresa.razao, 20, 140),
-               celula(QStringLiteral("C. G. C. :"), 165, 20, Fonte::Negrito), celula(dados.empresa.cgc, 185, 60)},
+               celula(QStringLiteral("CNPJ:"), 165, 20, Fonte::Negrito), celula(dados.empresa.cgc, 185, 60)},
               false},
         Faixa{Faixa::Tipo::Cabecalho, linha,
               {celula(QStringLiteral("Endereço:"), 0, 20, Fonte::Negrito), celula(dados.empresa.endereco, 20, 140),

@@ -82,7 +82,7 @@ TfmConfigBackup::TfmConfigBackup(Configuracao& config, Dialogo& dialogo, QWidget
       m_ativo(new QCheckBox(QStringLiteral("Habilitar backup automático"), this)),
       m_drive(new QComboBox(this)), m_caminho(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TfmConfigBackup"));
-    setWindowTitle(QStringLiteral("Configurações o Backup Automático"));
+    setWindowTitle(QStringLiteral("Configurações do Backup Automático"));
     const auto atual = backup::ConfigBackupAutomatico::carregar(config);
     m_ativo->setChecked(atual.ativo);
     m_drive->addItems(volumesDisponiveis());

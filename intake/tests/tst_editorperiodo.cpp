@@ -103,6 +103,13 @@ TEST_F(Editor, HorasDigitadasSoComoHoraDoDia) {
     }
 }
 
+TEST(EditorPeriodoTextos, DiasComMaisDeQuatroBatidasNoSingularENoPlural) {
+    const QString resto = "Somente as quatro primeiras são mostradas; as demais serão mantidas ao gravar.";
+    EXPECT_EQ(mensagemDiasComMaisDeQuatro({"16/11/2026"}), "O dia 16/11/2026 tem mais de quatro batidas. " + resto);
+    EXPECT_EQ(mensagemDiasComMaisDeQuatro({"16/11/2026", "17/11/2026"}),
+              "Os dias 16/11/2026, 17/11/2026 têm mais de quatro batidas. " + resto);
+}
+
 TEST_F(Editor, GravaOPeriodoComoNaGrade) {
     ponto("00123", dia, "08:00");
     ponto("00123", dia.addDays(1), "09:00");

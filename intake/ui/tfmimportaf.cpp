@@ -22,7 +22,7 @@ TfmImportaf::TfmImportaf(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
     auto* colunas = new QHBoxLayout;
     // Two groups of seven fields each.
     for (int grupo = 0; grupo < 2; ++grupo) {
-        auto* caixa = new QGroupBox(QStringLiteral("Cordenadas de cadastro"), this);
+        auto* caixa = new QGroupBox(QStringLiteral("Coordenadas de cadastro"), this);
         auto* grade = new QGridLayout(caixa);
         grade->addWidget(new QLabel(QStringLiteral("Posição"), caixa), 0, 1);
         grade->addWidget(new QLabel(QStringLiteral("Tamanho"), caixa), 0, 2);

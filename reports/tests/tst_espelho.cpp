@@ -115,7 +115,7 @@ TEST(Espelho, cabecalhosDaPaginaEDoFuncionario) {
     const Documento doc = montarEspelho(dados(), OpcoesEspelho{}, apresentacao());
     const QStringList textos = todosOsTextos(doc);
     for (const char* t : {"Cronvel", "Apuração de Ponto de Funcionários", "Empresa:", "EMPRESA MODELO LTDA",
-                          "C. G. C. :", "Endereço:", "Cidade:", "CAMPINAS", "Matrícula:", "Nome:", "C. T. P. S. :",
+                          "CNPJ:", "Endereço:", "Cidade:", "CAMPINAS", "Matrícula:", "Nome:", "C. T. P. S. :",
                           "Cargo:", "ANALISTA", "Depto:", "VENDAS", "Setor:", "LOJA", "Horário de trabalho:",
                           "08:00  12:00  13:00  17:00"})
         EXPECT_TRUE(textos.contains(s(t))) << t;

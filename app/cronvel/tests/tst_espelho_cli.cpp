@@ -50,7 +50,7 @@ TEST_F(EspelhoPelaLinhaDeComando, pdfMostraOsTitulosECsvTrazOResultado) {
     const QString titulo =
         QString("C A R T Ã O D E P O N T O - Período: %1 a %2").arg(data(hoje.addDays(-30)), data(hoje));
     for (const QString& esperado :
-         {QString("Cronvel"), QString("Apuração de Ponto de Funcionários"), QString("Empresa:"), QString("C. G. C. :"),
+         {QString("Cronvel"), QString("Apuração de Ponto de Funcionários"), QString("Empresa:"), QString("CNPJ:"),
           QString("Endereço:"), QString("Cidade:"), titulo, QString("Matrícula:"), QString("C. T. P. S. :"),
           QString("Horário de trabalho:"), QString("Resumo:"), QString("HT - Horas Trabalhadas"),
           QString("FA - Faltas"), QString("Extra 3 faixa 3"), QString("Extra noturna 3 faixa 3"),

@@ -200,7 +200,7 @@ private slots:
         });
         principal.executarComando("util.reindexacao");
         QCOMPARE(dialogo->erros(), QStringList{});
-        QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Reindexação Concluida!"});
+        QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Reindexação Concluída!"});
         QVERIFY(principal.tabelas().cursor("ARQUIVO")->aberto());
     }
 
