@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace cronvel {
@@ -144,7 +145,13 @@ void AbaFuncionarios::montarCampos() {
     topo->addStretch();
     auto* coluna = new QVBoxLayout(this);
     coluna->addLayout(topo);
-    coluna->addWidget(grupo, 1);
+    // The form scrolls on a small screen; the navigator above it stays in reach.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("areaFormulario"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(grupo);
+    coluna->addWidget(rolagem, 1);
 }
 
 void AbaFuncionarios::ligarRegras() {
