@@ -67,7 +67,8 @@ public:
     QStringList opcoesOcorrencia() const;
 
     /// The unsaved-state question; with `soSeAlterado` false it is asked whenever a grid is loaded.
-    /// Yes saves. False only when the save failed.
+    /// Yes saves, No drops the changes, Cancelar keeps them. False (stay in the editor) when the
+    /// person cancelled or the save failed.
     bool perguntarSalvar(bool soSeAlterado);
     /// "&Grava": asks "Confirma o lançamento?" and saves on Yes.
     Status gravarConfirmando();

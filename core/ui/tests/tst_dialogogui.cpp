@@ -54,6 +54,29 @@ private slots:
         QCOMPARE(vistos, QStringList({DialogoGui::tituloPergunta(), "Sair do sistema?"}));
     }
 
+    void perguntaOuCancelaTemTresSaidas_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("Sim") << "Sim" << int(Dialogo::Resposta::Sim);
+        QTest::newRow("Não") << "Não" << int(Dialogo::Resposta::Nao);
+        QTest::newRow("Cancelar") << "Cancelar" << int(Dialogo::Resposta::Cancelar);
+        QTest::newRow("Escape cancela") << "Escape" << int(Dialogo::Resposta::Cancelar);
+    }
+    void perguntaOuCancelaTemTresSaidas() {
+        QFETCH(QString, acao);
+        QFETCH(int, esperado);
+        DialogoGui dialogo;
+        quandoModal<QMessageBox>([&](QMessageBox* caixa) {
+            QCOMPARE(caixa->buttons().size(), 3);
+            QVERIFY(botao(caixa, "Cancelar"));
+            if (acao == "Escape")
+                QTest::keyClick(caixa, Qt::Key_Escape);
+            else
+                botao(caixa, acao)->click();
+        });
+        QCOMPARE(int(dialogo.perguntaOuCancela("Deseja salvar agora?")), esperado);
+    }
+
     void mensagensDosTresTipos_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("icone");
