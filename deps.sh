@@ -1,7 +1,7 @@
 #!/bin/sh
 # Debian packages the suite needs to build, test and run. Sourced by run.sh and test.sh.
 PACOTES="cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-charts-dev \
-libgtest-dev libgmock-dev libbenchmark-dev poppler-utils qt6-translations-l10n"
+libgtest-dev libgmock-dev libbenchmark-dev poppler-utils qt6-translations-l10n libsqlite3-dev"
 
 pacotes_faltando() {
     faltam=""

@@ -1,10 +1,14 @@
 #include "banco.h"
 
 #include <QAtomicInteger>
+#include <QCollator>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace cronvel::storage {
 
@@ -70,6 +74,23 @@ void ligarParametros(QSqlQuery& query, const QVariantMap& parametros) {
     }
 }
 
+/// Orders two names as a Brazilian reader does: accents after their plain letter (JOÃO before JOSÉ),
+/// case after the letter.
+int compararNomes(void*, int bytesA, const void* a, int bytesB, const void* b) {
+    static thread_local const QCollator colacao(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return colacao.compare(QStringView(static_cast<const QChar*>(a), bytesA / qsizetype(sizeof(QChar))),
+                           QStringView(static_cast<const QChar*>(b), bytesB / qsizetype(sizeof(QChar))));
+}
+
+void registrarColacaoDeNomes(const QSqlDatabase& db) {
+    const QVariant alca = db.driver()->handle();
+    if (!alca.isValid() || qstrcmp(alca.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* conexao = *static_cast<sqlite3* const*>(alca.constData()))
+        sqlite3_create_collation_v2(conexao, colacaoDeNomes().toLatin1().constData(), SQLITE_UTF16_ALIGNED, nullptr,
+                                    compararNomes, nullptr);
+}
+
 } // namespace
 
 Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar) {
@@ -84,6 +105,7 @@ Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar
     if (!db.open())
         return Resultado<std::shared_ptr<Banco>>::falha(
             QStringLiteral("Não foi possível abrir %1: %2").arg(banco->arquivo(), db.lastError().text()));
+    registrarColacaoDeNomes(db);
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));

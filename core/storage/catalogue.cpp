@@ -41,6 +41,11 @@ Campo memo(QAnyStringView nome) {
     return campo(nome, TipoCampo::Memo);
 }
 
+Campo nomeDePessoa(Campo c) {
+    c.nomeDePessoa = true;
+    return c;
+}
+
 Campo obrigatorio(Campo c) {
     c.obrigatorio = true;
     return c;
@@ -132,7 +137,7 @@ QList<Campo> camposDeLayoutar() {
 }
 
 QList<Campo> camposDeArquivo() {
-    return {obrigatorio(texto("NOM_USER", 40)),
+    return {nomeDePessoa(obrigatorio(texto("NOM_USER", 40))),
             texto("DES_DOCTO", 13),
             data("DTA_CADASTRO"),
             texto("DES_EMPRESA", 30),
@@ -382,6 +387,10 @@ bool Tabela::temOrdem(const QString& nome) const {
     }
     return false;
 }
+
+QString colacaoDeNomes() { return QStringLiteral("PTBR"); }
+
+QString ordenadoComoNome(const QString& campo) { return campo + QStringLiteral(" COLLATE ") + colacaoDeNomes(); }
 
 const QList<Tabela>& catalogo() {
     static const QList<Tabela> tabelas = montarCatalogo();

@@ -288,6 +288,36 @@ TEST_F(Armazenamento, TabelaComMatriculasRepetidasAbreSemIndiceUnicoAteSerCorrig
     EXPECT_EQ(funcionario("CAIO", "00002").campo, "DES_DOCTO");
 }
 
+TEST_F(Armazenamento, NomesEmOrdemBrasileira) {
+    int matricula = 0;
+    for (const char* nome : {"JOSÉ", "JOÃO", "JOAQUIM", "ÁLVARO", "BRUNO", "ana"})
+        ASSERT_TRUE(funcionario(QString::fromUtf8(nome), QString::number(++matricula)).ok());
+    const QStringList esperada{"ÁLVARO", "ana", "BRUNO", "JOÃO", "JOAQUIM", "JOSÉ"};
+    Cursor c(banco, "ARQUIVO");
+    ASSERT_TRUE(c.abrir().ok());
+    QStringList nomes;
+    for (c.primeiro(); !c.fim(); c.proximo())
+        nomes << c.atual().texto("NOM_USER");
+    EXPECT_EQ(nomes, esperada);
+    const struct {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {{"JOA", "JOÃO"}, {"JOS", "JOSÉ"}, {"B", "BRUNO"}, {"AN", "ana"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        c.localizarProximo(QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(c.atual().texto("NOM_USER"), QString::fromUtf8(caso.esperado));
+    }
+    // Reports order names by the same rule.
+    const auto lidos = banco->consulta(
+        "ARQUIVO", "SELECT NOM_USER FROM ARQUIVO ORDER BY " + ordenadoComoNome("NOM_USER") + ", DES_DOCTO");
+    ASSERT_TRUE(lidos.ok());
+    QStringList relatorio;
+    for (const Registro& r : lidos.valor())
+        relatorio << r.texto("NOM_USER");
+    EXPECT_EQ(relatorio, esperada);
+}
+
 TEST_F(Armazenamento, TransacaoDesfeitaNaoDeixaNada) {
     {
         Transacao t(*banco);
