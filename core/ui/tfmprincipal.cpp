@@ -1,6 +1,7 @@
 #include "tfmprincipal.h"
 
 #include "tfmsenha.h"
+#include "tfmajuda.h"
 #include "tfmsobre.h"
 
 #include "core/menuprincipal.h"
@@ -155,7 +156,7 @@ void TfmPrincipal::montarBarraDeStatus() {
 
 void TfmPrincipal::registrarComandosProprios() {
     auto nada = [] {};
-    registrarComando(QStringLiteral("ajuda.topicos"), nada);
+    registrarComando(QStringLiteral("ajuda.topicos"), [this] { TfmAjuda(this).exec(); });
     registrarComando(QStringLiteral("ajuda.leis"), nada);
     registrarComando(QStringLiteral("ajuda.sobre"), [this] { TfmSobre(this).exec(); });
     registrarComando(QStringLiteral("ajuda.trocarempresa"), [this] { trocarEmpresa(); });
