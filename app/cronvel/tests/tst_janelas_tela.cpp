@@ -4,7 +4,12 @@
 #include "core/dialogoroteiro.h"
 #include "core/menuprincipal.h"
 #include "core/ui/programa.h"
+#include "core/ui/tfmempresas.h"
+#include "core/ui/tfmlistauser.h"
 #include "core/ui/tfmprincipal.h"
+#include "core/ui/tfmselecao.h"
+#include "core/ui/tfmsetup.h"
+#include "intake/ui/tfmobs.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QApplication>
@@ -111,6 +116,19 @@ private slots:
                 fechar(janela);
             }
             QApplication::processEvents();
+        }
+        // Windows reached from inside others rather than from the menu.
+        {
+            intake::ui::TfmObs obs(e.sessao(), dialogo);
+            TfmListaUser lista(e.banco(), dialogo);
+            TfmSelecao selecao(e.banco(), dialogo);
+            TfmSetup setup(e.sessao().configuracao(), e.sessao().pastaPrograma(), dialogo);
+            TfmEmpresas empresas(e.sessao().bancoPrograma(), e.sessao().pastaPrograma(), dialogo);
+            for (QWidget* janela : std::initializer_list<QWidget*>{&obs, &lista, &selecao, &setup, &empresas}) {
+                janela->show();
+                medir(janela, QStringLiteral("aberta por outra janela"));
+                janela->hide();
+            }
         }
         qInfo().noquote() << medidas.join(QLatin1Char('\n'));
         // The two windows known to have been too tall were among those measured.
