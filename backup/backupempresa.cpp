@@ -134,6 +134,10 @@ QString temporarioAoLado(const QString& destino) {
 
 } // namespace
 
+QString perguntaSubstituirBackup(const QString& arquivo) {
+    return QStringLiteral("Já existe o backup %1.\n\nSubstituir?").arg(QDir::toNativeSeparators(arquivo));
+}
+
 QString perguntaRestaurar() {
     return QStringLiteral(
         "Atenção: esse processo apagará os dados atuais e restaurará os arquivos\n"

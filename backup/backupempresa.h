@@ -28,6 +28,8 @@ inline QString mensagemArquivoRestaurado() {
 }
 /// The confirmation asked before a restore.
 QString perguntaRestaurar();
+/// Asked before a backup would replace an archive already there (a second backup of the same day).
+QString perguntaSubstituirBackup(const QString& arquivo);
 /// The warning shown on the restore tab.
 QString avisoRestaurar();
 

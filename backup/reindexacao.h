@@ -29,7 +29,7 @@ struct TabelaReindexacao {
 /// The text of the reindexing window.
 QString explicacaoReindexacao();
 inline QString mensagemReindexacaoConcluida() {
-    return QStringLiteral("Reindexação Concluida!");
+    return QStringLiteral("Reindexação Concluída!");
 }
 
 /// Every table of the company folder in the order the reindexing takes them.

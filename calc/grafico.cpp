@@ -1,5 +1,7 @@
 #include "grafico.h"
 
+#include "duracoes.h"
+
 namespace cronvel::calc {
 
 QString rotuloCaixaGrafico(FatiaGrafico tipo) {
@@ -39,6 +41,31 @@ QList<Fatia> fatiasGrafico(const TotaisGrafico& totais, const std::array<bool, f
         if (marcadas[i])
             resultado << Fatia{FatiaGrafico(i), fatias[i].first, fatias[i].second, totais[i]};
     return resultado;
+}
+
+QList<Fatia> fatiasDesenhadas(const TotaisGrafico& totais, const std::array<bool, fatiasDoGrafico>& marcadas) {
+    QList<Fatia> resultado;
+    for (const Fatia& f : fatiasGrafico(totais, marcadas))
+        if (f.dias > 0)
+            resultado << f;
+    return resultado;
+}
+
+namespace {
+QString percentual(const Fatia& fatia, double total) {
+    const double parte = total > 0 ? 100.0 * fatia.dias / total : 0;
+    return QString::number(parte, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
+}
+// Below this share the slice is too thin for a label of its own: the legend still names it.
+constexpr double menorFatiaRotulada = 0.05;
+} // namespace
+
+QString legendaFatia(const Fatia& fatia, double total) {
+    return QStringLiteral("%1 %2 (%3)").arg(fatia.rotulo, textoDuracaoDias(fatia.dias), percentual(fatia, total));
+}
+
+QString rotuloNaFatia(const Fatia& fatia, double total) {
+    return total > 0 && fatia.dias / total >= menorFatiaRotulada - 1e-9 ? percentual(fatia, total) : QString();
 }
 
 } // namespace cronvel::calc

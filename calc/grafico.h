@@ -35,5 +35,12 @@ Resultado<TotaisGrafico> lerTotaisGrafico(const storage::Banco& temp);
 /// The slices of the ticked kinds, in the fixed order "Trabalho" (blue), "Extras" (green), "Falta"
 /// (red), "Adicional noturno" (navy), "Extra noturna" (teal).
 QList<Fatia> fatiasGrafico(const TotaisGrafico& totais, const std::array<bool, fatiasDoGrafico>& marcadas);
+/// The slices the chart draws: those of fatiasGrafico that hold hours (a kind at zero draws nothing
+/// and would only crowd the labels).
+QList<Fatia> fatiasDesenhadas(const TotaisGrafico& totais, const std::array<bool, fatiasDoGrafico>& marcadas);
+/// The legend entry of a slice: caption, hours and share of the drawn total, "Extras 012:30 (8,5%)".
+QString legendaFatia(const Fatia& fatia, double total);
+/// The label drawn on a slice: its share, "8,5%"; empty for a slice too thin to hold it.
+QString rotuloNaFatia(const Fatia& fatia, double total);
 
 } // namespace cronvel::calc

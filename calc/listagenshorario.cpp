@@ -95,7 +95,8 @@ Resultado<QList<LinhaQuadroHorarios>> gerarQuadroHorarios(const storage::Banco& 
     const auto funcionarios = empresa.consulta(
         QStringLiteral("ARQUIVO"),
         QStringLiteral("SELECT NOM_USER, CARGO, CTPS, FAIXAHORARIO, PARAMETRO FROM ARQUIVO WHERE ATIVO = 1 "
-                       "ORDER BY NOM_USER, DES_DOCTO"));
+                       "ORDER BY %1, DES_DOCTO")
+            .arg(storage::ordenadoComoNome(QStringLiteral("NOM_USER"))));
     if (!funcionarios)
         return R::falha(funcionarios.erro());
     // Schedules and parameter sets are few: one read of each serves every employee.

@@ -25,8 +25,10 @@ Resultado<QList<LinhaPresenca>> gerarPresencasDiario(const Banco& empresa, Banco
     const auto funcionarios =
         empresa.consulta(QStringLiteral("ARQUIVO"),
                          QStringLiteral("SELECT DES_DOCTO, NOM_USER FROM ARQUIVO WHERE ATIVO = 1") +
-                             (ordem == OrdemRelatorio::Nome ? QStringLiteral(" ORDER BY NOM_USER, DES_DOCTO")
-                                                            : QStringLiteral(" ORDER BY DES_DOCTO")));
+                             (ordem == OrdemRelatorio::Nome
+                                  ? QStringLiteral(" ORDER BY %1, DES_DOCTO")
+                                        .arg(storage::ordenadoComoNome(QStringLiteral("NOM_USER")))
+                                  : QStringLiteral(" ORDER BY DES_DOCTO")));
     if (!funcionarios)
         return R::falha(funcionarios.erro());
     // One read of the date's punches for everybody rather than a query per employee.

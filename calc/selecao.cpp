@@ -70,8 +70,9 @@ FuncionarioSelecionado daLinha(const Registro& r) {
 
 QString clausulaOrdem(OrdemRelatorio ordem) {
     // The matrícula as the tie-break keeps namesakes in a stable order.
-    return ordem == OrdemRelatorio::Nome ? QStringLiteral(" ORDER BY NOM_USER, DES_DOCTO")
-                                         : QStringLiteral(" ORDER BY DES_DOCTO");
+    return ordem == OrdemRelatorio::Nome
+               ? QStringLiteral(" ORDER BY %1, DES_DOCTO").arg(storage::ordenadoComoNome(QStringLiteral("NOM_USER")))
+               : QStringLiteral(" ORDER BY DES_DOCTO");
 }
 
 } // namespace

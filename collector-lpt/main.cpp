@@ -9,6 +9,9 @@
 #include "tempo_lpt.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QTextStream>
 
@@ -54,6 +57,12 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(tituloPrograma());
+    // Qt's own dialogs and menus in Brazilian Portuguese, like the rest of the program.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducaoQt);
     // The command line of the main program ("1 1", "2 1") chooses nothing: the operator does.
 
     DialogoJanela dialogo;

@@ -34,7 +34,7 @@ QString textoBotao(int indice) {
 namespace texto {
 
 QString semDriver() {
-    return QStringLiteral("Não foi posível abrir o driver de comunicação.");
+    return QStringLiteral("Não foi possível abrir o driver de comunicação.");
 }
 
 QString conecteCartucho() {

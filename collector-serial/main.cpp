@@ -3,8 +3,11 @@
 #include "frm_arquivo.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QTranslator>
 
 using namespace cronvel::coletor;
 
@@ -34,6 +37,12 @@ public:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(tituloPrograma);
+    // Qt's own dialogs and menus in Brazilian Portuguese, like the rest of the program.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducaoQt);
     const LinhaDeComando linha(app.arguments().mid(1));
     if (app.arguments().size() == 1) {
         QTextStream(stderr) << textoUso << Qt::endl;

@@ -42,6 +42,32 @@ std::optional<QTime> lerHora(QStringView texto) {
     return QTime(hora, minuto);
 }
 
+std::optional<QTime> lerHoraDigitada(QStringView texto) {
+    QString limpo;
+    for (const QChar c : texto)
+        if (c != u' ' && c != u'_')
+            limpo += c;
+    if (limpo.endsWith(u':'))
+        limpo.chop(1);
+    if (limpo.contains(u':'))
+        return lerHora(limpo);
+    for (const QChar c : std::as_const(limpo))
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+    switch (limpo.size()) {
+    case 1:
+    case 2:
+        return lerHora(limpo.rightJustified(2, u'0') + QStringLiteral(":00"));
+    case 3:
+    case 4: {
+        const QString quatro = limpo.rightJustified(4, u'0');
+        return lerHora(quatro.left(2) + u':' + quatro.mid(2));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QDateTime> lerDataHora(QStringView texto) {
     if (texto.size() != 16 || texto[10] != u' ')
         return std::nullopt;

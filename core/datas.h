@@ -17,6 +17,11 @@ std::optional<QDate> lerData(QStringView texto);
 /// A time of day typed as "hh:mm", from "00:00" to "23:59"; nothing otherwise.
 std::optional<QTime> lerHora(QStringView texto);
 
+/// A time of day as an operator types a punch: "hh:mm", or digits alone, "hhmm" ("1800"), "hmm"
+/// ("800") or just the hour ("18", "8"); blanks and the mask's "_" left unfilled are ignored, so the
+/// half-filled mask "18:__" is 18:00. Nothing for any other text or a time outside 00:00 to 23:59.
+std::optional<QTime> lerHoraDigitada(QStringView texto);
+
 /// A date and time typed as "dd/mm/yyyy hh:mm" (one blank between them); nothing otherwise.
 std::optional<QDateTime> lerDataHora(QStringView texto);
 

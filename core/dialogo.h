@@ -28,6 +28,11 @@ public:
     virtual void erro(const QString& texto) = 0;
     /// A yes/no question; true is Yes.
     virtual bool pergunta(const QString& texto) = 0;
+    /// The answers of a question that may also be called off.
+    enum class Resposta { Sim, Nao, Cancelar };
+    /// A yes/no question with a third way out, Cancelar, that leaves the person where he was. Where
+    /// nobody can call it off, it is the plain yes/no question.
+    virtual Resposta perguntaOuCancela(const QString& texto) { return pergunta(texto) ? Resposta::Sim : Resposta::Nao; }
     /// An input box; nothing when cancelled.
     virtual std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
                                            const QString& inicial = {}) = 0;
@@ -46,6 +51,7 @@ public:
     void avisa(const QString& texto) override { m_base.avisa(texto); }
     void erro(const QString& texto) override { m_base.erro(texto); }
     bool pergunta(const QString& texto) override { return m_base.pergunta(texto); }
+    Resposta perguntaOuCancela(const QString& texto) override { return m_base.perguntaOuCancela(texto); }
     std::optional<QString> entrada(const QString& titulo, const QString& rotulo, const QString& inicial) override {
         return m_base.entrada(titulo, rotulo, inicial);
     }

@@ -20,13 +20,15 @@ private:
     int m_passos = 0;
 };
 
-bool DialogoRoteiro::pergunta(const QString& texto) {
+bool DialogoRoteiro::pergunta(const QString& texto) { return perguntaOuCancela(texto) == Resposta::Sim; }
+
+Dialogo::Resposta DialogoRoteiro::perguntaOuCancela(const QString& texto) {
     m_mensagens.append({Tipo::Pergunta, texto});
     if (m_respostas.empty())
-        return false;
-    const bool sim = m_respostas.front();
+        return Resposta::Nao;
+    const Resposta resposta = m_respostas.front();
     m_respostas.pop_front();
-    return sim;
+    return resposta;
 }
 
 std::optional<QString> DialogoRoteiro::entrada(const QString&, const QString& rotulo, const QString&) {

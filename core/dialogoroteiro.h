@@ -19,7 +19,9 @@ public:
         QString texto;
     };
 
-    void responder(bool sim) { m_respostas.push_back(sim); }
+    void responder(bool sim) { m_respostas.push_back(sim ? Resposta::Sim : Resposta::Nao); }
+    /// The next question is called off: Cancelar where offered, No otherwise.
+    void cancelar() { m_respostas.push_back(Resposta::Cancelar); }
     /// The next input box returns `texto`; nothing (no argument) cancels it.
     void digitar(std::optional<QString> texto) { m_entradas.push_back({texto.has_value(), texto.value_or(QString())}); }
     /// The progress of the next operation asks to stop after `passos` advances.
@@ -29,6 +31,7 @@ public:
     void avisa(const QString& texto) override { m_mensagens.append({Tipo::Aviso, texto}); }
     void erro(const QString& texto) override { m_mensagens.append({Tipo::Erro, texto}); }
     bool pergunta(const QString& texto) override;
+    Resposta perguntaOuCancela(const QString& texto) override;
     std::optional<QString> entrada(const QString& titulo, const QString& rotulo, const QString& inicial) override;
     std::unique_ptr<Progresso> progresso(const QString& titulo, int total, bool cancelavel) override;
 
@@ -44,7 +47,7 @@ public:
 private:
     friend class ProgressoRoteiro;
     QList<Mensagem> m_mensagens;
-    std::deque<bool> m_respostas;
+    std::deque<Resposta> m_respostas;
     std::deque<QPair<bool, QString>> m_entradas; ///< (typed, text)
     int m_cancelarApos = -1;
     int m_ultimoProgresso = 0;

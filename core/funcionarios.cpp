@@ -78,7 +78,9 @@ QString mensagemErroGravacaoFuncionario(const Gravacao& gravacao) {
     case ErroGravacao::Nenhum:
         return {};
     case ErroGravacao::ChaveDuplicada:
-        return QStringLiteral("Nome do funcionário já cadastrado!");
+        return gravacao.campo.compare(QLatin1String("DES_DOCTO"), Qt::CaseInsensitive) == 0
+                   ? mensagemMatriculaRepetida()
+                   : QStringLiteral("Nome do funcionário já cadastrado!");
     case ErroGravacao::CampoObrigatorio:
         return QStringLiteral("Campo obrigatório não preenchido!");
     case ErroGravacao::Falha:
@@ -86,6 +88,25 @@ QString mensagemErroGravacaoFuncionario(const Gravacao& gravacao) {
     }
     // Any other failure is told with its cause: a refused write must never pass in silence.
     return QStringLiteral("Erro no banco de dados:\n\n") + gravacao.mensagem;
+}
+
+QString mensagemMatriculaRepetida() {
+    return QStringLiteral("Matrícula já cadastrada para outro funcionário!");
+}
+
+Gravacao conferirMatriculaUnica(const Banco& banco, const QString& matricula, qint64 rowidProprio) {
+    // Keeping one's own matrícula is never refused, so that the other fields of an employee whose
+    // matrícula is repeated in an older table can still be edited.
+    if (rowidProprio != 0 && banco.ler(ARQUIVO, rowidProprio).texto(QStringLiteral("DES_DOCTO")) == matricula)
+        return {};
+    const auto outros = banco.consulta(
+        ARQUIVO, QStringLiteral("SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = :matricula AND rowid <> :proprio LIMIT 1"),
+        {{QStringLiteral("matricula"), matricula}, {QStringLiteral("proprio"), rowidProprio}});
+    if (!outros)
+        return Gravacao::falha(outros.erro());
+    if (outros.valor().isEmpty())
+        return {};
+    return {ErroGravacao::ChaveDuplicada, QStringLiteral("DES_DOCTO"), mensagemMatriculaRepetida(), 0, 0};
 }
 
 QString perguntaExclusaoLancamentos(const QString& matricula, const QString& nome) {
@@ -136,9 +157,17 @@ QString perguntaFuncionarioEmEdicao() { return QStringLiteral("Funcionário em e
 
 QList<Registro> funcionariosAVerificar(const Banco& banco) {
     const auto linhas = banco.consulta(
-        ARQUIVO, QStringLiteral("SELECT rowid, * FROM ARQUIVO WHERE STATUS IS NULL OR STATUS <> :ok ORDER BY DES_DOCTO"),
+        ARQUIVO,
+        QStringLiteral("SELECT rowid, *, DES_DOCTO IN (%1) AS MATRICULA_REPETIDA FROM ARQUIVO "
+                       "WHERE STATUS IS NULL OR STATUS <> :ok OR DES_DOCTO IN (%1) ORDER BY DES_DOCTO, NOM_USER")
+            .arg(QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO GROUP BY DES_DOCTO HAVING COUNT(*) > 1")),
         {{QStringLiteral("ok"), statusRevisado()}});
     return linhas ? linhas.valor() : QList<Registro>{};
+}
+
+QString statusAVerificar(const Registro& funcionario) {
+    return funcionario.valor(QStringLiteral("MATRICULA_REPETIDA")).toInt() != 0 ? QStringLiteral("Matrícula repetida")
+                                                                               : funcionario.texto(QStringLiteral("STATUS"));
 }
 
 QString caminhoFoto(const QString& pastaFotos, const QString& imagem) {

@@ -44,9 +44,15 @@ struct DecisaoGravacao {
 DecisaoGravacao antesDeGravarFuncionario(storage::Registro& funcionario, bool limitaCasas, bool abaFuncionarios,
                                          const QString& horarioAoIniciar);
 
-/// The message of a refused employee write: key violation, empty name, or "Erro no banco de dados:" with
-/// the cause of any other failure.
+/// The message of a refused employee write: name or matrícula already registered, empty name, or
+/// "Erro no banco de dados:" with the cause of any other failure.
 QString mensagemErroGravacaoFuncionario(const storage::Gravacao& gravacao);
+/// The refusal of a second employee with the same matrícula.
+QString mensagemMatriculaRepetida();
+/// Refuses (as a key violation of DES_DOCTO) a matrícula that an employee other than `rowidProprio`
+/// already holds. The unique index refuses it too; this check also covers a company whose table still
+/// holds repeated matrículas and so has no unique index yet. An employee keeping its own matrícula passes.
+storage::Gravacao conferirMatriculaUnica(const storage::Banco& banco, const QString& matricula, qint64 rowidProprio);
 
 /// The second question of an employee deletion, about the employee's movements.
 QString perguntaExclusaoLancamentos(const QString& matricula, const QString& nome);
@@ -61,8 +67,11 @@ QString mensagemContagemFuncionarios(int quantidade);
 /// The question asked when leaving the register with an employee in edition.
 QString perguntaFuncionarioEmEdicao();
 
-/// The employees to review: every one whose STATUS is not "Ok" (an empty STATUS included), by matrícula.
+/// The employees to review, by matrícula: every one whose STATUS is not "Ok" (an empty STATUS
+/// included) and every one whose matrícula another employee also holds.
 QList<storage::Registro> funcionariosAVerificar(const storage::Banco& banco);
+/// What the "Verificar" list shows as status: the mark of a repeated matrícula, else STATUS.
+QString statusAVerificar(const storage::Registro& funcionario);
 
 /// Where the photo `imagem` of an employee is looked for; empty when `imagem` is empty.
 QString caminhoFoto(const QString& pastaFotos, const QString& imagem);

@@ -127,8 +127,7 @@ const QList<EntradaSemFuncao>& entradasSemFuncao() {
 }
 
 const QStringList& entradasSemOperacao() {
-    static const QStringList entradas = {QStringLiteral("ajuda.topicos"), QStringLiteral("ajuda.leis"),
-                                         QStringLiteral("util.importarbanco")};
+    static const QStringList entradas = {QStringLiteral("ajuda.leis"), QStringLiteral("util.importarbanco")};
     return entradas;
 }
 

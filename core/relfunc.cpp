@@ -121,8 +121,9 @@ Resultado<QList<LinhaRelFunc>> lerRelFunc(const storage::Banco& banco, const Opc
     QString sql = QStringLiteral("SELECT * FROM ARQUIVO");
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += opcoes.ordem == OpcoesRelFunc::Ordem::Nome ? QStringLiteral(" ORDER BY NOM_USER")
-                                                      : QStringLiteral(" ORDER BY DES_DOCTO, NOM_USER");
+    sql += opcoes.ordem == OpcoesRelFunc::Ordem::Nome
+               ? QStringLiteral(" ORDER BY ") + storage::ordenadoComoNome(QStringLiteral("NOM_USER"))
+               : QStringLiteral(" ORDER BY DES_DOCTO, NOM_USER");
 
     const auto funcionarios = banco.consulta(QStringLiteral("ARQUIVO"), sql, parametros);
     if (!funcionarios)

@@ -99,9 +99,7 @@ Status EditorPeriodo::carregar(const QString& matricula, const QString& textoIni
         dias << d;
     }
     if (!diasCheios.isEmpty())
-        m_dialogo.avisa(QStringLiteral("Os dias %1 têm mais de quatro batidas. Somente as quatro primeiras são "
-                                       "mostradas; as demais serão mantidas ao gravar.")
-                            .arg(diasCheios.join(QStringLiteral(", "))));
+        m_dialogo.avisa(mensagemDiasComMaisDeQuatro(diasCheios));
     m_matricula = matricula;
     m_inicio = *inicio;
     m_fim = *fim;
@@ -140,10 +138,25 @@ void EditorPeriodo::gravarLinha(int linha) {
     m_temp->editar(temp, m_dias[linha].rowid, linhaTrabalho(m_matricula, m_dias[linha]));
 }
 
+QString mensagemDiasComMaisDeQuatro(const QStringList& dias) {
+    const QString resto = QStringLiteral("Somente as quatro primeiras são mostradas; as demais serão mantidas ao gravar.");
+    if (dias.size() == 1)
+        return QStringLiteral("O dia %1 tem mais de quatro batidas. %2").arg(dias.first(), resto);
+    return QStringLiteral("Os dias %1 têm mais de quatro batidas. %2").arg(dias.join(QStringLiteral(", ")), resto);
+}
+
+namespace {
+/// A time accepted by conferirHora as the table keeps it: "hh:mm", or empty.
+QString horaGuardada(const QString& digitada) {
+    const auto lida = lerHoraDigitada(digitada);
+    return lida ? textoHora(*lida) : QString();
+}
+} // namespace
+
 Status EditorPeriodo::conferirHora(int linha, const QString& texto) {
     if (linha < 0 || linha >= m_dias.size())
         return Status::falha(QStringLiteral("Linha %1 fora do período.").arg(linha));
-    if (!texto.isEmpty() && !lerHora(texto))
+    if (!texto.trimmed().isEmpty() && !lerHoraDigitada(texto))
         return recusar(m_dialogo, mensagemHoraIncorreta(texto));
     return {};
 }
@@ -153,7 +166,7 @@ Status EditorPeriodo::definirPonto(int linha, int coluna, const QString& hora) {
         return Status::falha(QStringLiteral("Coluna %1 não é de batida.").arg(coluna));
     if (Status s = conferirHora(linha, hora); !s)
         return s;
-    m_dias[linha].pontos[coluna] = hora;
+    m_dias[linha].pontos[coluna] = horaGuardada(hora);
     m_dias[linha].altera[coluna] = QStringLiteral("*");
     gravarLinha(linha);
     return {};
@@ -194,7 +207,7 @@ void EditorPeriodo::alternarAbono(int linha) {
 Status EditorPeriodo::definirHoras(int linha, const QString& horas) {
     if (Status s = conferirHora(linha, horas); !s)
         return s;
-    m_dias[linha].horas = horas;
+    m_dias[linha].horas = horaGuardada(horas);
     gravarLinha(linha);
     return {};
 }
@@ -202,7 +215,7 @@ Status EditorPeriodo::definirHoras(int linha, const QString& horas) {
 Status EditorPeriodo::definirFaltas(int linha, const QString& faltas) {
     if (Status s = conferirHora(linha, faltas); !s)
         return s;
-    m_dias[linha].faltas = faltas;
+    m_dias[linha].faltas = horaGuardada(faltas);
     gravarLinha(linha);
     return {};
 }
@@ -217,8 +230,15 @@ QStringList EditorPeriodo::opcoesOcorrencia() const {
 bool EditorPeriodo::perguntarSalvar(bool soSeAlterado) {
     if (!m_carregado || (soSeAlterado && !m_alterado))
         return true;
-    if (!m_dialogo.pergunta(QStringLiteral("Esse processo eliminará as informações não salvas.\n\nDeseja salvar agora?")))
+    switch (m_dialogo.perguntaOuCancela(
+        QStringLiteral("Esse processo eliminará as informações não salvas.\n\nDeseja salvar agora?"))) {
+    case Dialogo::Resposta::Cancelar:
+        return false; // back to the grid, changes kept
+    case Dialogo::Resposta::Nao:
         return true;
+    case Dialogo::Resposta::Sim:
+        break;
+    }
     return gravar().ok();
 }
 

@@ -30,6 +30,9 @@ struct DiaPeriodo {
     QList<std::pair<QString, QString>> excedentes;
 };
 
+/// The warning of a loaded period with days of more than four punches, in the singular for one day.
+QString mensagemDiasComMaisDeQuatro(const QStringList& dias);
+
 /// The period editor ("Manutenção de pontos"): loads an employee's punches and observations of a
 /// period into the work table TEMP, one row per day, lets them be edited and writes the period back.
 /// It is empty, loaded and saved, or loaded with unsaved changes.
@@ -64,7 +67,8 @@ public:
     QStringList opcoesOcorrencia() const;
 
     /// The unsaved-state question; with `soSeAlterado` false it is asked whenever a grid is loaded.
-    /// Yes saves. False only when the save failed.
+    /// Yes saves, No drops the changes, Cancelar keeps them. False (stay in the editor) when the
+    /// person cancelled or the save failed.
     bool perguntarSalvar(bool soSeAlterado);
     /// "&Grava": asks "Confirma o lançamento?" and saves on Yes.
     Status gravarConfirmando();

@@ -235,7 +235,7 @@ QString formatarHoras(const LayoutExportacao& layout, double dias, int limiteInt
     return parteInteira(layout, inteiro, limiteInteiro) + layout.separador + decimais;
 }
 
-QString montarLinha(const LayoutExportacao& layout, const DadosLinha& dados, const QDateTime& agora) {
+QString montarLinha(const LayoutExportacao& layout, const DadosLinha& dados, const DatasExportacao& datas) {
     QString linha;
     for (const QChar c : layout.mascara) {
         switch (c.unicode()) {
@@ -264,10 +264,10 @@ QString montarLinha(const LayoutExportacao& layout, const DadosLinha& dados, con
             linha += formatarHoras(layout, dados.dias);
             break;
         case '9':
-            linha += formatarDataHora(agora, layout.dataIni);
+            linha += formatarDataHora(datas.inicio, layout.dataIni);
             break;
         case '0':
-            linha += formatarDataHora(agora, layout.dataFim);
+            linha += formatarDataHora(datas.fim, layout.dataFim);
             break;
         default:
             linha += c;
@@ -312,10 +312,10 @@ QString previaLayout(const LayoutExportacao& layout, const QDateTime& agora) {
 }
 
 QStringList linhasExportacao(const LayoutExportacao& layout, const QList<TotaisExportacao>& totais,
-                             const QDateTime& agora) {
+                             const DatasExportacao& datas) {
     QStringList linhas;
     if (!layout.cabecalho.isEmpty())
-        linhas << montarCabecalho(layout.cabecalho, agora);
+        linhas << montarCabecalho(layout.cabecalho, datas.inicio);
     for (const TotaisExportacao& t : totais) {
         const QString matricula = t.matricula.left(30);
         const QString nome = t.nome.left(50);
@@ -324,7 +324,7 @@ QStringList linhasExportacao(const LayoutExportacao& layout, const QList<TotaisE
             const QString codigo = e.codigo.left(30);
             if (!e.ativo || codigo.isEmpty() || !(t.dias[i] > 0))
                 continue;
-            linhas << montarLinha(layout, {matricula, nome, e.linha, codigo, t.dias[i]}, agora);
+            linhas << montarLinha(layout, {matricula, nome, e.linha, codigo, t.dias[i]}, datas);
         }
     }
     return linhas;
@@ -413,7 +413,9 @@ DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& te
     }
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) ||
-        saida.write(textoWindows1252(linhasExportacao(layout->layout, totais.valor(), agora))) < 0 ||
+        saida.write(textoWindows1252(linhasExportacao(
+            layout->layout, totais.valor(),
+            DatasExportacao(execucao.periodo.inicio, execucao.periodo.fim, agora)))) < 0 ||
         !saida.commit()) {
         dialogo.erro(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, erroDoArquivo(saida)));
@@ -430,9 +432,10 @@ QString nomeArquivoExportacao(const QString& escolhido) {
     QString nome = info.fileName();
     if (!nome.contains(QLatin1Char('.')))
         nome += QStringLiteral(".TXT");
-    // Only the name is put in upper case: the folders above it keep their case on a case-sensitive disk.
+    // The name stays as typed: on a case-sensitive disk "folha.txt" and "FOLHA.TXT" are two files, and
+    // the payroll system looks for the one the operator named.
     const QString pasta = escolhido.left(escolhido.size() - info.fileName().size());
-    return pasta + nome.toUpper();
+    return pasta + nome;
 }
 
 } // namespace cronvel::intake

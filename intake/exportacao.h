@@ -92,8 +92,19 @@ struct DadosLinha {
     double dias = 0; ///< the event's total
 };
 
+/// The dates an export writes. A payroll file belongs to its period, not to the day it is written:
+/// the header and placeholder 9 take the period's start, placeholder 0 its end, each at the time of
+/// day of the export. Built from one moment (the layout preview), all three are that moment.
+struct DatasExportacao {
+    QDateTime inicio;
+    QDateTime fim;
+    DatasExportacao(const QDateTime& agora) : inicio(agora), fim(agora) {}
+    DatasExportacao(const QDate& inicioPeriodo, const QDate& fimPeriodo, const QDateTime& agora)
+        : inicio(inicioPeriodo, agora.time()), fim(fimPeriodo, agora.time()) {}
+};
+
 /// One line built from the mask, character by character.
-QString montarLinha(const LayoutExportacao& layout, const DadosLinha& dados, const QDateTime& agora);
+QString montarLinha(const LayoutExportacao& layout, const DadosLinha& dados, const DatasExportacao& datas);
 /// The header line of `cabecalho` at `agora`; empty when there is no header.
 QString montarCabecalho(const QString& cabecalho, const QDateTime& agora);
 
@@ -110,7 +121,7 @@ struct TotaisExportacao {
 /// The lines of the file: the header (if any), then per employee the lines of its enabled events with a
 /// code and a total above zero.
 QStringList linhasExportacao(const LayoutExportacao& layout, const QList<TotaisExportacao>& totais,
-                             const QDateTime& agora);
+                             const DatasExportacao& datas);
 
 /// Text in Windows-1252 with every line ended by CR LF; a character the code page lacks becomes "?".
 QByteArray textoWindows1252(const QStringList& linhas);
@@ -145,7 +156,7 @@ DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& te
                                      const QDateTime& agora = QDateTime::currentDateTime());
 
 /// The name chosen in the save dialog as the file field holds it: ".TXT" added when it has no
-/// extension, then upper case.
+/// extension; the name is otherwise kept as typed.
 QString nomeArquivoExportacao(const QString& escolhido);
 
 } // namespace cronvel::intake

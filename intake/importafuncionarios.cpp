@@ -7,6 +7,7 @@
 #include "core/datas.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -110,14 +111,20 @@ ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dial
         linhas.removeLast();
 
     QSet<QString> nomes;
-    const auto existentes = banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT NOM_USER FROM ARQUIVO"));
+    QHash<QString, QString> donos; // matrícula -> the employee holding it
+    const auto existentes =
+        banco.consulta(QStringLiteral("ARQUIVO"), QStringLiteral("SELECT NOM_USER, DES_DOCTO FROM ARQUIVO"));
     if (!existentes)
         return parar(existentes.erro());
-    for (const Registro& r : existentes.valor())
+    for (const Registro& r : existentes.valor()) {
         nomes.insert(r.texto(QStringLiteral("NOM_USER")));
+        donos.insert(r.texto(QStringLiteral("DES_DOCTO")), r.texto(QStringLiteral("NOM_USER")));
+    }
+    int numeroLinha = 0;
 
     const auto& campos = camposImportados();
     for (QString linha : std::as_const(linhas)) {
+        ++numeroLinha;
         if (linha.endsWith(QLatin1Char('\r')))
             linha.chop(1);
         // A blank line holds no employee.
@@ -130,6 +137,16 @@ ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dial
         const QString nome = novo.texto(QStringLiteral("NOM_USER"));
         if (nomes.contains(nome))
             continue;
+        const QString matricula = novo.texto(QStringLiteral("DES_DOCTO"));
+        auto recusar = [&](const QString& dono) {
+            resultado.recusados << QStringLiteral("Linha %1: %2, matrícula \"%3\" já cadastrada para %4")
+                                       .arg(numeroLinha)
+                                       .arg(nome, matricula, dono);
+        };
+        if (donos.contains(matricula)) {
+            recusar(donos.value(matricula));
+            continue;
+        }
         const QString textoCadastro = novo.texto(QStringLiteral("DTA_CADASTRO"));
         if (textoCadastro.isEmpty()) {
             novo.define(QStringLiteral("DTA_CADASTRO"), QDate());
@@ -145,16 +162,29 @@ ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dial
         novo.define(QStringLiteral("ATIVO"), true);
         novo.define(QStringLiteral("ACESSO"), true);
         const Gravacao g = banco.inserir(QStringLiteral("ARQUIVO"), novo);
+        if (g.erro == storage::ErroGravacao::ChaveDuplicada && g.campo == QLatin1String("DES_DOCTO")) {
+            recusar(QStringLiteral("outro funcionário"));
+            continue;
+        }
         if (g.erro == storage::ErroGravacao::CampoObrigatorio)
             return parar(QStringLiteral("Campo obrigatório não preenchido: %1.").arg(g.campo));
         if (!g.ok())
             return parar(g.mensagem);
         nomes.insert(nome);
+        donos.insert(matricula, nome);
         ++resultado.cadastrados;
     }
     return resultado;
 }
 
 QString textoInformativo(int cadastrados) { return QStringLiteral("Funcionários cadastrados: %1").arg(cadastrados); }
+
+QString textoInformativo(const ImportacaoFuncionarios& importacao) {
+    QString texto = textoInformativo(importacao.cadastrados);
+    if (!importacao.recusados.isEmpty())
+        texto += QStringLiteral("\nRecusados por matrícula já cadastrada: %1\n").arg(importacao.recusados.size()) +
+                 importacao.recusados.join(QLatin1Char('\n'));
+    return texto;
+}
 
 } // namespace cronvel::intake

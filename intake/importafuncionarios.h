@@ -38,18 +38,24 @@ void gravarCoordenadas(Configuracao& config, const QStringList& textos);
 /// description followed by " não é um valor inteiro válido!".
 Resultado<QList<Coordenada>> conferirCoordenadas(const QStringList& textos);
 
-/// Outcome of an employee import: how many were registered, and whether a bad line stopped it.
+/// Outcome of an employee import: how many were registered, the lines refused because their matrícula
+/// is already registered (each described for the operator), and whether a bad line stopped it.
 struct ImportacaoFuncionarios {
     int cadastrados = 0;
+    QStringList recusados;
     bool interrompida = false;
 };
 
 /// Appends one employee per line of `arquivo` whose name is not registered yet, each written at once;
-/// an empty name or a date that is not a date stops the run with its message (those written stay).
+/// a line whose matrícula another employee (registered or from an earlier line) holds is refused and
+/// the run goes on; an empty name or a date that is not a date stops the run with its message (those
+/// written stay).
 ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dialogo,
                                             const QList<Coordenada>& coordenadas, const QString& arquivo);
 
 /// The text of the "Informativo" box after a run.
 QString textoInformativo(int cadastrados);
+/// The text of the "Informativo" box after a run, followed by the refused lines when there are any.
+QString textoInformativo(const ImportacaoFuncionarios& importacao);
 
 } // namespace cronvel::intake

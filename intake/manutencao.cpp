@@ -98,10 +98,23 @@ Resultado<QList<Registro>> pontosDoDia(const Banco& banco, const QString& matric
                           parametros(matricula, dia));
 }
 
+QDate diaInicialDaVisao(const Banco& banco, const QDate& hoje) {
+    const auto linhas = banco.consulta(
+        QStringLiteral("PONTOS"),
+        QStringLiteral("SELECT EXISTS(SELECT 1 FROM PONTOS WHERE DIA = :hoje) AS HOJE, MAX(DIA) AS ULTIMO FROM PONTOS"),
+        {{QStringLiteral("hoje"), hoje}});
+    if (!linhas || linhas->isEmpty() || linhas->first().inteiro(QStringLiteral("HOJE")) != 0)
+        return hoje;
+    const QDate ultimo = QDate::fromString(linhas->first().texto(QStringLiteral("ULTIMO")), Qt::ISODate);
+    return ultimo.isValid() ? ultimo : hoje;
+}
+
 Resultado<qint64> gravarBatida(Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
-                               const QString& hora) {
-    if (!lerHora(hora))
-        return Resultado<qint64>::falha(mensagemHoraIncorreta(hora));
+                               const QString& digitada) {
+    const auto lida = lerHoraDigitada(digitada);
+    if (!lida)
+        return Resultado<qint64>::falha(mensagemHoraIncorreta(digitada));
+    const QString hora = textoHora(*lida);
     const Gravacao g = rowid != 0
                            ? banco.editar(QStringLiteral("PONTOS"), rowid, {{QStringLiteral("HORABATIDA"), hora}})
                            : banco.inserir(QStringLiteral("PONTOS"), {{QStringLiteral("MATRICULA"), matricula},

@@ -32,10 +32,15 @@ EstadoDia estadoDoDia(const storage::Banco& banco, const QString& matricula, con
 Resultado<QList<storage::Registro>> pontosDoDia(const storage::Banco& banco, const QString& matricula,
                                                 const QDate& dia);
 
-/// Writes a punch typed in the grid: a new one when `rowid` is 0, else the change of that row. A time
-/// that is not a time writes nothing and returns the warning to show.
+/// The day the day view opens on: `hoje` when the company has punches on it, else the last day that
+/// has any (so the operator sees the latest collection at once), else `hoje`.
+QDate diaInicialDaVisao(const storage::Banco& banco, const QDate& hoje);
+
+/// Writes a punch typed in the grid: a new one when `rowid` is 0, else the change of that row. The time
+/// is read as typed ("1800", "18:00", "18") and stored "hh:mm"; a text that is not a time writes
+/// nothing and returns the warning to show.
 Resultado<qint64> gravarBatida(storage::Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
-                               const QString& hora);
+                               const QString& digitada);
 
 /// Saves the observation field of a day: replaces, creates or (empty text) deletes the OBSS row.
 Status salvarObservacao(storage::Banco& banco, const QString& matricula, const QDate& dia, const QString& texto);

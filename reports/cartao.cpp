@@ -22,7 +22,7 @@ QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura) {
               linha,
               {celula(QStringLiteral("Empresa:"), 0, 20, Fonte::Negrito),
                celula(dados.empresa.razao, 20, 100),
-               celula(QStringLiteral("C. G. C. :"), 125, 20, Fonte::Negrito),
+               celula(QStringLiteral("CNPJ:"), 125, 20, Fonte::Negrito),
                celula(dados.empresa.cgc, 145, 45)},
               false},
         Faixa{Faixa::Tipo::Cabecalho,
@@ -40,7 +40,7 @@ QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura) {
     };
 }
 
-QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f) {
+QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, double largura) {
     const auto rotulo = [](const char* texto, double x, double largura) {
         return celula(QString::fromUtf8(texto), x, largura, Fonte::Negrito);
     };
@@ -60,8 +60,12 @@ QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f) {
               {rotulo("Setor:", 0, 20), celula(f.setor, 20, 35), rotulo("Seção:", 55, 12),
                celula(f.secao, 67, 53), rotulo("C. Custo:", 125, 18), celula(f.ccusto, 143, 47)},
               false},
-        Faixa{
-            Faixa::Tipo::Resumo, linha + 1, {rotulo("Horários:", 0, 20), celula(f.horario, 20, 100)}, true},
+        Faixa{Faixa::Tipo::Resumo,
+              linha + 1,
+              {rotulo("Horários:", 0, 20), celula(f.horario, 20, 100),
+               celula(QString(), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
+              true,
+              2},
     };
     Faixa grupos{Faixa::Tipo::TituloColunas, linha, {}, false};
     Faixa colunas{Faixa::Tipo::TituloColunas, linha + 1, {rotulo("Data", xData, largData)}, true};
@@ -97,8 +101,7 @@ Documento montarCartao(const DadosCartao& dados) {
                                [&dados, largura](int) { return cabecalhoPagina(dados, largura); });
     for (const SecaoCartao& secao : dados.secoes) {
         montador.quebrarPagina();
-        for (const Faixa& f : cabecalhoFuncionario(secao.funcionario))
-            montador.adicionar(f);
+        montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, largura));
         for (const calc::LinhaCartao& l : secao.linhas)
             montador.adicionar(linhaDoDia(l));
         montador.adicionar(
@@ -111,6 +114,7 @@ Documento montarCartao(const DadosCartao& dados) {
                   linha,
                   {celula(QStringLiteral("Assinatura"), 45, 100, Fonte::Normal, Alinhamento::Centro)},
                   false});
+        montador.encerrarSecao();
     }
     return montador.concluir();
 }

@@ -43,12 +43,50 @@ void MontadorDocumento::novaPagina() {
     Pagina pagina;
     pagina.numero = int(m_documento.paginas.size()) + 1;
     m_ocupado = 0;
-    if (m_cabecalho) {
+    if (m_cabecalho)
         pagina.faixas = m_cabecalho(pagina.numero);
-        for (const Faixa& f : pagina.faixas)
-            m_ocupado += f.altura;
-    }
+    for (const Faixa& f : std::as_const(pagina.faixas))
+        m_ocupado += f.altura;
     m_documento.paginas << pagina;
+    if (m_secaoAberta)
+        for (const Faixa& f : std::as_const(m_cabecalhoSecao))
+            colocar(f);
+}
+
+void MontadorDocumento::colocar(const Faixa& faixa) {
+    Pagina& pagina = m_documento.paginas.last();
+    const int indice = int(m_documento.paginas.size()) - 1;
+    if (m_secaoAberta) {
+        QList<int>& paginas = m_paginasDaSecao[m_secao];
+        if (paginas.isEmpty() || paginas.last() != indice)
+            paginas << indice;
+        if (faixa.celulaPaginaDaSecao >= 0)
+            m_marcas << MarcaSecao{indice, int(pagina.faixas.size()), m_secao};
+    }
+    pagina.faixas << faixa;
+    m_ocupado += faixa.altura;
+}
+
+void MontadorDocumento::iniciarSecao(const QList<Faixa>& cabecalho) {
+    encerrarSecao();
+    double altura = 0;
+    for (const Faixa& f : cabecalho)
+        altura += f.altura;
+    // The heading never ends a page alone: with no room for a line under it, the section starts on the
+    // next page.
+    if (m_documento.paginas.isEmpty() || m_quebrar || altura + alturaLinha > espacoRestante())
+        novaPagina();
+    m_quebrar = false;
+    ++m_secao;
+    m_secaoAberta = true;
+    m_cabecalhoSecao = cabecalho;
+    for (const Faixa& f : cabecalho)
+        colocar(f);
+}
+
+void MontadorDocumento::encerrarSecao() {
+    m_secaoAberta = false;
+    m_cabecalhoSecao.clear();
 }
 
 double MontadorDocumento::espacoRestante() const { return m_documento.alturaUtil() - m_ocupado; }
@@ -57,17 +95,25 @@ void MontadorDocumento::adicionar(const Faixa& faixa) {
     if (m_documento.paginas.isEmpty() || m_quebrar || faixa.altura > espacoRestante())
         novaPagina();
     m_quebrar = false;
-    m_documento.paginas.last().faixas << faixa;
-    m_ocupado += faixa.altura;
+    colocar(faixa);
 }
 
 Documento MontadorDocumento::concluir() {
     if (m_documento.paginas.isEmpty())
         novaPagina();
+    for (const MarcaSecao& m : std::as_const(m_marcas)) {
+        const QList<int>& paginas = m_paginasDaSecao.value(m.secao);
+        Faixa& faixa = m_documento.paginas[m.pagina].faixas[m.faixa];
+        if (faixa.celulaPaginaDaSecao < faixa.celulas.size())
+            faixa.celulas[faixa.celulaPaginaDaSecao].texto =
+                textoPaginaDaSecao(int(paginas.indexOf(m.pagina)) + 1, int(paginas.size()));
+    }
     return m_documento;
 }
 
 QString textoPagina(int pagina) { return QStringLiteral("Página:  %1").arg(pagina); }
+
+QString textoPaginaDaSecao(int pagina, int paginas) { return QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas); }
 
 QList<Faixa> faixasCabecalho(const CabecalhoRelatorio& cabecalho, const QList<Coluna>& colunas, double larguraUtil,
                              int pagina) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ struct Faixa {
     double altura = 5; ///< millimetres
     QList<Celula> celulas;
     bool linhaAbaixo = false; ///< a thin rule under the band
+    /// The cell that prints which page of its section the page is ("Página 2 de 2"), written when the
+    /// document is concluded; -1 for none.
+    int celulaPaginaDaSecao = -1;
 
     /// The texts of the band, left to right.
     QStringList textos() const;
@@ -66,16 +70,37 @@ public:
     void adicionar(const Faixa& faixa);
     /// The next band starts a new page (nothing changes while the document has no page yet).
     void quebrarPagina() { m_quebrar = !m_documento.paginas.isEmpty(); }
+    /// Opens a section (the bands of one employee) with its heading: the heading is printed now, kept
+    /// together with the section's first line, and printed again under the page heading of every
+    /// further page the section takes, so that no page of it is anonymous.
+    void iniciarSecao(const QList<Faixa>& cabecalho);
+    /// Closes the open section: the next pages carry no section heading.
+    void encerrarSecao();
+    /// The document, each section page numbered within its section.
     Documento concluir();
 
 private:
     void novaPagina();
     double espacoRestante() const;
+    /// Puts `faixa` on the last page, noting it for the open section.
+    void colocar(const Faixa& faixa);
+
+    /// A band that prints the page of its section, found again when the document is concluded.
+    struct MarcaSecao {
+        int pagina;
+        int faixa;
+        int secao;
+    };
 
     Documento m_documento;
     Cabecalho m_cabecalho;
     double m_ocupado = 0;
     bool m_quebrar = false;
+    int m_secao = 0;
+    bool m_secaoAberta = false;
+    QList<Faixa> m_cabecalhoSecao;
+    QHash<int, QList<int>> m_paginasDaSecao; ///< section -> the pages (indexes) it prints on
+    QList<MarcaSecao> m_marcas;
 };
 
 /// The heading every listing prints on each page: title and "Página:", company and date and time
@@ -96,6 +121,8 @@ struct Coluna {
 
 /// "Página:  " followed by the page number.
 QString textoPagina(int pagina);
+/// "Página 2 de 3": the page of an employee among that employee's pages.
+QString textoPaginaDaSecao(int pagina, int paginas);
 
 /// The heading bands of a listing page.
 QList<Faixa> faixasCabecalho(const CabecalhoRelatorio& cabecalho, const QList<Coluna>& colunas,

@@ -61,7 +61,7 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
               false},
         Faixa{Faixa::Tipo::Cabecalho, linha,
               {celula(QStringLiteral("Empresa:"), 0, 20, Fonte::Negrito), celula(dados.empresa.razao, 20, 140),
-               celula(QStringLiteral("C. G. C. :"), 165, 20, Fonte::Negrito), celula(dados.empresa.cgc, 185, 60)},
+               celula(QStringLiteral("CNPJ:"), 165, 20, Fonte::Negrito), celula(dados.empresa.cgc, 185, 60)},
               false},
         Faixa{Faixa::Tipo::Cabecalho, linha,
               {celula(QStringLiteral("Endereço:"), 0, 20, Fonte::Negrito), celula(dados.empresa.endereco, 20, 140),
@@ -73,7 +73,7 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
     };
 }
 
-QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas) {
+QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas, double largura) {
     QList<Faixa> faixas{
         Faixa{Faixa::Tipo::Resumo, linha,
               {celula(QStringLiteral("Matrícula:"), 0, 20, Fonte::Negrito), celula(f.matricula, 20, 30),
@@ -86,8 +86,9 @@ QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<Colu
                celula(QStringLiteral("Setor:"), 175, 25, Fonte::Negrito), celula(f.setor, 200, 70)},
               false},
         Faixa{Faixa::Tipo::Resumo, linha,
-              {celula(QStringLiteral("Horário de trabalho:"), 0, 40, Fonte::Negrito), celula(f.horario, 40, 100)},
-              false},
+              {celula(QStringLiteral("Horário de trabalho:"), 0, 40, Fonte::Negrito), celula(f.horario, 40, 100),
+               celula(QString(), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
+              false, 2},
     };
     Faixa titulos{Faixa::Tipo::TituloColunas, linha + 1,
                   {celula(QStringLiteral("Data"), xData, largData, Fonte::Negrito),
@@ -210,8 +211,7 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
         if (apresentacao.umPorFolha && !primeira)
             montador.quebrarPagina();
         primeira = false;
-        for (const Faixa& f : cabecalhoFuncionario(secao.funcionario, colunas))
-            montador.adicionar(f);
+        montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, colunas, largura));
         for (const Registro& dia : secao.dias)
             montador.adicionar(linhaDoDia(dia, colunas));
         if (apresentacao.resumo)
@@ -236,6 +236,7 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
                                      {celula(QStringLiteral("Assinatura"), 90, 100, Fonte::Normal, Alinhamento::Centro)},
                                      true});
         }
+        montador.encerrarSecao();
     }
     return montador.concluir();
 }

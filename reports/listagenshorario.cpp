@@ -88,12 +88,13 @@ Documento montarHorarioMovel(const CabecalhoEmpresa& empresa, const calc::Listag
         return faixasCabecalho(cabecalho, colunas, Documento{}.larguraUtil(), pagina);
     });
     for (const calc::HorarioMovelFuncionario& f : listagem.funcionarios) {
-        montador.adicionar(
-            Faixa{Faixa::Tipo::Resumo,
-                  linha + 1,
-                  {celula(QStringLiteral("Nome: ") + f.nome, 0, 120, Fonte::Negrito),
-                   celula(QStringLiteral("Matrícula: ") + f.matricula, 125, 65, Fonte::Negrito)},
-                  true});
+        montador.iniciarSecao({Faixa{Faixa::Tipo::Resumo,
+                                     linha + 1,
+                                     {celula(QStringLiteral("Nome: ") + f.nome, 0, 95, Fonte::Negrito),
+                                      celula(QStringLiteral("Matrícula: ") + f.matricula, 97, 53, Fonte::Negrito),
+                                      celula(QString(), 150, 40, Fonte::Normal, Alinhamento::Direita)},
+                                     true,
+                                     2}});
         for (const calc::LinhaHorarioMovel& l : f.linhas) {
             const QString entrada = l.marcas[0].trimmed().isEmpty() ? textoEntradaVazia() : l.marcas[0];
             montador.adicionar(Faixa{Faixa::Tipo::Detalhe, linha,
@@ -101,6 +102,7 @@ Documento montarHorarioMovel(const CabecalhoEmpresa& empresa, const calc::Listag
                                                           l.marcas[3], calc::textoTrabalho(l.trabalho)}),
                                      false});
         }
+        montador.encerrarSecao();
     }
     return montador.concluir();
 }

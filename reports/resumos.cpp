@@ -44,16 +44,20 @@ Documento montarOcorrencias(const CabecalhoEmpresa& empresa, const QList<calc::D
         if (dia.matricula != atual) {
             if (!atual.isEmpty()) {
                 assinatura();
+                montador.encerrarSecao();
                 if (umPorFolha)
                     montador.quebrarPagina();
             }
             atual = dia.matricula;
-            montador.adicionar(faixa(Faixa::Tipo::Resumo,
-                                     {Celula{QStringLiteral("Nome: ") + nomes.value(dia.matricula), 0, 120,
-                                             Alinhamento::Esquerda, Fonte::Negrito},
-                                      Celula{QStringLiteral("Matrícula: ") + dia.matricula, 125, 65,
-                                             Alinhamento::Esquerda, Fonte::Negrito}},
-                                     true));
+            Faixa cabecalhoFuncionario = faixa(Faixa::Tipo::Resumo,
+                                               {Celula{QStringLiteral("Nome: ") + nomes.value(dia.matricula), 0, 95,
+                                                       Alinhamento::Esquerda, Fonte::Negrito},
+                                                Celula{QStringLiteral("Matrícula: ") + dia.matricula, 97, 53,
+                                                       Alinhamento::Esquerda, Fonte::Negrito},
+                                                Celula{QString(), 150, 40, Alinhamento::Direita}},
+                                               true);
+            cabecalhoFuncionario.celulaPaginaDaSecao = 2;
+            montador.iniciarSecao({cabecalhoFuncionario});
         }
         montador.adicionar(
             faixa(Faixa::Tipo::Detalhe, {Celula{dia.data.toString(QStringLiteral("dd/MM/yyyy")), 0, 25},

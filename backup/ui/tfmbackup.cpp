@@ -52,6 +52,10 @@ TfmBackup::TfmBackup(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
         m_drive->addItem(volume);
     m_drive->setCurrentText(volume);
     m_pasta->setText(pastaBackup);
+    // The volume list names whole mount points: it must not take the room of the folder itself.
+    m_drive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_drive->setMinimumContentsLength(6);
+    m_pasta->setMinimumWidth(m_pasta->fontMetrics().averageCharWidth() * 40);
     auto* linhaPasta = new QHBoxLayout;
     linhaPasta->addWidget(m_drive);
     linhaPasta->addWidget(m_pasta, 1);
@@ -134,6 +138,8 @@ void TfmBackup::iniciarBackup() {
         return;
     }
     const QString arquivo = arquivoBackup();
+    if (QFileInfo::exists(arquivo) && !m_dialogo.pergunta(backup::perguntaSubstituirBackup(arquivo)))
+        return;
     Resultado<backup::FimBackup> feito = backup::FimBackup::SemArquivos;
     {
         const Ampulheta ampulheta;

@@ -82,7 +82,7 @@ TfmConfigBackup::TfmConfigBackup(Configuracao& config, Dialogo& dialogo, QWidget
       m_ativo(new QCheckBox(QStringLiteral("Habilitar backup automático"), this)),
       m_drive(new QComboBox(this)), m_caminho(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TfmConfigBackup"));
-    setWindowTitle(QStringLiteral("Configurações o Backup Automático"));
+    setWindowTitle(QStringLiteral("Configurações do Backup Automático"));
     const auto atual = backup::ConfigBackupAutomatico::carregar(config);
     m_ativo->setChecked(atual.ativo);
     m_drive->addItems(volumesDisponiveis());
@@ -91,6 +91,10 @@ TfmConfigBackup::TfmConfigBackup(Configuracao& config, Dialogo& dialogo, QWidget
         m_drive->addItem(volume);
     m_drive->setCurrentText(volume);
     m_caminho->setText(atual.caminho);
+    m_caminho->setCursorPosition(0); // the path is read from its start, not its tail
+    m_drive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_drive->setMinimumContentsLength(6);
+    m_caminho->setMinimumWidth(m_caminho->fontMetrics().averageCharWidth() * 40);
 
     auto* procurar = new QPushButton(QStringLiteral("Procurar..."), this);
     auto* linha = new QHBoxLayout;

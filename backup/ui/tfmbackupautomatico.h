@@ -44,7 +44,7 @@ private:
     QDate m_hoje = QDate::currentDate();
 };
 
-/// "Configurações o Backup Automático": ATIVO, DRIVE and CAMINHO of [BACKUP]; "&OK" writes them.
+/// "Configurações do Backup Automático": ATIVO, DRIVE and CAMINHO of [BACKUP]; "&OK" writes them.
 class TfmConfigBackup : public QDialog {
     Q_OBJECT
 public:

@@ -286,6 +286,25 @@ TEST_F(Resumos, graficoSomaOsTotaisDosFuncionarios) {
     }
 }
 
+TEST(Grafico, fatiasSemHorasNaoSaoDesenhadasELegendaTrazValorEParte) {
+    const auto minutos = [](int m) { return m / 1440.0; };
+    const TotaisGrafico totais{minutos(5700), minutos(0), minutos(300), minutos(0), minutos(0)};
+    const QList<Fatia> fatias = fatiasDesenhadas(totais, {true, true, true, true, true});
+    ASSERT_EQ(fatias.size(), 2);
+    EXPECT_EQ(fatias[0].rotulo, s("Trabalho"));
+    EXPECT_EQ(fatias[1].rotulo, s("Falta"));
+    const double total = minutos(6000);
+    EXPECT_EQ(legendaFatia(fatias[0], total), s("Trabalho 095:00 (95,0%)"));
+    EXPECT_EQ(legendaFatia(fatias[1], total), s("Falta 005:00 (5,0%)"));
+    EXPECT_EQ(rotuloNaFatia(fatias[0], total), s("95,0%"));
+    EXPECT_EQ(rotuloNaFatia(fatias[1], total), s("5,0%"));
+    // A sliver keeps its legend entry but gets no label of its own.
+    const Fatia fina{FatiaGrafico::Extras, s("Extras"), s("green"), minutos(20)};
+    EXPECT_EQ(rotuloNaFatia(fina, total), QString());
+    EXPECT_EQ(legendaFatia(fina, total), s("Extras 000:20 (0,3%)"));
+    EXPECT_TRUE(fatiasDesenhadas(TotaisGrafico{}, {true, true, true, true, true}).isEmpty());
+}
+
 TEST_F(Resumos, explicacaoDaMultiSelecaoAteInfo1) {
     Configuracao& config = empresa.sessao().configuracao();
     struct Passo {

@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -23,6 +25,8 @@ TfmGrafico::TfmGrafico(const calc::TotaisGrafico& totais, QWidget* parent)
     grafico->setTitle(QStringLiteral("Gráfico de horas"));
     m_serie = new QPieSeries(grafico);
     grafico->addSeries(m_serie);
+    // Beside the pie, one entry per line: long entries are never cut.
+    grafico->legend()->setAlignment(Qt::AlignRight);
     m_vista = new QChartView(grafico, this);
     m_vista->setRenderHint(QPainter::Antialiasing);
     m_vista->setMinimumSize(480, 360);
@@ -67,9 +71,15 @@ void TfmGrafico::montar() {
         marcadas[i] = m_caixas[i]->isChecked();
     m_serie->clear();
     const bool tresD = m_tresD->isChecked();
-    for (const calc::Fatia& f : calc::fatiasGrafico(m_totais, marcadas)) {
-        auto* fatia =
-            m_serie->append(f.rotulo + QStringLiteral(" ") + calc::textoDuracaoDias(f.dias), f.dias);
+    const QList<calc::Fatia> fatias = calc::fatiasDesenhadas(m_totais, marcadas);
+    double total = 0;
+    for (const calc::Fatia& f : fatias)
+        total += f.dias;
+    for (const calc::Fatia& f : fatias) {
+        // On the slice only its share, inside it, so that labels never cross; the legend names it.
+        auto* fatia = m_serie->append(calc::rotuloNaFatia(f, total), f.dias);
+        fatia->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        fatia->setLabelColor(Qt::white);
         const QColor cor(f.cor);
         if (tresD) {
             // A shaded slice with a raised border reads as a solid seen from above.
@@ -85,8 +95,11 @@ void TfmGrafico::montar() {
         } else {
             fatia->setBrush(cor);
         }
-        fatia->setLabelVisible(true);
+        fatia->setLabelVisible(!fatia->label().isEmpty());
     }
+    const QList<QLegendMarker*> marcadores = m_vista->chart()->legend()->markers(m_serie);
+    for (int i = 0; i < marcadores.size() && i < fatias.size(); ++i)
+        marcadores[i]->setLabel(calc::legendaFatia(fatias[i], total));
     // The tilt: a flattened pie when 3D is on.
     m_serie->setVerticalPosition(0.5);
     m_serie->setPieSize(tresD ? 0.6 : 0.7);

@@ -5,6 +5,7 @@
 #include "core/ui/botaoretorna.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/formulario.h"
+#include "core/ui/formulariorolavel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -245,13 +246,12 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(retorna);
-    auto* coluna = new QVBoxLayout(this);
-    coluna->addWidget(m_navegador);
+    auto* coluna = new QVBoxLayout;
     coluna->addLayout(identificacao);
     coluna->addLayout(regras);
     coluna->addLayout(bandas);
     coluna->addWidget(tipos);
-    coluna->addLayout(rodape);
+    montarFormularioRolavel(this, coluna, rodape, m_navegador);
 
     auto aplicarAcumulo = [this](int tipo) {
         for (QWidget* w : d->faixasTipos2e3)

@@ -1,13 +1,17 @@
 #include "banco.h"
 
 #include <QAtomicInteger>
+#include <QCollator>
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace cronvel::storage {
 
@@ -73,6 +77,23 @@ void ligarParametros(QSqlQuery& query, const QVariantMap& parametros) {
     }
 }
 
+/// Orders two names as a Brazilian reader does: accents after their plain letter (JOÃO before JOSÉ),
+/// case after the letter.
+int compararNomes(void*, int bytesA, const void* a, int bytesB, const void* b) {
+    static thread_local const QCollator colacao(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return colacao.compare(QStringView(static_cast<const QChar*>(a), bytesA / qsizetype(sizeof(QChar))),
+                           QStringView(static_cast<const QChar*>(b), bytesB / qsizetype(sizeof(QChar))));
+}
+
+void registrarColacaoDeNomes(const QSqlDatabase& db) {
+    const QVariant alca = db.driver()->handle();
+    if (!alca.isValid() || qstrcmp(alca.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* conexao = *static_cast<sqlite3* const*>(alca.constData()))
+        sqlite3_create_collation_v2(conexao, colacaoDeNomes().toLatin1().constData(), SQLITE_UTF16_ALIGNED, nullptr,
+                                    compararNomes, nullptr);
+}
+
 } // namespace
 
 Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar, Abertura abertura) {
@@ -96,6 +117,7 @@ Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar
     db.setDatabaseName(banco->arquivo());
     if (!db.open())
         return R::falha(QStringLiteral("não foi possível abrir %1 (%2)").arg(nome, banco->mensagemDoErro(db.lastError())));
+    registrarColacaoDeNomes(db);
     // Checked before anything writes to it: a damaged page must not be written on. A file that another
     // program is writing cannot be read now; what is done with it next waits for that program as usual.
     if (existia) {
@@ -248,13 +270,43 @@ Status Banco::criarIndices(const Tabela& def) {
             return Status::falha(q.lastError().text());
     }
     for (const Ordem& ordem : def.ordens) {
+        const QString colunas = colunasIndice(def, ordem.campos, ordem.semCaixa);
+        const QString simples = nomeIndice(def.nome, ordem.nome);
+        if (ordem.unica) {
+            const auto repetidos = valoresRepetidos(def.nome, ordem.campos);
+            if (!repetidos)
+                return Status::falha(repetidos.erro());
+            if (!repetidos.valor()) {
+                // The plain index an older catalogue made for this order gives way to the unique one.
+                const QString unica = simples + QStringLiteral("_UNICA");
+                if (!q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                .arg(citado(unica), citado(def.nome), colunas)) ||
+                    !q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(citado(simples))))
+                    return Status::falha(q.lastError().text());
+                continue;
+            }
+            // A table that already holds repeated values keeps opening with a plain index, so that
+            // the rows can still be found and corrected; the unique index comes once they are.
+        }
         const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                .arg(citado(nomeIndice(def.nome, ordem.nome)), citado(def.nome),
-                                     colunasIndice(def, ordem.campos, ordem.semCaixa));
+                                .arg(citado(simples), citado(def.nome), colunas);
         if (!q.exec(sql))
             return Status::falha(q.lastError().text());
     }
     return {};
+}
+
+Resultado<bool> Banco::valoresRepetidos(const QString& tabela, const QStringList& campos) const {
+    QStringList colunas, presentes;
+    for (const QString& campo : campos) {
+        colunas << citado(campo);
+        presentes << citado(campo) + QStringLiteral(" IS NOT NULL");
+    }
+    QSqlQuery q(conexao());
+    if (!q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING COUNT(*) > 1 LIMIT 1")
+                    .arg(citado(tabela), presentes.join(QStringLiteral(" AND ")), colunas.join(QStringLiteral(", ")))))
+        return Resultado<bool>::falha(q.lastError().text());
+    return q.next();
 }
 
 Status Banco::completarCatalogo() {
@@ -592,8 +644,13 @@ Gravacao Banco::gravacaoDoErro(const QSqlError& erro) const {
     // constraint code when extended codes are off, told apart by the engine's text.
     const int codigo = erro.nativeErrorCode().toInt();
     const QString texto = erro.databaseText();
-    if (codigo == 2067 || codigo == 1555 || texto.contains(QLatin1String("UNIQUE constraint failed")))
-        return {ErroGravacao::ChaveDuplicada, {}, texto, 0, 0};
+    if (codigo == 2067 || codigo == 1555 || texto.contains(QLatin1String("UNIQUE constraint failed"))) {
+        // "UNIQUE constraint failed: ARQUIVO.DES_DOCTO": the fields of the index that refused the row.
+        QStringList campos;
+        for (const QString& coluna : texto.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            campos << coluna.section(QLatin1Char('.'), -1).trimmed();
+        return {ErroGravacao::ChaveDuplicada, campos.join(QLatin1Char(',')), texto, 0, 0};
+    }
     if (codigo == 1299 || texto.contains(QLatin1String("NOT NULL constraint failed"))) {
         const QString campo = texto.section(QLatin1Char('.'), -1).trimmed();
         return {ErroGravacao::CampoObrigatorio, campo, texto, 0, 0};

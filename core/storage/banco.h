@@ -22,7 +22,7 @@ enum class ErroGravacao { Nenhum, ChaveDuplicada, CampoObrigatorio, Falha };
 /// Outcome of an insert, edit, delete or statement.
 struct Gravacao {
     ErroGravacao erro = ErroGravacao::Nenhum;
-    QString campo;    ///< the required field left empty, for CampoObrigatorio
+    QString campo;    ///< the required field left empty, or the fields of the refusing key (comma-separated)
     QString mensagem; ///< the engine's text, for Falha
     qint64 rowid = 0; ///< the row written by an insert
     int linhas = 0;   ///< rows touched by a statement
@@ -126,6 +126,8 @@ private:
     /// `verificar`, telling apart a file that another program holds (`ocupado`) from a damaged one.
     Status verificar(Verificacao verificacao, bool& ocupado) const;
     Status criarIndices(const Tabela& def);
+    /// Whether two rows of `tabela` share the same non-null values of `campos`.
+    Resultado<bool> valoresRepetidos(const QString& tabela, const QStringList& campos) const;
     Gravacao conferirObrigatorios(const Tabela& def, const Registro& linha) const;
 
     QString m_pasta;

@@ -41,6 +41,11 @@ Campo memo(QAnyStringView nome) {
     return campo(nome, TipoCampo::Memo);
 }
 
+Campo nomeDePessoa(Campo c) {
+    c.nomeDePessoa = true;
+    return c;
+}
+
 Campo obrigatorio(Campo c) {
     c.obrigatorio = true;
     return c;
@@ -80,6 +85,12 @@ QStringList nomes(std::initializer_list<QAnyStringView> lista) {
 Ordem ordemPor(QAnyStringView campoDaOrdem, bool semCaixa = false) {
     const QString nome = campoDaOrdem.toString();
     return Ordem{nome, QStringList{nome}, semCaixa};
+}
+
+Ordem ordemUnicaPor(QAnyStringView campoDaOrdem) {
+    Ordem ordem = ordemPor(campoDaOrdem);
+    ordem.unica = true;
+    return ordem;
 }
 
 Tabela tabelaDe(QAnyStringView nome, Lugar lugar, QAnyStringView papel, QStringList chave,
@@ -126,7 +137,7 @@ QList<Campo> camposDeLayoutar() {
 }
 
 QList<Campo> camposDeArquivo() {
-    return {obrigatorio(texto("NOM_USER", 40)),
+    return {nomeDePessoa(obrigatorio(texto("NOM_USER", 40))),
             texto("DES_DOCTO", 13),
             data("DTA_CADASTRO"),
             texto("DES_EMPRESA", 30),
@@ -271,8 +282,9 @@ QList<Tabela> montarCatalogo() {
             "ANORMAL", L::Programa, "anormalidades registradas", {}, {},
             {dataHora("DATAHORA"), texto("NR_RELOGIO", 4), texto("MATRICULA", 13), texto("DESCRICAO", 80)}),
 
+        // Two employees never share a matrícula: the clocks' punches name the employee by it alone.
         tabelaDe("ARQUIVO", L::Empresa, "funcionários", nomes({"NOM_USER"}),
-                 {ordemPor("DES_DOCTO"), ordemPor("MEMORIA6D", true), ordemPor("PROVISORIO", true),
+                 {ordemUnicaPor("DES_DOCTO"), ordemPor("MEMORIA6D", true), ordemPor("PROVISORIO", true),
                   ordemPor("MEMORIA", true)},
                  camposDeArquivo()),
         // No key (the same punch may be stored twice); the order by employee and day serves the day
@@ -381,6 +393,10 @@ bool Tabela::temOrdem(const QString& nome) const {
     }
     return false;
 }
+
+QString colacaoDeNomes() { return QStringLiteral("PTBR"); }
+
+QString ordenadoComoNome(const QString& campo) { return campo + QStringLiteral(" COLLATE ") + colacaoDeNomes(); }
 
 const QList<Tabela>& catalogo() {
     static const QList<Tabela> tabelas = montarCatalogo();

@@ -24,13 +24,22 @@ struct Campo {
     TipoCampo tipo = TipoCampo::Texto;
     int largura = 0;
     bool obrigatorio = false;
+    /// A person's name: ordered the Brazilian way (JOÃO before JOSÉ), see colacaoDeNomes().
+    bool nomeDePessoa = false;
 };
 
-/// An order of a table: the fields it sorts by and whether text compares without regard to case.
+/// The SQL collation that orders names the Brazilian way, for "ORDER BY NOM_USER COLLATE ...".
+QString colacaoDeNomes();
+/// `campo` in an ORDER BY that sorts it as a person's name.
+QString ordenadoComoNome(const QString& campo);
+
+/// An order of a table: the fields it sorts by, whether text compares without regard to case and
+/// whether two rows may share a value (a unique order refuses the second one like the key does).
 struct Ordem {
     QString nome;
     QStringList campos;
     bool semCaixa = false;
+    bool unica = false;
 };
 
 /// Where a table lives: program folder, company data folder or the TEMP work folder.

@@ -57,6 +57,8 @@ QString Cursor::clausulaCampo(const QString& campo) const {
     const Tabela* def = m_banco->definicao(m_tabela);
     const Campo* c = def ? def->campo(campo) : nullptr;
     const bool texto = c && (c->tipo == TipoCampo::Texto || c->tipo == TipoCampo::Memo);
+    if (c && c->nomeDePessoa)
+        return ordenadoComoNome(citado(campo));
     return citado(campo) + (m_ordem.semCaixa && texto ? QStringLiteral(" COLLATE NOCASE") : QString());
 }
 

@@ -1,4 +1,5 @@
 #include "core/datas.h"
+#include "core/periodos.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,43 @@ TEST(Datas, LeituraDeHora) {
     }
 }
 
+TEST(Datas, LeituraDeHoraDigitadaNumaBatida) {
+    const struct {
+        const char* regra;
+        const char* texto;
+        QTime esperada;
+    } casos[] = {
+        {"com dois pontos", "18:00", QTime(18, 0)},
+        {"quatro dígitos", "1800", QTime(18, 0)},
+        {"só a hora", "18", QTime(18, 0)},
+        {"só a hora, um dígito", "8", QTime(8, 0)},
+        {"três dígitos", "815", QTime(8, 15)},
+        {"máscara preenchida até a hora", "18:__", QTime(18, 0)},
+        {"máscara com brancos", "18:  ", QTime(18, 0)},
+        {"hora de um dígito com minutos fica de fora, como em hh:mm", "8:05", {}},
+        {"máscara cheia", "1715", QTime(17, 15)},
+        {"minuto pela metade", "18:3_", {}},
+        {"vazio", "", {}},
+        {"máscara vazia", "__:__", {}},
+        {"hora 24", "2400", {}},
+        {"minuto 60", "1760", {}},
+        {"hora 25", "25", {}},
+        {"cinco dígitos", "18000", {}},
+        {"letras", "18h", {}},
+        {"dígitos de outra escrita", "١٨", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        const auto lida = lerHoraDigitada(QString::fromUtf8(caso.texto));
+        if (caso.esperada.isValid()) {
+            ASSERT_TRUE(lida.has_value());
+            EXPECT_EQ(*lida, caso.esperada);
+        } else {
+            EXPECT_FALSE(lida.has_value());
+        }
+    }
+}
+
 TEST(Datas, LeituraDeDataHora) {
     const struct {
         const char* regra;
@@ -102,4 +140,29 @@ TEST(Datas, TextoVoltaAoQueFoiLido) {
     EXPECT_EQ(textoHora(QTime()), "");
     for (const char* texto : {"01/01/1900", "28/02/2100", "15/08/2026"})
         EXPECT_EQ(textoData(*lerData(QString::fromLatin1(texto))), texto);
+}
+
+TEST(Periodos, MesPassadoEEsteMes) {
+    const struct {
+        const char* regra;
+        PeriodoRapido escolha;
+        QDate hoje;
+        QDate inicio;
+        QDate fim;
+    } casos[] = {
+        {"mês passado de dezembro", PeriodoRapido::MesPassado, QDate(2026, 12, 13), QDate(2026, 11, 1), QDate(2026, 11, 30)},
+        {"mês passado de janeiro é dezembro do ano anterior", PeriodoRapido::MesPassado, QDate(2027, 1, 31),
+         QDate(2026, 12, 1), QDate(2026, 12, 31)},
+        {"fevereiro bissexto", PeriodoRapido::MesPassado, QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {"este mês, do primeiro ao último dia", PeriodoRapido::EsteMes, QDate(2026, 2, 10), QDate(2026, 2, 1),
+         QDate(2026, 2, 28)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const Periodo p = periodoRapido(c.escolha, c.hoje);
+        EXPECT_EQ(p.inicio, c.inicio);
+        EXPECT_EQ(p.fim, c.fim);
+    }
+    EXPECT_EQ(rotuloPeriodoRapido(PeriodoRapido::MesPassado), "Mês passado");
+    EXPECT_EQ(rotuloPeriodoRapido(PeriodoRapido::EsteMes), "Este mês");
 }

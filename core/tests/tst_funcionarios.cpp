@@ -197,6 +197,68 @@ TEST(Verificar, ListaQuemNaoEstaOkPorMatricula) {
     EXPECT_EQ(nomes, QStringList({"00001", "00005"}));
 }
 
+TEST(MatriculaUnica, SegundoFuncionarioComAMesmaMatriculaRecusado) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    auto& b = *e.banco();
+    const qint64 ana = b.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00042"}}).rowid;
+    const qint64 bia = b.inserir("ARQUIVO", {{"NOM_USER", "BIA"}, {"DES_DOCTO", "00043"}}).rowid;
+    const struct {
+        const char* regra;
+        const char* matricula;
+        qint64 proprio;
+        bool aceita;
+    } casos[] = {
+        {"nova com matrícula livre", "00044", 0, true},
+        {"nova com a matrícula de outro", "00042", 0, false},
+        {"alteração mantendo a própria", "00043", bia, true},
+        {"alteração tomando a de outro", "00042", bia, false},
+        {"alteração para uma livre", "00050", ana, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const storage::Gravacao g = conferirMatriculaUnica(b, c.matricula, c.proprio);
+        EXPECT_EQ(g.ok(), c.aceita);
+        if (!c.aceita) {
+            EXPECT_EQ(g.erro, storage::ErroGravacao::ChaveDuplicada);
+            EXPECT_EQ(mensagemErroGravacaoFuncionario(g), "Matrícula já cadastrada para outro funcionário!");
+        }
+    }
+    // The engine's own refusal, for a writer that skipped the check, gives the same message.
+    const storage::Gravacao doBanco = b.inserir("ARQUIVO", {{"NOM_USER", "CAIO"}, {"DES_DOCTO", "00042"}});
+    EXPECT_EQ(mensagemErroGravacaoFuncionario(doBanco), "Matrícula já cadastrada para outro funcionário!");
+    const storage::Gravacao nome = b.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00099"}});
+    EXPECT_EQ(mensagemErroGravacaoFuncionario(nome), "Nome do funcionário já cadastrado!");
+}
+
+TEST(MatriculaUnica, EmpresaComMatriculasRepetidasAbreEListaAsRepetidasEmVerificar) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    {
+        // Rows written before the matrícula was unique.
+        QSqlQuery q(e.banco()->conexao());
+        ASSERT_TRUE(q.exec("DROP INDEX ARQUIVO_DES_DOCTO_UNICA"));
+        auto& b = *e.banco();
+        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00007"}, {"STATUS", "Ok"}}).ok());
+        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "BIA"}, {"DES_DOCTO", "00007"}, {"STATUS", "Ok"}}).ok());
+        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "CAIO"}, {"DES_DOCTO", "00003"}, {"STATUS", "Ok"}}).ok());
+        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "DUDA"}, {"DES_DOCTO", "00001"}}).ok());
+    }
+    const auto empresa = e.programa().empresas().buscar(e.codigo());
+    ASSERT_TRUE(empresa.has_value());
+    const Status reaberta = e.sessao().abrirEmpresa(*empresa);
+    ASSERT_TRUE(reaberta.ok()) << reaberta.erro().toStdString();
+    auto& b = *e.banco();
+    QStringList linhas;
+    for (const storage::Registro& r : funcionariosAVerificar(b))
+        linhas << r.texto("DES_DOCTO") + " " + r.texto("NOM_USER") + " " + statusAVerificar(r);
+    EXPECT_EQ(linhas, QStringList({"00001 DUDA ", "00007 ANA Matrícula repetida", "00007 BIA Matrícula repetida"}));
+    // Still refused while the table has no unique index; the repeated ones can still be edited.
+    EXPECT_FALSE(conferirMatriculaUnica(b, "00003", 0).ok());
+    const qint64 bia = b.consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE NOM_USER = 'BIA'").valor().first().rowid();
+    EXPECT_TRUE(conferirMatriculaUnica(b, "00007", bia).ok());
+}
+
 TEST(Selecao, MarcarTodosEAlternarUm) {
     EmpresaTemporaria e;
     ASSERT_TRUE(e.valido());

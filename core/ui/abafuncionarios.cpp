@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace cronvel {
@@ -144,7 +145,13 @@ void AbaFuncionarios::montarCampos() {
     topo->addStretch();
     auto* coluna = new QVBoxLayout(this);
     coluna->addLayout(topo);
-    coluna->addWidget(grupo, 1);
+    // The form scrolls on a small screen; the navigator above it stays in reach.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("areaFormulario"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(grupo);
+    coluna->addWidget(rolagem, 1);
 }
 
 void AbaFuncionarios::ligarRegras() {
@@ -195,6 +202,10 @@ void AbaFuncionarios::ligarRegras() {
 Gravacao AbaFuncionarios::gravar(const Registro& registro, bool inclusao) {
     Registro linha = registro;
     antesDeGravarFuncionario(linha, m_sessao.configuracao().limitaCasas(), m_abaAtual, m_horarioAoIniciar);
+    const qint64 proprio = inclusao ? 0 : (linha.rowid() ? linha.rowid() : m_cursor.rowidAtual());
+    if (Gravacao unica = conferirMatriculaUnica(m_cursor.banco(), linha.texto(QStringLiteral("DES_DOCTO")), proprio);
+        !unica.ok())
+        return unica;
     const Gravacao g = inclusao ? m_cursor.inserir(linha) : m_cursor.editar(linha);
     if (g.ok()) {
         m_alterados = true;

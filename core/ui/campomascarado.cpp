@@ -2,6 +2,12 @@
 
 #include "core/datas.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
 namespace cronvel {
 
 namespace {
@@ -16,10 +22,49 @@ QString mascaraDe(Mascara m) {
     }
     return QStringLiteral("99/99/9999 99:99;_");
 }
+
+/// A small leaf of a calendar, drawn so that it needs no image file.
+QIcon iconeCalendario() {
+    QPixmap folha(16, 16);
+    folha.fill(Qt::transparent);
+    QPainter p(&folha);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 13, 12);
+    p.fillRect(2, 3, 12, 3, QColor(180, 40, 40));
+    for (int linha = 0; linha < 3; ++linha)
+        for (int coluna = 0; coluna < 4; ++coluna)
+            p.fillRect(3 + coluna * 3, 7 + linha * 2, 2, 1, QColor(60, 60, 60));
+    return QIcon(folha);
+}
 } // namespace
 
 CampoMascarado::CampoMascarado(Mascara mascara, QWidget* parent) : QLineEdit(parent), m_mascara(mascara) {
     setInputMask(mascaraDe(mascara));
+    if (mascara == Mascara::Data) {
+        QAction* calendario = addAction(iconeCalendario(), QLineEdit::TrailingPosition);
+        calendario->setObjectName(QStringLiteral("acaoCalendario"));
+        calendario->setToolTip(QStringLiteral("Calendário"));
+        connect(calendario, &QAction::triggered, this, &CampoMascarado::abrirCalendario);
+    }
+}
+
+QCalendarWidget* CampoMascarado::abrirCalendario() {
+    if (m_mascara != Mascara::Data)
+        return nullptr;
+    auto* calendario = new QCalendarWidget(this);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setWindowFlags(Qt::Popup);
+    calendario->setAttribute(Qt::WA_DeleteOnClose);
+    calendario->setGridVisible(true);
+    calendario->setSelectedDate(data().value_or(QDate::currentDate()));
+    connect(calendario, &QCalendarWidget::clicked, this, [this, calendario](const QDate& dia) {
+        definirData(dia);
+        calendario->close();
+    });
+    calendario->move(mapToGlobal(rect().bottomLeft()));
+    calendario->show();
+    return calendario;
 }
 
 QString CampoMascarado::textoDigitado() const { return vazio() ? QString() : displayText().replace(u'_', u' '); }
@@ -62,5 +107,30 @@ void CampoMascarado::definirHora(const QTime& hora) { setText(textoHora(hora)); 
 void CampoMascarado::definirDataHora(const QDateTime& dataHora) { setText(textoDataHora(dataHora)); }
 
 void CampoMascarado::limpar() { clear(); }
+
+QWidget* DelegadoHora::createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const {
+    return new CampoMascarado(Mascara::Hora, pai);
+}
+
+void DelegadoHora::setEditorData(QWidget* editor, const QModelIndex& indice) const {
+    static_cast<CampoMascarado*>(editor)->setText(indice.data().toString());
+}
+
+void DelegadoHora::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const {
+    modelo->setData(indice, static_cast<CampoMascarado*>(editor)->textoDigitado());
+}
+
+bool DelegadoHora::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* campo = qobject_cast<CampoMascarado*>(objeto);
+    if (campo && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            emit commitData(campo);
+            emit closeEditor(campo, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(objeto, evento);
+}
 
 } // namespace cronvel

@@ -3,9 +3,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTime>
 
 #include <optional>
+
+class QCalendarWidget;
 
 namespace cronvel {
 
@@ -39,8 +42,27 @@ public:
     void definirDataHora(const QDateTime& dataHora);
     void limpar();
 
+    /// A date field pops a calendar up under itself, on the shown date (today when none), from the
+    /// calendar button at its end; a click on a day fills the field and closes it. Nothing for the
+    /// other masks.
+    QCalendarWidget* abrirCalendario();
+
 private:
     Mascara m_mascara;
+};
+
+/// Grid cells holding a time edit through the "hh:mm" mask, so "1800" types as 18:00. Enter hands
+/// over whatever was typed, a half-filled or emptied mask included: the logic's rules answer it, where
+/// a plain masked field would keep the edit open without a word. The cell receives the typed text.
+class DelegadoHora : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
 
 } // namespace cronvel

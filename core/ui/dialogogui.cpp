@@ -87,6 +87,24 @@ bool DialogoGui::pergunta(const QString& texto) {
     return caixa.exec() == QMessageBox::Yes;
 }
 
+Dialogo::Resposta DialogoGui::perguntaOuCancela(const QString& texto) {
+    QMessageBox caixa(QMessageBox::Question, tituloPergunta(), texto,
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, janela());
+    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    caixa.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    caixa.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    caixa.setDefaultButton(QMessageBox::Yes);
+    caixa.setEscapeButton(QMessageBox::Cancel);
+    switch (caixa.exec()) {
+    case QMessageBox::Yes:
+        return Resposta::Sim;
+    case QMessageBox::No:
+        return Resposta::Nao;
+    default:
+        return Resposta::Cancelar;
+    }
+}
+
 std::optional<QString> DialogoGui::entrada(const QString& titulo, const QString& rotulo, const QString& inicial) {
     QInputDialog caixa(janela());
     caixa.setWindowTitle(titulo);

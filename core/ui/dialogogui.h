@@ -22,6 +22,7 @@ public:
     void avisa(const QString& texto) override;
     void erro(const QString& texto) override;
     bool pergunta(const QString& texto) override;
+    Resposta perguntaOuCancela(const QString& texto) override;
     std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
                                    const QString& inicial = {}) override;
     std::unique_ptr<Progresso> progresso(const QString& titulo, int total, bool cancelavel) override;

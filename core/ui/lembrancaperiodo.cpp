@@ -2,9 +2,13 @@
 
 #include "campomascarado.h"
 #include "core/datas.h"
+#include "core/periodos.h"
 #include "core/sessao.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
+#include <QStyle>
 #include <QWidget>
 
 namespace cronvel {
@@ -20,6 +24,25 @@ LembrancaPeriodo::LembrancaPeriodo(QWidget* janela, CampoMascarado* inicio, Camp
     connect(fim, &QLineEdit::textChanged, this, [this, fim] { m_textoFim = fim->displayText(); });
     janela->installEventFilter(this);
     m_pendente = janela->isVisible();
+    oferecerPeriodosRapidos(inicio, fim);
+}
+
+void oferecerPeriodosRapidos(CampoMascarado* inicio, CampoMascarado* fim) {
+    auto* menu = new QMenu(inicio);
+    menu->setObjectName(QStringLiteral("menuPeriodoRapido"));
+    for (const PeriodoRapido escolha : {PeriodoRapido::MesPassado, PeriodoRapido::EsteMes}) {
+        QAction* acao = menu->addAction(rotuloPeriodoRapido(escolha));
+        QObject::connect(acao, &QAction::triggered, inicio, [inicio, fim, escolha] {
+            const Periodo p = periodoRapido(escolha, QDate::currentDate());
+            inicio->definirData(p.inicio);
+            fim->definirData(p.fim);
+        });
+    }
+    QAction* abrir = inicio->addAction(inicio->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    abrir->setObjectName(QStringLiteral("acaoPeriodoRapido"));
+    abrir->setToolTip(QStringLiteral("Mês passado ou este mês"));
+    QObject::connect(abrir, &QAction::triggered, menu,
+                     [inicio, menu] { menu->popup(inicio->mapToGlobal(inicio->rect().bottomLeft())); });
 }
 
 LembrancaPeriodo::~LembrancaPeriodo() {

@@ -68,7 +68,7 @@ ListaEscolha::ListaEscolha(storage::Cursor& cursor, QList<ColunaGrade> colunas, 
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->verticalHeader()->hide();
-    m_grade->horizontalHeader()->setStretchLastSection(true);
+    esticarColuna(m_modelo->columnCount() - 1);
     m_grade->setTabKeyNavigation(false);
 
     auto* coluna = new QVBoxLayout(this);
@@ -83,6 +83,13 @@ ListaEscolha::ListaEscolha(storage::Cursor& cursor, QList<ColunaGrade> colunas, 
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { aoMudarLinha(atual.row()); });
     recarregar();
+}
+
+void ListaEscolha::esticarColuna(int coluna) {
+    QHeaderView* cabecalho = m_grade->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    for (int i = 0; i < m_modelo->columnCount(); ++i)
+        cabecalho->setSectionResizeMode(i, i == coluna ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 void ListaEscolha::configurarPesquisa(const QString& dica, int maximo, bool maiusculas) {

@@ -50,6 +50,9 @@ public:
 
     /// Hint, maximum length (0: none) and upper-case typing of the search field.
     void configurarPesquisa(const QString& dica, int maximo, bool maiusculas);
+    /// The column that takes the room left (a name); the others fit their contents. The last one
+    /// unless told.
+    void esticarColuna(int coluna);
 
     QLineEdit* pesquisa() const { return m_pesquisa; }
     QTableView* grade() const { return m_grade; }

@@ -38,7 +38,7 @@ void ListaVerificar::recarregar() {
     m_grade->setRowCount(int(funcionarios.size()));
     for (int i = 0; i < funcionarios.size(); ++i) {
         const storage::Registro& f = funcionarios[i];
-        const QStringList textos = {f.texto(QStringLiteral("STATUS")), f.texto(QStringLiteral("NOM_USER")),
+        const QStringList textos = {statusAVerificar(f), f.texto(QStringLiteral("NOM_USER")),
                                     f.texto(QStringLiteral("DES_DOCTO"))};
         for (int c = 0; c < textos.size(); ++c)
             m_grade->setItem(i, c, new QTableWidgetItem(textos[c]));

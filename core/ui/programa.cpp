@@ -12,16 +12,33 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTranslator>
 
 #include <exception>
 
 namespace cronvel {
 
+bool instalarPortuguesDoQt(QCoreApplication& aplicacao) {
+    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(portugues);
+    auto* traducao = new QTranslator(&aplicacao);
+    // "qt" names the catalogue that pulls in those of every Qt module (qtbase_pt_BR and the others).
+    if (!traducao->load(portugues, QStringLiteral("qt"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducao);
+}
+
 AplicacaoCronvel::AplicacaoCronvel(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Cronvel - Gerenciamento de Pontos"));
     setApplicationDisplayName(QStringLiteral("Cronvel - Gerenciamento de Pontos"));
+    instalarPortuguesDoQt(*this);
 }
 
 bool AplicacaoCronvel::notify(QObject* objeto, QEvent* evento) {

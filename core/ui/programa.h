@@ -11,6 +11,11 @@ namespace cronvel {
 
 /// The application of the windowed program: an error that no handler caught is shown in the
 /// standard error box and the program keeps running; hints stay on screen for a minute.
+/// Puts Qt's own texts (file, print and preview dialogs, the fields' context menu) and dates in
+/// Brazilian Portuguese: installs Qt's pt_BR translations from its translations folder and makes pt_BR
+/// the default locale. False when the translations are not installed (the texts stay in English).
+bool instalarPortuguesDoQt(QCoreApplication& aplicacao);
+
 class AplicacaoCronvel : public QApplication {
 public:
     AplicacaoCronvel(int& argc, char** argv);

@@ -39,7 +39,7 @@ TfmEmpresas::TfmEmpresas(std::shared_ptr<storage::Banco> bancoPrograma, const QS
     };
     novoCampo(QStringLiteral("Codigo"), QStringLiteral("Código"), OpcaoCampo::SomenteLeitura);
     novoCampo(QStringLiteral("Razao"), QStringLiteral("Razão"), OpcaoCampo::Maiusculas);
-    novoCampo(QStringLiteral("Cgc"), QStringLiteral("C. G. C."), OpcaoCampo::Nenhuma);
+    novoCampo(QStringLiteral("Cgc"), QStringLiteral("CNPJ"), OpcaoCampo::Nenhuma);
     novoCampo(QStringLiteral("Endereco"), QStringLiteral("Endereço"), OpcaoCampo::Nenhuma);
     novoCampo(QStringLiteral("Cidade"), QStringLiteral("Cidade"), OpcaoCampo::Nenhuma);
     novoCampo(QStringLiteral("Atividade"), QStringLiteral("Atividade"), OpcaoCampo::Nenhuma);

@@ -16,7 +16,7 @@ class BarraNavegacao;
 class Formulario;
 
 /// The company register: a navigator over EMPRESA with Código (read-only), Razão (upper case),
-/// C. G. C., Endereço, Cidade and Atividade. A new row takes the lowest free code and its folder
+/// CNPJ, Endereço, Cidade and Atividade. A new row takes the lowest free code and its folder
 /// receives the template; a deleted row takes its folder's files with it. The rules are those of
 /// Empresas; this window only binds them.
 class TfmEmpresas : public QDialog {

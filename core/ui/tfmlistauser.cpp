@@ -23,8 +23,9 @@ TfmListaUser::TfmListaUser(std::shared_ptr<storage::Banco> banco, Dialogo& dialo
         m_dialogo.erro(aberto.erro());
 
     m_lista = new ListaEscolha(m_cursor, {{QStringLiteral("NOM_USER"), QStringLiteral("Nome")},
-                                          {QStringLiteral("DES_DOCTO"), QStringLiteral("Des_docto")}},
+                                          {QStringLiteral("DES_DOCTO"), QStringLiteral("Matrícula")}},
                                this);
+    m_lista->esticarColuna(0);
     m_lista->configurarPesquisa(QStringLiteral("Informe nome do funcionário ou sua matrícula"), 20, true);
     m_lista->grade()->setToolTip(QStringLiteral("Duplo click para selecionar"));
     connect(m_lista, &ListaEscolha::escolhido, this, [this] {

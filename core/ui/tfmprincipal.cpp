@@ -1,6 +1,7 @@
 #include "tfmprincipal.h"
 
 #include "tfmsenha.h"
+#include "tfmajuda.h"
 #include "tfmsobre.h"
 
 #include "core/menuprincipal.h"
@@ -159,6 +160,7 @@ void TfmPrincipal::registrarComandosProprios() {
         registrarComando(comando, [] {});
     for (const EntradaSemFuncao& e : entradasSemFuncao())
         registrarComando(e.comando, [this, mensagem = e.mensagem] { m_dialogo.informa(mensagem); });
+    registrarComando(QStringLiteral("ajuda.topicos"), [this] { TfmAjuda(this).exec(); });
     registrarComando(QStringLiteral("ajuda.sobre"), [this] { TfmSobre(this).exec(); });
     registrarComando(QStringLiteral("ajuda.trocarempresa"), [this] { trocarEmpresa(); });
     registrarComando(QStringLiteral("sair"), [this] { close(); });

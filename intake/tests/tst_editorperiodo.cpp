@@ -103,6 +103,30 @@ TEST_F(Editor, HorasDigitadasSoComoHoraDoDia) {
     }
 }
 
+TEST_F(Editor, HoraDigitadaSemDoisPontosGuardadaComoHora) {
+    ponto("00123", dia, "08:00");
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "04/03/2024").ok());
+    const struct {
+        const char* digitada;
+        const char* guardada;
+    } casos[] = {{"1800", "18:00"}, {"18:  ", "18:00"}, {"7", "07:00"}, {"", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitada);
+        ASSERT_TRUE(editor->definirPonto(0, 1, QString::fromLatin1(c.digitada)).ok());
+        EXPECT_EQ(editor->dias().first().pontos[1], QString::fromLatin1(c.guardada));
+        ASSERT_TRUE(editor->definirHoras(0, QString::fromLatin1(c.digitada)).ok());
+        EXPECT_EQ(editor->dias().first().horas, QString::fromLatin1(c.guardada));
+    }
+    EXPECT_TRUE(dialogo.textos(DialogoRoteiro::Tipo::Aviso).isEmpty());
+}
+
+TEST(EditorPeriodoTextos, DiasComMaisDeQuatroBatidasNoSingularENoPlural) {
+    const QString resto = "Somente as quatro primeiras são mostradas; as demais serão mantidas ao gravar.";
+    EXPECT_EQ(mensagemDiasComMaisDeQuatro({"16/11/2026"}), "O dia 16/11/2026 tem mais de quatro batidas. " + resto);
+    EXPECT_EQ(mensagemDiasComMaisDeQuatro({"16/11/2026", "17/11/2026"}),
+              "Os dias 16/11/2026, 17/11/2026 têm mais de quatro batidas. " + resto);
+}
+
 TEST_F(Editor, GravaOPeriodoComoNaGrade) {
     ponto("00123", dia, "08:00");
     ponto("00123", dia.addDays(1), "09:00");
@@ -151,6 +175,12 @@ TEST_F(Editor, PerguntaDeNaoSalvoSoQuandoPreciso) {
     EXPECT_TRUE(editor->perguntarSalvar(true));
     EXPECT_TRUE(dialogo.mensagens().isEmpty());
     editor->definirPonto(0, 0, "08:00");
+    // Cancelar goes back to the grid: nothing written, the change still pending.
+    dialogo.cancelar();
+    EXPECT_FALSE(editor->perguntarSalvar(true));
+    EXPECT_EQ(contar("PONTOS"), 0);
+    EXPECT_TRUE(editor->alterado());
+    EXPECT_EQ(editor->dias().first().pontos[0], "08:00");
     dialogo.responder(false);
     EXPECT_TRUE(editor->perguntarSalvar(true));
     EXPECT_EQ(dialogo.mensagens().last().texto,

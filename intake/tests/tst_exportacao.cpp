@@ -175,6 +175,21 @@ TEST(Exportacao, linhasDosEventos) {
     EXPECT_EQ(linhasExportacao(l, {semExtras, comExtras}, marco2024), esperado);
 }
 
+TEST(Exportacao, cabecalhoEDatasVemDoPeriodoNaoDoDiaDaExportacao) {
+    // November exported on 12 December: the file is November's.
+    LayoutExportacao l = layoutDoExemplo();
+    l.mascara = s("1;9;0;7");
+    l.dataIni = s("DDMMYYYY");
+    l.dataFim = s("DD/MM/YY");
+    l.cabecalho = s("Folha {MM/YYYY HH:MM} fim");
+    l.eventos[0] = {true, s("001"), s("T")};
+    TotaisExportacao ana{s("1"), s("ANA"), {}};
+    ana.dias[0] = dias(8, 0);
+    const DatasExportacao datas(QDate(2026, 11, 1), QDate(2026, 11, 30), QDateTime(QDate(2026, 12, 12), QTime(9, 5)));
+    EXPECT_EQ(linhasExportacao(l, {ana}, datas),
+              QStringList({s("Folha 11/2026 09:05 fim"), s("000001;01112026;30/11/26;001")}));
+}
+
 TEST(Exportacao, textoEmWindows1252ComCrLf) {
     const QByteArray esperado("JOS\xc9 \x80 \x93x\x94 ?\r\n\r\nFIM\r\n");
     EXPECT_EQ(textoWindows1252({s("JOSÉ € “x” ✓"), QString(), s("FIM")}), esperado);
@@ -223,9 +238,11 @@ TEST(Exportacao, nomeDoArquivoEscolhido) {
         const char* escolhido;
         const char* esperado;
     };
-    const Caso casos[] = {{"/tmp/pasta/folha", "/tmp/pasta/FOLHA.TXT"},
-                          {"/tmp/Pasta/folha.txt", "/tmp/Pasta/FOLHA.TXT"},
-                          {"/tmp/x/marco.dat", "/tmp/x/MARCO.DAT"}};
+    // The name is kept as typed: on a case-sensitive disk another case is another file.
+    const Caso casos[] = {{"/tmp/pasta/folha", "/tmp/pasta/folha.TXT"},
+                          {"/tmp/Pasta/folha.txt", "/tmp/Pasta/folha.txt"},
+                          {"/tmp/x/Marco.dat", "/tmp/x/Marco.dat"},
+                          {"/tmp/x/FOLHA", "/tmp/x/FOLHA.TXT"}};
     for (const Caso& c : casos)
         EXPECT_EQ(nomeArquivoExportacao(s(c.escolhido)).toStdString(), std::string(c.esperado))
             << c.escolhido;
@@ -288,10 +305,11 @@ protected:
                             .ok());
     }
 
-    DesfechoExportacao exportar(const QString& arquivo) {
+    DesfechoExportacao exportar(const QString& arquivo, const char* inicio = "04/03/2024",
+                                const char* fim = "05/03/2024") {
         calc::OpcoesExecucao opcoes;
-        opcoes.inicio = s("04/03/2024");
-        opcoes.fim = s("05/03/2024");
+        opcoes.inicio = s(inicio);
+        opcoes.fim = s(fim);
         opcoes.selecao.ordem = calc::OrdemRelatorio::Matricula;
         Sessao& sessao = empresa.sessao();
         return exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, arquivo,
@@ -325,6 +343,15 @@ TEST_F(ExportacaoDeEmpresa, arquivoByteAByte) {
     EXPECT_EQ(lido.readAll(), esperado);
     ASSERT_FALSE(dialogo.mensagens().isEmpty());
     EXPECT_EQ(dialogo.mensagens().last().texto, s("Arquivo gerado com Sucesso!"));
+}
+
+TEST_F(ExportacaoDeEmpresa, cabecalhoDoMesDoPeriodo) {
+    // February's export run in March is headed with February.
+    const QString arquivo = pasta.filePath(s("folha.txt"));
+    ASSERT_EQ(exportar(arquivo, "26/02/2024", "27/02/2024"), DesfechoExportacao::Gerado);
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readLine(), QByteArray("Folha 02/2024 fim\r\n"));
 }
 
 TEST_F(ExportacaoDeEmpresa, recusasSemArquivo) {

@@ -49,6 +49,26 @@ TEST_F(ImportaFuncionarios, PulaNomesConhecidosEPreencheMemoria6d) {
     EXPECT_EQ(importarFuncionarios(banco(), dialogo, coordenadasDoArquivo(), arquivo).cadastrados, 0);
 }
 
+TEST_F(ImportaFuncionarios, MatriculaJaCadastradaRecusadaEContada) {
+    funcionario("ANA", "00001");
+    const QString arquivo = escrever("func.txt", {linha("BRUNO", "00001", "", ""), linha("CARLA", "00002", "", ""),
+                                                  linha("DIEGO", "00002", "", ""), linha("EDU", "00003", "", "")});
+    const auto r = importarFuncionarios(banco(), dialogo, coordenadasDoArquivo(), arquivo);
+    EXPECT_FALSE(r.interrompida);
+    EXPECT_EQ(r.cadastrados, 2);
+    EXPECT_EQ(r.recusados, QStringList({"Linha 1: BRUNO, matrícula \"00001\" já cadastrada para ANA",
+                                        "Linha 3: DIEGO, matrícula \"00002\" já cadastrada para CARLA"}));
+    EXPECT_EQ(textoInformativo(r), "Funcionários cadastrados: 2\nRecusados por matrícula já cadastrada: 2\n" +
+                                       r.recusados.join('\n'));
+    EXPECT_TRUE(dialogo.erros().isEmpty());
+    const auto lidos = banco().consulta("ARQUIVO", "SELECT NOM_USER FROM ARQUIVO ORDER BY DES_DOCTO").valor();
+    QStringList nomes;
+    for (const auto& l : lidos)
+        nomes << l.texto("NOM_USER");
+    EXPECT_EQ(nomes, QStringList({"ANA", "CARLA", "EDU"}));
+    EXPECT_EQ(textoInformativo(ImportacaoFuncionarios{3, {}, false}), "Funcionários cadastrados: 3");
+}
+
 TEST_F(ImportaFuncionarios, LinhaRuimParaMantendoOsAnteriores) {
     const QString arquivo = escrever("func.txt", {linha("EVA", "00001", "", ""), linha("FABIO", "00002", "31/02/2023", ""),
                                                   linha("GIL", "00003", "", "")});

@@ -85,6 +85,26 @@ TEST_F(Manutencao, BatidaDaGradeSoComHoraValidaESemMarca) {
     EXPECT_EQ(pontosDoDia(banco(), "00123", dia).valor().size(), 1);
 }
 
+TEST_F(Manutencao, VisaoAbreHojeOuNoUltimoDiaComBatidas) {
+    const QDate hoje(2026, 12, 13);
+    EXPECT_EQ(diaInicialDaVisao(banco(), hoje), hoje); // no punch at all
+    ponto("00123", QDate(2026, 11, 27), "08:00");
+    ponto("00456", QDate(2026, 12, 2), "08:00");
+    ponto("00123", QDate(2026, 11, 30), "08:00");
+    EXPECT_EQ(diaInicialDaVisao(banco(), hoje), QDate(2026, 12, 2));
+    ponto("00456", hoje, "07:55");
+    EXPECT_EQ(diaInicialDaVisao(banco(), hoje), hoje);
+}
+
+TEST_F(Manutencao, BatidaDigitadaSemDoisPontosGravadaComoHora) {
+    // The operator types the punch the quick way; it is stored "hh:mm" like every other.
+    for (const char* digitada : {"1800", "18:00", "18", "18:__"})
+        ASSERT_TRUE(gravarBatida(banco(), 0, "00123", dia, digitada).ok()) << digitada;
+    EXPECT_EQ(linhas(), QStringList({"00123 2024-03-05 18:00", "00123 2024-03-05 18:00", "00123 2024-03-05 18:00",
+                                     "00123 2024-03-05 18:00"}));
+    EXPECT_EQ(gravarBatida(banco(), 0, "00123", dia, "18:3_").erro(), "\"18:3_\" não é uma hora correta!");
+}
+
 TEST_F(Manutencao, ObservacaoCriaSubstituiEApagaALinhaInteira) {
     ASSERT_TRUE(salvarObservacao(banco(), "00123", dia, "").ok());
     EXPECT_TRUE(observacoes().isEmpty());

@@ -1,6 +1,7 @@
 #include "tfmconfigarq.h"
 
 #include "core/storage/catalogue.h"
+#include "core/ui/formulariorolavel.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -45,7 +46,7 @@ void linhaRotulada(QGridLayout* layout, int linha, const QString& rotulo, QWidge
 TfmConfigArq::TfmConfigArq(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     : QDialog(parent), m_sessao(sessao), m_dialogo(dialogo) {
     setWindowTitle(QStringLiteral("Configuração Arquivo texto de Saída (Exportação)"));
-    auto* principal = new QVBoxLayout(this);
+    auto* principal = new QVBoxLayout;
     auto* colunas = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
     auto* direita = new QVBoxLayout;
@@ -150,7 +151,7 @@ TfmConfigArq::TfmConfigArq(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     botaoCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     botoes->addWidget(botaoGravar);
     botoes->addWidget(botaoCancelar);
-    principal->addLayout(botoes);
+    montarFormularioRolavel(this, principal, botoes);
 
     connect(botaoAplicar, &QPushButton::clicked, this, &TfmConfigArq::aplicar);
     connect(botaoEventos, &QPushButton::clicked, this, &TfmConfigArq::abrirEventos);

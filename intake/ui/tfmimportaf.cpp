@@ -22,7 +22,7 @@ TfmImportaf::TfmImportaf(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
     auto* colunas = new QHBoxLayout;
     // Two groups of seven fields each.
     for (int grupo = 0; grupo < 2; ++grupo) {
-        auto* caixa = new QGroupBox(QStringLiteral("Cordenadas de cadastro"), this);
+        auto* caixa = new QGroupBox(QStringLiteral("Coordenadas de cadastro"), this);
         auto* grade = new QGridLayout(caixa);
         grade->addWidget(new QLabel(QStringLiteral("Posição"), caixa), 0, 1);
         grade->addWidget(new QLabel(QStringLiteral("Tamanho"), caixa), 0, 2);
@@ -84,10 +84,10 @@ void TfmImportaf::importar() {
                                       : QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivo de funcionários"),
                                                                      QString(),
                                                                      QStringLiteral("Arquivos Texto (*.txt *.TXT);;Todos os arquivos (*)"));
-    int cadastrados = 0;
+    ImportacaoFuncionarios importacao;
     if (!arquivo.isEmpty())
-        cadastrados = importarFuncionarios(*m_sessao.bancoEmpresa(), m_dialogo, coordenadas.valor(), arquivo).cadastrados;
-    m_informativo->setPlainText(textoInformativo(cadastrados));
+        importacao = importarFuncionarios(*m_sessao.bancoEmpresa(), m_dialogo, coordenadas.valor(), arquivo);
+    m_informativo->setPlainText(textoInformativo(importacao));
 }
 
 } // namespace cronvel::intake::ui

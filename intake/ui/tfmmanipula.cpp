@@ -46,38 +46,6 @@ private:
     const EditorPeriodo& m_editor;
 };
 
-/// The time columns edit through the "hh:mm" mask; the editor's rules decide whether the typed text is
-/// a time (a wrong one is refused with its warning and the cell shows its value again).
-class DelegadoHora : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return new CampoMascarado(Mascara::Hora, pai);
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& indice) const override {
-        static_cast<CampoMascarado*>(editor)->setText(indice.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override {
-        modelo->setData(indice, static_cast<CampoMascarado*>(editor)->textoDigitado());
-    }
-
-protected:
-    // Enter hands over whatever was typed, a half-filled or emptied mask included: the editor's rules
-    // answer it, where a plain masked field would keep the edit open without a word.
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        auto* campo = qobject_cast<CampoMascarado*>(objeto);
-        if (campo && evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                emit commitData(campo);
-                emit closeEditor(campo, QAbstractItemDelegate::NoHint);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(objeto, evento);
-    }
-};
-
 } // namespace
 
 TfmManipula::TfmManipula(Sessao& sessao, Dialogo& dialogo, QWidget* pai)

@@ -3,7 +3,9 @@
 
 #include "intake/manutencao.h"
 
+#include "core/ui/botaoretorna.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/lembrancaperiodo.h"
 #include "core/ui/tfmlistauser.h"
 #include "core/ui/tfmlistocor.h"
 
@@ -30,6 +32,7 @@ TfmObs::TfmObs(Sessao& sessao, Dialogo& dialogo, QWidget* pai) : QDialog(pai), m
     m_fim = new CampoMascarado(Mascara::Data, this);
     m_inicio->definirData(QDate::currentDate());
     m_fim->definirData(QDate::currentDate());
+    oferecerPeriodosRapidos(m_inicio, m_fim);
     m_codigo = new QLineEdit(this);
     m_codigo->setMaxLength(5);
     auto* listaOcorrencias = new QPushButton(QStringLiteral("..."), this);
@@ -64,6 +67,8 @@ TfmObs::TfmObs(Sessao& sessao, Dialogo& dialogo, QWidget* pai) : QDialog(pai), m
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(confirma);
     botoes->addWidget(elimina);
+    botoes->addStretch();
+    botoes->addWidget(botaoRetorna(this));
     form->addRow(botoes);
 
     connect(listaFuncionarios, &QPushButton::clicked, this, [this] {
@@ -79,6 +84,16 @@ TfmObs::TfmObs(Sessao& sessao, Dialogo& dialogo, QWidget* pai) : QDialog(pai), m
     connect(m_codigo, &QLineEdit::textChanged, this, &TfmObs::aoMudarCodigo);
     connect(confirma, &QPushButton::clicked, this, &TfmObs::confirmar);
     connect(elimina, &QPushButton::clicked, this, &TfmObs::eliminar);
+}
+
+void TfmObs::definirFuncionario(const QString& matricula, const QString& nome) {
+    m_matricula->setText(matricula);
+    m_nome->setText(nome);
+}
+
+void TfmObs::definirPeriodo(const QDate& inicio, const QDate& fim) {
+    m_inicio->definirData(inicio);
+    m_fim->definirData(fim);
 }
 
 void TfmObs::aoMudarCodigo(const QString& codigo) {

@@ -27,6 +27,10 @@ public:
     CampoMascarado* campoFim() const { return m_fim; }
     QLabel* rotuloDescricao() const { return m_descricao; }
 
+    /// Fills the employee and the period, as the day view opens the window on the day in view.
+    void definirFuncionario(const QString& matricula, const QString& nome);
+    void definirPeriodo(const QDate& inicio, const QDate& fim);
+
 public slots:
     void confirmar();
     void eliminar();

@@ -52,7 +52,8 @@ VisaoDia::VisaoDia(Sessao& sessao, Dialogo& dialogo, std::function<storage::Curs
 
     auto* grupoDia = new QGroupBox(QStringLiteral("Dia"), this);
     m_dia = new CampoMascarado(Mascara::Data, grupoDia);
-    m_dia->definirData(QDate::currentDate());
+    m_dia->definirData(m_sessao.bancoEmpresa() ? diaInicialDaVisao(*m_sessao.bancoEmpresa(), QDate::currentDate())
+                                               : QDate::currentDate());
     auto* diaAnterior = botao(QStringLiteral("<<"), QStringLiteral("Dia anterior"), grupoDia);
     auto* diaSeguinte = botao(QStringLiteral(">>"), QStringLiteral("Dia seguinte"), grupoDia);
     m_diaSemana = new QLabel(grupoDia);
@@ -62,6 +63,7 @@ VisaoDia::VisaoDia(Sessao& sessao, Dialogo& dialogo, std::function<storage::Curs
     m_observacao->setMaxLength(150);
     auto* justificar = botao(QStringLiteral("..."), QStringLiteral("Controle de faltas justificadas (ferias, afastamento)."),
                              grupoDia);
+    justificar->setObjectName(QStringLiteral("btJustificar"));
     auto* linhasDia = new QVBoxLayout(grupoDia);
     auto* linhaData = new QHBoxLayout;
     linhaData->addWidget(diaAnterior);
@@ -80,6 +82,7 @@ VisaoDia::VisaoDia(Sessao& sessao, Dialogo& dialogo, std::function<storage::Curs
     m_pontos->setHorizontalHeaderLabels({QStringLiteral("Hora")});
     m_pontos->horizontalHeader()->setStretchLastSection(true);
     m_pontos->installEventFilter(this);
+    m_pontos->setItemDelegateForColumn(0, new DelegadoHora(m_pontos));
     auto* grava = botao(QStringLiteral("Gra&va"), QStringLiteral("Grava o ponto informado ao lado"), grupoPontos);
     auto* consiste = botao(QStringLiteral("Co&nsiste"), QStringLiteral("Verifica a existência de pontos inválidos"),
                            grupoPontos);
@@ -120,6 +123,11 @@ VisaoDia::VisaoDia(Sessao& sessao, Dialogo& dialogo, std::function<storage::Curs
     connect(m_observacao, &QLineEdit::editingFinished, this, &VisaoDia::salvarObservacao);
     connect(justificar, &QPushButton::clicked, this, [this] {
         TfmObs janela(m_sessao, m_dialogo, this);
+        // It opens on what the operator is looking at: the employee and the day in view.
+        if (!matricula().isEmpty())
+            janela.definirFuncionario(matricula(), m_nome->text());
+        if (m_diaMostrado.isValid())
+            janela.definirPeriodo(m_diaMostrado, m_diaMostrado);
         janela.exec();
         atualizar();
     });
@@ -235,12 +243,20 @@ void VisaoDia::aoEditarBatida(int linha, int coluna) {
         return;
     const auto gravada = gravarBatida(*m_sessao.bancoEmpresa(), rowid, matricula(), m_diaMostrado, hora);
     if (!gravada) {
-        m_dialogo.avisa(gravada.erro());
-        atualizar();
+        // The grid is still inside the hand-over of the editor that sent this text: reloading the rows
+        // now would destroy that editor under it. Warn and reload once the hand-over is done.
+        QMetaObject::invokeMethod(
+            this, [this, aviso = gravada.erro()] {
+                m_dialogo.avisa(aviso);
+                atualizar();
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_carregando = true;
     item->setData(Qt::UserRole, gravada.valor());
+    if (const auto lida = lerHoraDigitada(hora))
+        item->setText(textoHora(*lida));
     m_carregando = false;
 }
 

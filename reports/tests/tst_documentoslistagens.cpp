@@ -46,8 +46,10 @@ TEST(DocumentoHorarioMovel, funcionarioLinhasEEntradaVaziaComoTraco) {
         EXPECT_TRUE(cabecalho.contains(s(esperado))) << esperado;
     EXPECT_EQ(textos(doc, Faixa::Tipo::TituloColunas).first(),
               QStringList({"Data", "Entrada", s("Saída"), "Entrada", s("Saída"), "Trabalho"}));
-    EXPECT_EQ(textos(doc, Faixa::Tipo::Resumo), QList<QStringList>({{"Nome: ANA", s("Matrícula: 00001")},
-                                                                    {"Nome: BRUNO", s("Matrícula: 00002")}}));
+    // Each employee's heading also numbers that employee's pages.
+    EXPECT_EQ(textos(doc, Faixa::Tipo::Resumo),
+              QList<QStringList>({{"Nome: ANA", s("Matrícula: 00001"), s("Página 1 de 1")},
+                                  {"Nome: BRUNO", s("Matrícula: 00002"), s("Página 1 de 1")}}));
     EXPECT_EQ(textos(doc, Faixa::Tipo::Detalhe),
               QList<QStringList>({{"01/03/2026", "08:00", "12:00", "13:00", "17:00", "Trabalho"},
                                   {"15/03/2026", "   -", "", "", "", "Folga"},

@@ -5,6 +5,8 @@
 #include "reports/espelho.h"
 #include "testsupport/empresatemporaria.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace cronvel;
@@ -115,7 +117,7 @@ TEST(Espelho, cabecalhosDaPaginaEDoFuncionario) {
     const Documento doc = montarEspelho(dados(), OpcoesEspelho{}, apresentacao());
     const QStringList textos = todosOsTextos(doc);
     for (const char* t : {"Cronvel", "Apuração de Ponto de Funcionários", "Empresa:", "EMPRESA MODELO LTDA",
-                          "C. G. C. :", "Endereço:", "Cidade:", "CAMPINAS", "Matrícula:", "Nome:", "C. T. P. S. :",
+                          "CNPJ:", "Endereço:", "Cidade:", "CAMPINAS", "Matrícula:", "Nome:", "C. T. P. S. :",
                           "Cargo:", "ANALISTA", "Depto:", "VENDAS", "Setor:", "LOJA", "Horário de trabalho:",
                           "08:00  12:00  13:00  17:00"})
         EXPECT_TRUE(textos.contains(s(t))) << t;
@@ -168,6 +170,41 @@ TEST(Espelho, umPorFolha) {
     a.umPorFolha = false;
     const Documento junto = montarEspelho(dados(), OpcoesEspelho{}, a);
     EXPECT_EQ(junto.paginas.size(), 1);
+}
+
+/// The texts of one page, band after band.
+QStringList textosDaPagina(const Pagina& p) {
+    QStringList t;
+    for (const Faixa& f : p.faixas)
+        t << f.textos();
+    return t;
+}
+
+TEST(Espelho, cadaPaginaDoFuncionarioTemSeuCabecalhoEColunasENumeroNaSecao) {
+    // ANA with every day of March: her section takes two pages; BRUNO follows on the second.
+    DadosEspelho d = dados();
+    SecaoEspelho& ana = d.secoes[0];
+    ana.dias.clear();
+    for (int dia = 1; dia <= 31; ++dia)
+        ana.dias << linhaDia(QDate(2007, 3, dia), " - 08:00 - 17:00", 480, 0, 0, 0, 0);
+    const Documento doc = montarEspelho(d, OpcoesEspelho{}, apresentacao());
+    ASSERT_GE(doc.paginas.size(), 2);
+    const QStringList segunda = textosDaPagina(doc.paginas[1]);
+    for (const char* t : {"Apuração de Ponto de Funcionários", "Página:  2", "Matrícula:", "00001", "ANA", "Data",
+                          "Batidas", "Observação", "HT", "Página 2 de 2"})
+        EXPECT_TRUE(segunda.contains(s(t))) << t;
+    // The continued heading comes before the day lines of the page.
+    const qsizetype primeiroDia = segunda.indexOf(QRegularExpression(s("\\d\\d/03/2007 .*"))); // whole-text match
+    ASSERT_GE(primeiroDia, 0);
+    EXPECT_LT(segunda.indexOf(s("Data")), primeiroDia);
+    const QStringList primeira = textosDaPagina(doc.paginas[0]);
+    EXPECT_TRUE(primeira.contains(s("Página 1 de 2")));
+    EXPECT_EQ(primeira.count(s("Matrícula:")), 1);
+    // Every employee numbers its own pages; BRUNO's one page is his 1 of 1.
+    const QStringList todos = todosOsTextos(doc);
+    EXPECT_EQ(todos.count(s("Página 1 de 1")), 1);
+    EXPECT_EQ(todos.count(s("Página 2 de 2")), 1);
+    EXPECT_EQ(todos.count(s("Página 1 de 2")), 1);
 }
 
 /// A real run read back from TBTEMP: sections per employee, joined to the register.

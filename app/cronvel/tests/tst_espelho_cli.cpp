@@ -50,7 +50,7 @@ TEST_F(EspelhoPelaLinhaDeComando, pdfMostraOsTitulosECsvTrazOResultado) {
     const QString titulo =
         QString("C A R T Ã O D E P O N T O - Período: %1 a %2").arg(data(hoje.addDays(-30)), data(hoje));
     for (const QString& esperado :
-         {QString("Cronvel"), QString("Apuração de Ponto de Funcionários"), QString("Empresa:"), QString("C. G. C. :"),
+         {QString("Cronvel"), QString("Apuração de Ponto de Funcionários"), QString("Empresa:"), QString("CNPJ:"),
           QString("Endereço:"), QString("Cidade:"), titulo, QString("Matrícula:"), QString("C. T. P. S. :"),
           QString("Horário de trabalho:"), QString("Resumo:"), QString("HT - Horas Trabalhadas"),
           QString("FA - Faltas"), QString("Extra 3 faixa 3"), QString("Extra noturna 3 faixa 3"),
@@ -67,6 +67,32 @@ TEST_F(EspelhoPelaLinhaDeComando, pdfMostraOsTitulosECsvTrazOResultado) {
     EXPECT_EQ(linhas[32].section(';', 3, 3), "TOTAIS");
     EXPECT_TRUE(linhas[32].section(';', 1, 1).isEmpty());
     EXPECT_TRUE(QRegularExpression("^\\d{3,}:\\d\\d$").match(linhas[32].section(';', 5, 5)).hasMatch());
+}
+
+TEST_F(EspelhoPelaLinhaDeComando, cadaPaginaNomeiaOFuncionarioComOsTitulosDasColunas) {
+    // A 31-day period takes two pages per employee: the second must say whose it is.
+    const QString pdf = dir->filePath("paginas.pdf");
+    const auto r = executar(*dir, QStringList{"relatorio", "espelho", "--empresa", "001", "--ordem", "matricula",
+                                              "--pdf", pdf} + periodo());
+    ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+    QStringList paginas;
+    for (const QString& p : textoDoPdf(pdf).split('\f'))
+        if (!p.trimmed().isEmpty())
+            paginas << p;
+    ASSERT_GE(paginas.size(), 2);
+    const QRegularExpression daSecao("Página (\\d+) de (\\d+)");
+    int segundas = 0;
+    for (int i = 0; i < paginas.size(); ++i) {
+        SCOPED_TRACE("página " + std::to_string(i + 1));
+        const QString& p = paginas[i];
+        for (const char* esperado : {"Matrícula:", "Nome:", "Data", "Batidas", "Observação", "Página:"})
+            EXPECT_TRUE(p.contains(QString::fromUtf8(esperado))) << esperado;
+        const auto m = daSecao.match(p);
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_LE(m.captured(1).toInt(), m.captured(2).toInt());
+        segundas += p.contains("Página 2 de 2");
+    }
+    EXPECT_GT(segundas, 0);
 }
 
 TEST_F(EspelhoPelaLinhaDeComando, recusasComAsMensagens) {

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,6 +76,41 @@ private slots:
         janela.iniciarBackup();
         QCOMPARE(dialogo->erros().size(), 1);
         QVERIFY(!QFile::exists(empresa->programa().pasta() + "/fora.001"));
+    }
+
+    void segundoBackupDoDiaPerguntaAntesDeSubstituir() {
+        TfmBackup janela(empresa->sessao(), *dialogo);
+        janela.show();
+        // The folder field shows a whole path, not a sliver beside the volume list.
+        QVERIFY(janela.campoPasta()->width() >= janela.campoPasta()->fontMetrics().averageCharWidth() * 40);
+        janela.iniciarBackup();
+        const QString arquivo = janela.arquivoBackup();
+        QVERIFY(QFile::exists(arquivo));
+        escrever(arquivo, "primeiro");
+        dialogo->limpar();
+        dialogo->responder(false);
+        janela.iniciarBackup();
+        QCOMPARE(dialogo->textos(Tipo::Pergunta),
+                 QStringList{"Já existe o backup " + QDir::toNativeSeparators(arquivo) + ".\n\nSubstituir?"});
+        QFile lido(arquivo);
+        QVERIFY(lido.open(QIODevice::ReadOnly));
+        QCOMPARE(lido.readAll(), QByteArray("primeiro"));
+        lido.close();
+        dialogo->limpar();
+        dialogo->responder(true);
+        janela.iniciarBackup();
+        QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Processo de backup concluído!"});
+        QVERIFY(QFileInfo(arquivo).size() > 8);
+    }
+
+    void configuracaoMostraOCaminhoDoComeco() {
+        Configuracao& config = empresa->sessao().configuracao();
+        config.ini().escreverTexto("BACKUP", "CAMINHO", "/um/caminho/bem/comprido/para/as/copias/de/seguranca/da/empresa");
+        TfmConfigBackup janela(config, *dialogo);
+        janela.show();
+        QCOMPARE(janela.campoCaminho()->cursorPosition(), 0);
+        QVERIFY(janela.campoCaminho()->width() >= janela.campoCaminho()->fontMetrics().averageCharWidth() * 40);
+        QCOMPARE(janela.windowTitle(), QString("Configurações do Backup Automático"));
     }
 
     void restauracaoPerguntaERestaura() {
@@ -201,7 +237,7 @@ private slots:
         });
         principal.executarComando("util.reindexacao");
         QCOMPARE(dialogo->erros(), QStringList{});
-        QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Reindexação Concluida!"});
+        QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Reindexação Concluída!"});
         QVERIFY(principal.tabelas().cursor("ARQUIVO")->aberto());
     }
 

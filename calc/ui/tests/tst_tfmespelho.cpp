@@ -20,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
+#include <QPieSlice>
 
 using namespace cronvel;
 using storage::Registro;
@@ -217,15 +221,34 @@ private slots:
         QCOMPARE(qRound((*totais)[0] * 24 * 60), 480); // BRUNO's work
         QCOMPARE(qRound((*totais)[2] * 24 * 60), 480); // ANA's absence
 
+        // Only kinds with hours are drawn; each legend entry carries its hours and share, the slice only
+        // its share.
+        int comHoras = 0;
+        for (double t : *totais)
+            comHoras += t > 0;
         TfmGrafico grafico(*totais);
-        QCOMPARE(grafico.serie()->count(), 5);
+        QCOMPARE(grafico.serie()->count(), comHoras);
+        for (const QPieSlice* fatia : grafico.serie()->slices())
+            QVERIFY(fatia->value() > 0);
+        auto legendas = [&grafico] {
+            QStringList textos;
+            for (const QLegendMarker* m : grafico.serie()->chart()->legend()->markers(grafico.serie()))
+                textos << m->label();
+            return textos;
+        };
+        QCOMPARE(comHoras, 2); // BRUNO's work and ANA's absence
+        QCOMPARE(legendas(), QStringList({s("Trabalho 008:00 (50,0%)"), s("Falta 008:00 (50,0%)")}));
+        grafico.caixa(calc::FatiaGrafico::Trabalho)->setChecked(false);
+        QCOMPARE(grafico.serie()->count(), comHoras - 1);
+        QCOMPARE(legendas().first(), s("Falta 008:00 (100,0%)"));
+        QCOMPARE(grafico.serie()->slices().first()->label(), s("100,0%"));
+        grafico.caixa(calc::FatiaGrafico::Trabalho)->setChecked(true);
         grafico.caixa(calc::FatiaGrafico::Extras)->setChecked(false);
-        QCOMPARE(grafico.serie()->count(), 4);
-        QVERIFY(grafico.serie()->slices().at(1)->label().startsWith(s("Falta")));
+        QVERIFY(legendas().at(1).startsWith(s("Falta")));
         grafico.animacao()->setChecked(true);
         QVERIFY(grafico.relogio()->isActive());
         grafico.tresD()->setChecked(true);
-        QCOMPARE(grafico.serie()->count(), 4);
+        QCOMPARE(grafico.serie()->count(), legendas().size());
     }
 
     void exportacaoMostraArquivoEEscondeOpcoesDoEspelho() {

@@ -69,10 +69,9 @@ TEST_F(Armazenamento, ModeloTemTodasAsTabelasDaEmpresaComOsCamposDoCatalogo) {
 
 TEST_F(Armazenamento, ChaveDuplicadaECampoObrigatorioSaoErrosDistintos) {
     EXPECT_TRUE(funcionario("ANA", "00001").ok());
-    // Same matrícula, other name: allowed, the key is the name.
-    EXPECT_TRUE(funcionario("BRUNO", "00001").ok());
+    EXPECT_TRUE(funcionario("BRUNO", "00002").ok());
 
-    const Gravacao repetido = funcionario("ANA", "00002");
+    const Gravacao repetido = funcionario("ANA", "00009");
     EXPECT_EQ(repetido.erro, ErroGravacao::ChaveDuplicada);
 
     const Gravacao semNome = funcionario("", "00003");
@@ -145,8 +144,9 @@ TEST_F(Armazenamento, CursorNavegaETrocaDeOrdemNaMesmaLinha) {
 }
 
 TEST_F(Armazenamento, BuscaAproximadaParaNoPrimeiroIgualOuSeguinte) {
+    int matricula = 0;
     for (const char* nome : {"ALFA", "BETA", "BETINA", "GAMA"})
-        funcionario(nome, "1");
+        funcionario(nome, QString::number(++matricula));
     Cursor c(banco, "ARQUIVO");
     ASSERT_TRUE(c.abrir().ok());
     const struct {
@@ -255,6 +255,76 @@ TEST_F(Armazenamento, CompactacaoEReindexacaoExigemUsoExclusivo) {
     EXPECT_TRUE(banco->compactar().ok());
     ASSERT_TRUE(banco->reindexar("ARQUIVO").ok());
     EXPECT_EQ(funcionario("ANA", "2").erro, ErroGravacao::ChaveDuplicada); // the key survives the rebuild
+}
+
+TEST_F(Armazenamento, MatriculaRepetidaRecusadaComoChaveDaMatricula) {
+    ASSERT_TRUE(funcionario("ANA", "00001").ok());
+    const Gravacao repetida = funcionario("BIA", "00001");
+    EXPECT_EQ(repetida.erro, ErroGravacao::ChaveDuplicada);
+    EXPECT_EQ(repetida.campo, "DES_DOCTO");
+    EXPECT_EQ(funcionario("ANA", "00002").campo, "NOM_USER"); // the name key tells itself apart
+    // Employees with no matrícula at all (NULL) are not repeats of each other.
+    EXPECT_TRUE(banco->inserir("ARQUIVO", {{"NOM_USER", "CAIO"}}).ok());
+    EXPECT_TRUE(banco->inserir("ARQUIVO", {{"NOM_USER", "DUDA"}}).ok());
+}
+
+TEST_F(Armazenamento, TabelaComMatriculasRepetidasAbreSemIndiceUnicoAteSerCorrigida) {
+    // A table written before the matrícula was unique: the plain index of that time, two repeats.
+    QSqlQuery q(banco->conexao());
+    ASSERT_TRUE(q.exec("DROP INDEX ARQUIVO_DES_DOCTO_UNICA"));
+    ASSERT_TRUE(q.exec("CREATE INDEX ARQUIVO_DES_DOCTO ON ARQUIVO (DES_DOCTO)"));
+    ASSERT_TRUE(funcionario("ANA", "00001").ok());
+    ASSERT_TRUE(funcionario("BIA", "00001").ok());
+    auto indices = [this] {
+        QSqlQuery l(banco->conexao());
+        l.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ARQUIVO' AND name LIKE "
+               "'ARQUIVO_DES_DOCTO%'");
+        QStringList nomes;
+        while (l.next())
+            nomes << l.value(0).toString();
+        return nomes;
+    };
+    const auto reaberto = Banco::abrir(banco->pasta(), Lugar::Empresa);
+    ASSERT_TRUE(reaberto.ok());
+    ASSERT_TRUE(reaberto.valor()->completarCatalogo().ok());
+    EXPECT_EQ(indices(), QStringList{"ARQUIVO_DES_DOCTO"});
+    ASSERT_TRUE(banco->reindexar("ARQUIVO").ok());
+    EXPECT_EQ(indices(), QStringList{"ARQUIVO_DES_DOCTO"});
+
+    ASSERT_TRUE(q.exec("UPDATE ARQUIVO SET DES_DOCTO = '00002' WHERE NOM_USER = 'BIA'"));
+    ASSERT_TRUE(banco->completarCatalogo().ok());
+    EXPECT_EQ(indices(), QStringList{"ARQUIVO_DES_DOCTO_UNICA"});
+    EXPECT_EQ(funcionario("CAIO", "00002").campo, "DES_DOCTO");
+}
+
+TEST_F(Armazenamento, NomesEmOrdemBrasileira) {
+    int matricula = 0;
+    for (const char* nome : {"JOSÉ", "JOÃO", "JOAQUIM", "ÁLVARO", "BRUNO", "ana"})
+        ASSERT_TRUE(funcionario(QString::fromUtf8(nome), QString::number(++matricula)).ok());
+    const QStringList esperada{"ÁLVARO", "ana", "BRUNO", "JOÃO", "JOAQUIM", "JOSÉ"};
+    Cursor c(banco, "ARQUIVO");
+    ASSERT_TRUE(c.abrir().ok());
+    QStringList nomes;
+    for (c.primeiro(); !c.fim(); c.proximo())
+        nomes << c.atual().texto("NOM_USER");
+    EXPECT_EQ(nomes, esperada);
+    const struct {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {{"JOA", "JOÃO"}, {"JOS", "JOSÉ"}, {"B", "BRUNO"}, {"AN", "ana"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        c.localizarProximo(QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(c.atual().texto("NOM_USER"), QString::fromUtf8(caso.esperado));
+    }
+    // Reports order names by the same rule.
+    const auto lidos = banco->consulta(
+        "ARQUIVO", "SELECT NOM_USER FROM ARQUIVO ORDER BY " + ordenadoComoNome("NOM_USER") + ", DES_DOCTO");
+    ASSERT_TRUE(lidos.ok());
+    QStringList relatorio;
+    for (const Registro& r : lidos.valor())
+        relatorio << r.texto("NOM_USER");
+    EXPECT_EQ(relatorio, esperada);
 }
 
 TEST_F(Armazenamento, TransacaoDesfeitaNaoDeixaNada) {

@@ -106,6 +106,24 @@ private slots:
         QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Incluindo);
         QCOMPARE(aba->campoNome()->text(), QString("CARLA"));
         QCOMPARE(contar("ARQUIVO"), 0);
+    void matriculaRepetidaMostraMensagemEFicaEmEdicao() {
+        incluir("7", "ANA LIMA");
+        QVERIFY(aba->navegador()->gravar());
+        incluir("7", "BRUNO LIMA");
+        QVERIFY(!aba->navegador()->gravar());
+        QCOMPARE(dialogo.erros(), QStringList{"Matrícula já cadastrada para outro funcionário!"});
+        QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Incluindo);
+        digitar(aba->campoMatricula(), "8");
+        emit aba->campoMatricula()->editingFinished();
+        QVERIFY(aba->navegador()->gravar());
+        QCOMPARE(contar("ARQUIVO"), 2);
+        // Editing an employee to take the other's matrícula is refused the same way.
+        QVERIFY(aba->navegador()->editar());
+        digitar(aba->campoMatricula(), "7");
+        emit aba->campoMatricula()->editingFinished();
+        QVERIFY(!aba->navegador()->gravar());
+        QCOMPARE(dialogo.erros().size(), 2);
+        QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Editando);
     }
 
     void matriculaInvalidaAvisaENaoGrava() {

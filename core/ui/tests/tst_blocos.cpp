@@ -1,6 +1,7 @@
 #include "core/configuracao.h"
 #include "core/dialogoroteiro.h"
 #include "core/pastaprograma.h"
+#include "core/periodos.h"
 #include "core/sessao.h"
 #include "core/storage/cursor.h"
 #include "core/ui/barranavegacao.h"
@@ -9,7 +10,10 @@
 #include "core/ui/lembrancaperiodo.h"
 #include "testsupport/programatemporario.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QMenu>
 #include <QDialog>
 #include <QLineEdit>
 #include <QToolButton>
@@ -473,6 +477,46 @@ private slots:
         }
         Configuracao relida(p.arquivoIni(), p.pasta(), QDate(2025, 6, 1));
         QVERIFY(!relida.ini().existe("DATAS", "DATAINICIO"));
+    }
+
+    void campoDeDataTemCalendario() {
+        QDialog janela;
+        auto* data = new CampoMascarado(Mascara::Data, &janela);
+        auto* hora = new CampoMascarado(Mascara::Hora, &janela);
+        janela.show();
+        QVERIFY(data->findChild<QAction*>("acaoCalendario"));
+        QVERIFY(!hora->findChild<QAction*>("acaoCalendario"));
+        QVERIFY(!hora->abrirCalendario());
+        data->definirData(QDate(2024, 3, 5));
+        data->findChild<QAction*>("acaoCalendario")->trigger();
+        auto* calendario = data->findChild<QCalendarWidget*>("calendario");
+        QVERIFY(calendario);
+        QVERIFY(calendario->isVisible());
+        QCOMPARE(calendario->selectedDate(), QDate(2024, 3, 5));
+        emit calendario->clicked(QDate(2024, 3, 21));
+        QCOMPARE(data->displayText(), QString("21/03/2024"));
+        QVERIFY(!calendario->isVisible());
+    }
+
+    void periodoTemMesPassadoEEsteMes() {
+        QDialog janela;
+        auto* inicio = new CampoMascarado(Mascara::Data, &janela);
+        auto* fim = new CampoMascarado(Mascara::Data, &janela);
+        oferecerPeriodosRapidos(inicio, fim);
+        auto* menu = inicio->findChild<QMenu*>("menuPeriodoRapido");
+        QVERIFY(menu);
+        QVERIFY(inicio->findChild<QAction*>("acaoPeriodoRapido"));
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(0)->text(), QString("Mês passado"));
+        menu->actions().at(0)->trigger();
+        const Periodo passado = periodoRapido(PeriodoRapido::MesPassado, QDate::currentDate());
+        QCOMPARE(*inicio->data(), passado.inicio);
+        QCOMPARE(*fim->data(), passado.fim);
+        QCOMPARE(menu->actions().at(1)->text(), QString("Este mês"));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(inicio->data()->day(), 1);
+        QCOMPARE(fim->data()->month(), QDate::currentDate().month());
+        QCOMPARE(fim->data()->addDays(1).day(), 1);
     }
 };
 

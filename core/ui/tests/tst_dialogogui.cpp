@@ -1,10 +1,12 @@
 #include "core/ui/dialogogui.h"
+#include "core/ui/programa.h"
 #include "janelamodal.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -52,6 +54,29 @@ private slots:
         });
         QCOMPARE(dialogo.pergunta("Sair do sistema?"), esperado);
         QCOMPARE(vistos, QStringList({DialogoGui::tituloPergunta(), "Sair do sistema?"}));
+    }
+
+    void perguntaOuCancelaTemTresSaidas_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("Sim") << "Sim" << int(Dialogo::Resposta::Sim);
+        QTest::newRow("Não") << "Não" << int(Dialogo::Resposta::Nao);
+        QTest::newRow("Cancelar") << "Cancelar" << int(Dialogo::Resposta::Cancelar);
+        QTest::newRow("Escape cancela") << "Escape" << int(Dialogo::Resposta::Cancelar);
+    }
+    void perguntaOuCancelaTemTresSaidas() {
+        QFETCH(QString, acao);
+        QFETCH(int, esperado);
+        DialogoGui dialogo;
+        quandoModal<QMessageBox>([&](QMessageBox* caixa) {
+            QCOMPARE(caixa->buttons().size(), 3);
+            QVERIFY(botao(caixa, "Cancelar"));
+            if (acao == "Escape")
+                QTest::keyClick(caixa, Qt::Key_Escape);
+            else
+                botao(caixa, acao)->click();
+        });
+        QCOMPARE(int(dialogo.perguntaOuCancela("Deseja salvar agora?")), esperado);
     }
 
     void mensagensDosTresTipos_data() {
@@ -152,6 +177,20 @@ private slots:
         QTest::keyClick(painel, Qt::Key_Escape);
         progresso->avancar(8);
         QVERIFY(!progresso->cancelado());
+    }
+
+    // Last: from here on every Qt text of this program is in Portuguese.
+    void textosDoProprioQtEmPortugues() {
+        QVERIFY(instalarPortuguesDoQt(*qApp));
+        QCOMPARE(QLocale().name(), QString("pt_BR"));
+        QLineEdit campo("texto");
+        std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+        QStringList textos;
+        for (const QAction* a : menu->actions())
+            textos << a->text().remove('&').section('\t', 0, 0);
+        QVERIFY2(textos.contains("Copiar") && textos.contains("Colar"), qPrintable(textos.join('|')));
+        QCOMPARE(QLocale().toString(QDate(2026, 11, 16), "dddd, d 'de' MMMM"),
+                 QString("segunda-feira, 16 de novembro"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "janelamodal.h"
 #include "testsupport/empresatemporaria.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -71,7 +72,12 @@ private slots:
         QCOMPARE(j.windowTitle(), QString("Funcionários"));
         QTableView* g = j.lista()->grade();
         QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QString("Nome"));
-        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QString("Des_docto"));
+        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QString("Matrícula"));
+        // The name takes the room; the matrícula only what it needs.
+        QCOMPARE(g->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+        QCOMPARE(g->horizontalHeader()->sectionResizeMode(1), QHeaderView::ResizeToContents);
+        j.show();
+        QVERIFY(g->columnWidth(0) > 2 * g->columnWidth(1));
         QCOMPARE(g->model()->index(0, 0).data().toString(), QString("ANA LIMA"));
         QCOMPARE(j.lista()->pesquisa()->maxLength(), 20);
         QCOMPARE(j.lista()->pesquisa()->toolTip(), QString("Informe nome do funcionário ou sua matrícula"));

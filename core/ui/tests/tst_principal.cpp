@@ -3,6 +3,7 @@
 #include "core/ui/abafuncionarios.h"
 #include "core/ui/barranavegacao.h"
 #include "core/ui/programa.h"
+#include "core/ui/tfmajuda.h"
 #include "core/ui/tfmcadastrosimples.h"
 #include "core/ui/tfmlistaempresas.h"
 #include "core/ui/tfmprincipal.h"
@@ -15,6 +16,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -152,6 +156,27 @@ private slots:
         QVERIFY(janela->comandoRegistrado("util.importarbanco"));
         janela->executarComando("util.importarbanco");
         QVERIFY(dialogo->mensagens().isEmpty());
+    void ajudaEF1AbremOGuiaDoOperador() {
+        abrirDireto();
+        QStringList vistos;
+        for (const char* como : {"menu", "F1"}) {
+            quandoAbrir<TfmAjuda>([&vistos](TfmAjuda* ajuda) {
+                vistos << ajuda->texto()->toPlainText();
+                // The pictures lie beside the guide and are found.
+                const QVariant figura = ajuda->texto()->document()->resource(QTextDocument::ImageResource,
+                                                                            QUrl("imagens/principal.png"));
+                QVERIFY(figura.isValid() && !figura.value<QImage>().isNull());
+                ajuda->reject();
+            });
+            if (QByteArray(como) == "F1")
+                QCOMPARE(janela->acao("ajuda.topicos")->shortcut(), QKeySequence(Qt::Key_F1));
+            janela->acao("ajuda.topicos")->trigger();
+        }
+        QCOMPARE(vistos.size(), 2);
+        for (const char* secao : {"Guia do operador do Cronvel", "Coletar", "Importar", "Corrigir",
+                                  "Espelho de ponto", "Exportar para a folha", "Cópia de segurança"})
+            QVERIFY2(vistos.first().contains(QString::fromUtf8(secao)), secao);
+        QVERIFY(!vistos.first().contains("não foi encontrado"));
     }
 
     void fecharPerguntaENaoMantemOPrograma() {

@@ -17,6 +17,7 @@
 #include "testsupport/programatemporario.h"
 
 #include <QBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,7 @@ private slots:
         QVERIFY(editor);
         QTest::keyClicks(editor, "25:61");
         visao.gravar();
+        QCoreApplication::processEvents(); // the warning comes once the editor is closed
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{"\"25:61\" não é uma hora correta!"});
         QCOMPARE(horas(), QStringList{"07:58"});
         QCOMPARE(visao.gradePontos()->rowCount(), 1);
@@ -88,6 +90,93 @@ private slots:
         QCOMPARE(visao.campoObservacao()->text(), QString());
         visao.campoDia()->definirData(QDate(2024, 3, 5));
         QCOMPARE(visao.campoObservacao()->text(), QString("CONSULTA"));
+    }
+
+    void visaoDiaAceitaBatidaDigitadaSemDoisPontosESemAvisoDoQt() {
+        // Every warning Qt prints while the grid is edited is kept, to find the editor closed twice.
+        static QStringList avisosQt;
+        avisosQt.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& m) {
+            // The item views' own warnings (the offscreen platform adds some of its own, unrelated).
+            if (tipo == QtWarningMsg && m.contains("editor", Qt::CaseInsensitive))
+                avisosQt << m;
+        });
+        storage::Cursor funcionarios(sessao->bancoEmpresa(), "ARQUIVO", "DES_DOCTO");
+        QVERIFY(funcionarios.abrir().ok());
+        DialogoRoteiro dialogo;
+        VisaoDia visao(*sessao, dialogo, [&funcionarios] { return &funcionarios; });
+        visao.show();
+        visao.campoDia()->definirData(QDate(2024, 3, 5));
+        const struct {
+            const char* digitado;
+            const char* aviso;
+        } casos[] = {{"1800", nullptr}, {"18", nullptr}, {"2561", "\"25:61\" não é uma hora correta!"}, {"0730", nullptr}};
+        for (const auto& caso : casos) {
+            dialogo.limpar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::keyClick(visao.gradePontos(), Qt::Key_Insert);
+            auto* campo = visao.gradePontos()->viewport()->findChild<CampoMascarado*>();
+            QVERIFY2(campo, caso.digitado);
+            QCOMPARE(campo->mascara(), Mascara::Hora);
+            QTest::keyClicks(campo, caso.digitado);
+            QTest::keyClick(campo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso),
+                     caso.aviso ? QStringList{QString::fromUtf8(caso.aviso)} : QStringList{});
+        }
+        qInstallMessageHandler(anterior);
+        QCOMPARE(horas(), (QStringList{"07:30", "18:00", "18:00"}));
+        const int ultima = visao.gradePontos()->rowCount() - 1;
+        QCOMPARE(visao.gradePontos()->item(ultima, 0)->text(), QString("07:30")); // shown as stored
+        QVERIFY2(avisosQt.isEmpty(), qPrintable(avisosQt.join(" | ")));
+    }
+
+    void observacaoDaVisaoDoDiaAbreNoFuncionarioENoDiaEFecha() {
+        storage::Cursor funcionarios(sessao->bancoEmpresa(), "ARQUIVO", "DES_DOCTO");
+        QVERIFY(funcionarios.abrir().ok());
+        DialogoRoteiro dialogo;
+        VisaoDia visao(*sessao, dialogo, [&funcionarios] { return &funcionarios; });
+        visao.show();
+        visao.campoDia()->definirData(QDate(2024, 3, 5));
+        QStringList vistos;
+        bool fechou = false;
+        teste::quandoModal<TfmObs>([&](TfmObs* obs) {
+            vistos << obs->campoMatricula()->text() << obs->campoInicio()->text() << obs->campoFim()->text();
+            QPushButton* retorna = nullptr;
+            for (QPushButton* b : obs->findChildren<QPushButton*>())
+                if (b->text() == "&Retorna")
+                    retorna = b;
+            QVERIFY(retorna);
+            retorna->click();
+            fechou = !obs->isVisible();
+        });
+        visao.findChild<QPushButton*>("btJustificar")->click();
+        QCOMPARE(vistos, QStringList({"00123", "05/03/2024", "05/03/2024"}));
+        QVERIFY(fechou);
+    }
+
+    void editorDePeriodoRetornarComCancelarContinuaEditando() {
+        QVERIFY(sessao->bancoEmpresa()
+                    ->inserir("PONTOS",
+                              {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
+                    .ok());
+        DialogoRoteiro dialogo;
+        TfmManipula janela(*sessao, dialogo);
+        janela.show();
+        janela.definirFuncionario(sessao->bancoEmpresa()->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().first());
+        janela.campoInicio()->definirData(QDate(2024, 3, 4));
+        janela.campoFim()->definirData(QDate(2024, 3, 4));
+        janela.previsualizar();
+        janela.grade()->item(0, 3)->setText("12:00");
+        dialogo.cancelar();
+        janela.reject();
+        QVERIFY(janela.isVisible());
+        QCOMPARE(horas(), QStringList{"08:00"});
+        QCOMPARE(janela.editor().dias().first().pontos[1], QString("12:00"));
+        dialogo.responder(true);
+        janela.reject();
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(horas(), (QStringList{"08:00", "12:00*"}));
     }
 
     void editorDePeriodoCarregaEditaEGrava() {
@@ -191,6 +280,10 @@ private slots:
         QVERIFY(lista);
         const int antes = lista->grade()->rowCount();
         teste::quandoModal<TfmImportaf>([this](TfmImportaf* importa) {
+            QStringList titulos;
+            for (const QGroupBox* g : importa->findChildren<QGroupBox*>())
+                titulos << g->title();
+            QVERIFY(titulos.contains("Coordenadas de cadastro"));
             // what an import leaves: a new employee without schedule, parameter set or status
             QVERIFY(sessao->bancoEmpresa()
                         ->inserir("ARQUIVO", {{"NOM_USER", "CARLA"}, {"DES_DOCTO", "00789"}, {"ATIVO", true}})
