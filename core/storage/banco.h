@@ -124,6 +124,7 @@ private:
     bool encerrarTransacao(bool confirmar);
     Gravacao gravacaoDoErro(const class QSqlError& erro) const;
     Status criarIndices(const Tabela& def);
+    Status completarColunas(const Tabela& def);
     Gravacao conferirObrigatorios(const Tabela& def, const Registro& linha) const;
 
     QString m_pasta;
