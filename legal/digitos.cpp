@@ -107,6 +107,18 @@ QString somenteDigitos(const QString& texto)
     return saida;
 }
 
+QString formatarCnpjCpf(const QString& digitos, bool cpf)
+{
+    QString d = digitos;
+    if (cpf && d.size() == 14 && d.startsWith(QLatin1String("000")))
+        d = d.mid(3);
+    if (d.size() == 11)
+        return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+    if (d.size() == 14)
+        return QStringLiteral("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+    return digitos;
+}
+
 QString mascararDocumento(const QString& digitos)
 {
     if (digitos.size() <= 3)

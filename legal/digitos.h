@@ -25,6 +25,10 @@ QString digitosCpf(const QString& noveDigitos);
 
 /// Only the digits of a text ("123.456.789-09" gives "12345678909").
 QString somenteDigitos(const QString& texto);
+/// A CNPJ ("11.222.333/0001-81") or CPF ("529.982.247-25") as people write it; `cpf` picks the form when
+/// the digits come zero-filled to 14; other texts are returned as given.
+QString formatarCnpjCpf(const QString& digitos, bool cpf);
+
 /// A CPF or PIS shown with every digit but the last three masked ("********909").
 QString mascararDocumento(const QString& digitos);
 

@@ -36,5 +36,7 @@ TEST(Digitos, ConfereDigitosDePisECpf)
 TEST(Digitos, MascaraDeixaSoOsTresUltimos)
 {
     EXPECT_EQ(mascararDocumento(QStringLiteral("52998224725")), QStringLiteral("********725"));
+    EXPECT_EQ(formatarCnpjCpf(QStringLiteral("11222333000181"), false), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(formatarCnpjCpf(QStringLiteral("00052998224725"), true), QStringLiteral("529.982.247-25"));
     EXPECT_EQ(somenteDigitos(QStringLiteral("529.982.247-25")), QStringLiteral("52998224725"));
 }
