@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace cronvel::intake {
 
 using storage::Banco;
@@ -121,6 +124,20 @@ QStringList textoStatusAfd(const ContagemAfd& c) {
             QStringLiteral("Pessoa desconhecida: %1").arg(c.pessoaDesconhecida),
             QStringLiteral("Registros danificados: %1").arg(c.danificados),
             QStringLiteral("Outros tipos de registro: %1").arg(c.outrosTipos)};
+}
+
+QStringList relatorioImportacaoAfd(const QString& arquivo, const ContagemAfd& contagem) {
+    QStringList linhas{QDir::toNativeSeparators(arquivo)};
+    for (const QString& linha : textoStatusAfd(contagem))
+        linhas << QStringLiteral("  ") + linha;
+    if (!contagem.desconhecidas.isEmpty()) {
+        linhas << QStringLiteral("  Pessoas não cadastradas (informe o PIS/CPF no cadastro e importe de novo):");
+        for (const QString& pessoa : contagem.desconhecidas)
+            linhas << QStringLiteral("    ") + pessoa;
+    }
+    for (const QString& aviso : contagem.avisos)
+        linhas << QStringLiteral("  ") + aviso;
+    return linhas;
 }
 
 ImportadorAfd::ImportadorAfd(Sessao& sessao, Dialogo& dialogo) : m_sessao(sessao), m_dialogo(dialogo) {}
@@ -260,8 +277,18 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     QVariantList valores{QString(), QDate(), QString(), QString()};
     std::uint32_t maiorNsr = ultimoNsr;
     QString fuso;
+    // Records come in NSR order; a file that mixes them is taken in that order all the same, so that a
+    // new record is never mistaken for one already seen.
+    std::vector<const MarcacaoAfd*> emOrdem;
+    emOrdem.reserve(leitura.marcacoes.size());
+    for (const MarcacaoAfd& m : leitura.marcacoes)
+        emOrdem.push_back(&m);
+    const auto porNsr = [](const MarcacaoAfd* a, const MarcacaoAfd* b) { return a->nsr < b->nsr; };
+    if (!std::is_sorted(emOrdem.begin(), emOrdem.end(), porNsr))
+        std::stable_sort(emOrdem.begin(), emOrdem.end(), porNsr);
     int n = 0;
-    for (const MarcacaoAfd& m : leitura.marcacoes) {
+    for (const MarcacaoAfd* registro : emOrdem) {
+        const MarcacaoAfd& m = *registro;
         if ((++n & 4095) == 0)
             progresso->avancar(n, textoStatusAfd(contagem).join(QLatin1Char('\n')));
         const bool jaVisto = m.nsr <= maiorNsr;

@@ -29,6 +29,10 @@ struct ContagemAfd {
 /// The status lines of an AFD import: imported, already imported, unknown person, damaged, other types.
 QStringList textoStatusAfd(const ContagemAfd& contagem);
 
+/// The report of one imported file: its name, the status lines indented, the unknown persons and the
+/// reader's notes; the headless command prints it and the window shows it in the import note.
+QStringList relatorioImportacaoAfd(const QString& arquivo, const ContagemAfd& contagem);
+
 /// Imports the legal punch files (AFD) of certified clocks into the open company's PONTOS. One file is
 /// one transaction with its REGANT copy; the file itself is kept unchanged under AFD/E<code> of the
 /// program folder. A punch is known by (clock identification, NSR): importing a file again adds nothing,

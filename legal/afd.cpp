@@ -418,6 +418,48 @@ QString nomeTipoRep(TipoRep tipo)
     }
 }
 
+EscritorAfd671::EscritorAfd671(const QString& documento, const QString& razaoSocial, const QString& identificacao,
+                               std::uint32_t primeiroNsr, bool crcModbus)
+    : m_documento(documento.toLatin1().rightJustified(14, '0', true)),
+      m_razao(razaoSocial.toLatin1().leftJustified(150, ' ', true)),
+      m_identificacao(identificacao.toLatin1().rightJustified(17, '0', true)), m_nsr(primeiroNsr), m_modbus(crcModbus)
+{
+}
+
+QByteArray EscritorAfd671::comCrc(const QByteArray& registro) const
+{
+    return registro + crcEmHex(m_modbus ? crc16Modbus(registro.constData(), registro.size())
+                                        : crc16Kermit(registro.constData(), registro.size()));
+}
+
+void EscritorAfd671::marcacao(const QDate& data, int minutoDoDia, const QString& fuso, const QString& cpf)
+{
+    const QByteArray r = QByteArray::number(m_nsr++).rightJustified(9, '0') + '3'
+                         + data.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + 'T'
+                         + QByteArray::number(minutoDoDia / 60).rightJustified(2, '0') + ':'
+                         + QByteArray::number(minutoDoDia % 60).rightJustified(2, '0') + ":00" + fuso.toLatin1()
+                         + cpf.toLatin1().rightJustified(12, '0', true);
+    m_registros += comCrc(r);
+    m_registros += "\r\n";
+    ++m_marcacoes;
+}
+
+QByteArray EscritorAfd671::texto(const QDate& inicio, const QDate& fim, const QDateTime& geracao) const
+{
+    const QByteArray cabecalho = "0000000001" "1" + m_documento + QByteArray(14, '0') + m_razao + m_identificacao
+                                 + inicio.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()
+                                 + fim.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()
+                                 + geracao.toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toLatin1() + "-0300" + "003"
+                                 + "1" + m_documento + QByteArray(30, ' ');
+    QByteArray texto;
+    texto.reserve(m_registros.size() + 512);
+    texto += comCrc(cabecalho) + "\r\n";
+    texto += m_registros;
+    texto += "999999999" + QByteArray(9, '0') + QByteArray::number(m_marcacoes).rightJustified(9, '0')
+             + QByteArray(36, '0') + "9\r\n";
+    return texto;
+}
+
 QByteArray hashRegistroRepP(const QByteArray& campos1a7, const QByteArray& hashAnterior)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);

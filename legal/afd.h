@@ -84,6 +84,28 @@ TipoRep tipoRepPeloNome(const QString& nomeArquivo);
 /// "REP-C", "REP-A", "REP-P" or "Outro".
 QString nomeTipoRep(TipoRep tipo);
 
+/// Writes an AFD of the 671 layout with punch records (type 3) of a REP-C: for demonstrations,
+/// benchmarks and tests of the import. Check digits are CRC-16/KERMIT, or MODBUS when asked.
+class EscritorAfd671 {
+public:
+    /// `documento`: the employer's CNPJ (14 digits); `identificacao`: the clock's 17 digits.
+    EscritorAfd671(const QString& documento, const QString& razaoSocial, const QString& identificacao,
+                   std::uint32_t primeiroNsr = 1, bool crcModbus = false);
+    /// One punch at the wall-clock `data` and `minutoDoDia` of zone `fuso` ("-0300") by CPF `cpf`.
+    void marcacao(const QDate& data, int minutoDoDia, const QString& fuso, const QString& cpf);
+    /// The whole file: header, records, trailer, lines ended by CR LF.
+    QByteArray texto(const QDate& inicio, const QDate& fim, const QDateTime& geracao) const;
+
+private:
+    QByteArray comCrc(const QByteArray& registro) const;
+
+    QByteArray m_documento, m_razao, m_identificacao;
+    QByteArray m_registros;
+    std::uint32_t m_nsr;
+    int m_marcacoes = 0;
+    bool m_modbus;
+};
+
 /// SHA-256 (lower-case hex) of a type 7 record's fields 1 to 7 followed by the previous record's hash.
 QByteArray hashRegistroRepP(const QByteArray& campos1a7, const QByteArray& hashAnterior);
 

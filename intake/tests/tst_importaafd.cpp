@@ -247,3 +247,12 @@ TEST_F(ImportacaoAfd, CpfDeDezDigitosComDigitoDePisEncontraOFuncionario) {
     EXPECT_EQ(r->importados, 1);
     EXPECT_EQ(linhas(), QStringList{"00001 2026-11-03 07:58"});
 }
+
+TEST_F(ImportacaoAfd, RegistrosForaDeOrdemSaoTodosImportados) {
+    const auto r = importar(gravar(QStringLiteral("a.txt"), afd({marcacao(2, "2026-11-03", "12:00", "0" + kCpfAna),
+                                                                 marcacao(1, "2026-11-03", "07:58", "0" + kCpfAna)})));
+    ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+    EXPECT_EQ(r->importados, 2);
+    EXPECT_EQ(r->jaImportados, 0);
+    EXPECT_EQ(relogio().inteiro(QStringLiteral("ULTIMONSR")), 2);
+}

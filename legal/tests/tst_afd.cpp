@@ -332,3 +332,24 @@ TEST(LeituraAfd, NomeLegalDizOTipoDeRep)
     EXPECT_EQ(tipoRepPeloNome(QStringLiteral("afd11222333000181rep_a.txt")), TipoRep::RepA);
     EXPECT_EQ(tipoRepPeloNome(QStringLiteral("pontos.txt")), TipoRep::Desconhecido);
 }
+
+TEST(LeituraAfd, EscritorProduzArquivoQueOLeitorAceita)
+{
+    for (const bool modbus : {false, true}) {
+        SCOPED_TRACE(modbus ? "MODBUS" : "KERMIT");
+        EscritorAfd671 escritor(QStringLiteral("11222333000181"), QStringLiteral("EMPRESA"),
+                                QStringLiteral("4004330001234"), 41, modbus);
+        escritor.marcacao(QDate(2026, 11, 3), 7 * 60 + 58, QStringLiteral("-0300"), QString::fromLatin1(kCpf));
+        escritor.marcacao(QDate(2026, 11, 3), 12 * 60, QStringLiteral("-0300"), QString::fromLatin1(kCpf));
+        const LeituraAfd r = lerAfd(escritor.texto(QDate(2026, 11, 1), QDate(2026, 11, 30), QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
+        EXPECT_TRUE(r.temCabecalho);
+        EXPECT_EQ(r.cabecalho.identificacao, QStringLiteral("00004004330001234"));
+        EXPECT_EQ(r.danificados, 0);
+        EXPECT_TRUE(r.trailerConfere);
+        EXPECT_EQ(r.tipoRep(), modbus ? TipoRep::RepC : TipoRep::RepA);
+        ASSERT_EQ(r.marcacoes.size(), 2u);
+        EXPECT_EQ(r.marcacoes[1].nsr, 42u);
+        EXPECT_EQ(r.marcacoes[1].hora(), QStringLiteral("12:00"));
+        EXPECT_EQ(r.marcacoes[1].pessoa.digitos, QString::fromLatin1(kCpf));
+    }
+}
