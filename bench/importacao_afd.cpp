@@ -139,7 +139,12 @@ void BM_ImportaAfd(benchmark::State& state) {
     ambiente.esvaziarPontos();
     state.SetItemsProcessed(state.iterations() * total);
 }
-BENCHMARK(BM_ImportaAfd)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaAfd)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

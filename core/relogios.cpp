@@ -7,7 +7,8 @@
 namespace cronvel {
 
 QStringList tiposDeRelogio() {
-    return {QStringLiteral("REP-C"), QStringLiteral("REP-A"), QStringLiteral("REP-P"), QStringLiteral("Outro")};
+    return {QStringLiteral("REP-C"), QStringLiteral("REP-A"), QStringLiteral("REP-P"),
+            QStringLiteral("Outro")};
 }
 
 void prepararNovoRelogio(storage::Registro& novo, const storage::Banco& banco) {

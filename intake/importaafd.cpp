@@ -4,8 +4,8 @@
 
 #include "core/codigos.h"
 #include "core/pastaprograma.h"
-#include "core/travaescrita.h"
 #include "core/storage/banco.h"
+#include "core/travaescrita.h"
 #include "legal/afd.h"
 #include "legal/digitos.h"
 
@@ -52,7 +52,8 @@ struct Pessoas {
         Pessoas p;
         for (const storage::Registro& r : linhas.valor()) {
             const QString d = somenteDigitos(r.texto(QStringLiteral("PISCPF")));
-            const QString onze = d.size() <= 11 ? d.rightJustified(11, u'0') : semZerosAEsquerda(d).rightJustified(11, u'0');
+            const QString onze =
+                d.size() <= 11 ? d.rightJustified(11, u'0') : semZerosAEsquerda(d).rightJustified(11, u'0');
             if (onze.size() != 11)
                 continue;
             const QString matricula = r.texto(QStringLiteral("DES_DOCTO"));
@@ -75,12 +76,16 @@ struct Pessoas {
 
 QString descreverPessoa(const PessoaAfd& p) {
     switch (p.forma) {
-    case PessoaAfd::Forma::Pis: return QStringLiteral("PIS %1").arg(mascararDocumento(p.digitos));
-    case PessoaAfd::Forma::Cpf: return QStringLiteral("CPF %1").arg(mascararDocumento(p.digitos));
-    case PessoaAfd::Forma::PisOuCpf: return QStringLiteral("PIS/CPF %1").arg(mascararDocumento(p.digitos));
+    case PessoaAfd::Forma::Pis:
+        return QStringLiteral("PIS %1").arg(mascararDocumento(p.digitos));
+    case PessoaAfd::Forma::Cpf:
+        return QStringLiteral("CPF %1").arg(mascararDocumento(p.digitos));
+    case PessoaAfd::Forma::PisOuCpf:
+        return QStringLiteral("PIS/CPF %1").arg(mascararDocumento(p.digitos));
     case PessoaAfd::Forma::Cpf10:
         return QStringLiteral("CPF de 10 dígitos %1").arg(mascararDocumento(p.digitos));
-    default: return QStringLiteral("campo de pessoa ilegível \"%1\"").arg(mascararDocumento(p.campo.trimmed()));
+    default:
+        return QStringLiteral("campo de pessoa ilegível \"%1\"").arg(mascararDocumento(p.campo.trimmed()));
     }
 }
 
@@ -110,7 +115,9 @@ private:
     QList<QPair<QString, int>> m_ordem;
 };
 
-QString nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
+QString nativo(const QString& caminho) {
+    return QDir::toNativeSeparators(caminho);
+}
 
 } // namespace
 
@@ -131,7 +138,8 @@ QStringList relatorioImportacaoAfd(const QString& arquivo, const ContagemAfd& co
     for (const QString& linha : textoStatusAfd(contagem))
         linhas << QStringLiteral("  ") + linha;
     if (!contagem.desconhecidas.isEmpty()) {
-        linhas << QStringLiteral("  Pessoas não cadastradas (informe o PIS/CPF no cadastro e importe de novo):");
+        linhas << QStringLiteral(
+            "  Pessoas não cadastradas (informe o PIS/CPF no cadastro e importe de novo):");
         for (const QString& pessoa : contagem.desconhecidas)
             linhas << QStringLiteral("    ") + pessoa;
     }
@@ -172,8 +180,9 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     if (leitura.avisosOmitidos > 0)
         contagem.avisos << QStringLiteral("... e mais %1 avisos.").arg(leitura.avisosOmitidos);
     if (leitura.cadeiaQuebrada > 0)
-        contagem.avisos << QStringLiteral("A cadeia de códigos hash das marcações não confere em %1 registro(s); "
-                                          "as marcações foram lidas assim mesmo.")
+        contagem.avisos << QStringLiteral(
+                               "A cadeia de códigos hash das marcações não confere em %1 registro(s); "
+                               "as marcações foram lidas assim mesmo.")
                                .arg(leitura.cadeiaQuebrada);
 
     // The file must be of this company's employer.
@@ -181,17 +190,20 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     const QString doArquivo = somenteDigitos(cabecalho.documentoEmpregador);
     const QString daEmpresa = somenteDigitos(m_sessao.cabecalho().cgc);
     if (daEmpresa.isEmpty()) {
-        contagem.avisos << QStringLiteral("A empresa não tem CNPJ/CPF cadastrado; o empregador do arquivo (%1) não "
-                                          "foi conferido.")
+        contagem.avisos << QStringLiteral(
+                               "A empresa não tem CNPJ/CPF cadastrado; o empregador do arquivo (%1) não "
+                               "foi conferido.")
                                .arg(formatarCnpjCpf(doArquivo, empregadorCpf));
     } else if (semZerosAEsquerda(doArquivo) != semZerosAEsquerda(daEmpresa)) {
-        return falhar(QStringLiteral("O arquivo %1 é do empregador de CNPJ/CPF %2, mas a empresa %3 tem o CNPJ/CPF "
-                                     "%4; nada foi importado.")
-                          .arg(nativo(caminho), formatarCnpjCpf(doArquivo, empregadorCpf), m_sessao.codigoEmpresa(),
-                               formatarCnpjCpf(daEmpresa, daEmpresa.size() == 11)));
+        return falhar(
+            QStringLiteral("O arquivo %1 é do empregador de CNPJ/CPF %2, mas a empresa %3 tem o CNPJ/CPF "
+                           "%4; nada foi importado.")
+                .arg(nativo(caminho), formatarCnpjCpf(doArquivo, empregadorCpf), m_sessao.codigoEmpresa(),
+                     formatarCnpjCpf(daEmpresa, daEmpresa.size() == 11)));
     }
 
-    PublicacaoImportacao publicacao(*banco, pasta::regant(m_sessao.pastaPrograma()), caminho, conteudo.valor());
+    PublicacaoImportacao publicacao(*banco, pasta::regant(m_sessao.pastaPrograma()), caminho,
+                                    conteudo.valor());
     publicacao.guardarOriginalEm(pastaAfd(m_sessao.pastaPrograma(), m_sessao.codigoEmpresa()));
     // A run of this same file that stopped after committing its punches is finished, not imported again.
     const auto pendente = publicacao.concluirPendente();
@@ -210,7 +222,8 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
 
     Transacao transacao(*banco);
     const auto relogios = banco->consulta(
-        tabelaRelogios, QStringLiteral("SELECT rowid, * FROM RELOGIOS WHERE IDENTIFICACAO = :i ORDER BY CODIGO"),
+        tabelaRelogios,
+        QStringLiteral("SELECT rowid, * FROM RELOGIOS WHERE IDENTIFICACAO = :i ORDER BY CODIGO"),
         {{QStringLiteral("i"), cabecalho.identificacao}});
     if (!relogios)
         return falhar(relogios.erro());
@@ -219,19 +232,22 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     QDateTime ultimaImportacao;
     if (relogios.valor().isEmpty()) {
         const auto codigo = primeiroCodigoLivre([&banco](const QString& c) {
-            const auto r = banco->consulta(tabelaRelogios, QStringLiteral("SELECT CODIGO FROM RELOGIOS WHERE CODIGO = :c"),
+            const auto r = banco->consulta(tabelaRelogios,
+                                           QStringLiteral("SELECT CODIGO FROM RELOGIOS WHERE CODIGO = :c"),
                                            {{QStringLiteral("c"), c}});
             return !r || !r.valor().isEmpty();
         });
         if (!codigo)
-            return falhar(QStringLiteral("Não há código livre para cadastrar o relógio %1; nada foi importado.")
-                              .arg(cabecalho.identificacao));
+            return falhar(
+                QStringLiteral("Não há código livre para cadastrar o relógio %1; nada foi importado.")
+                    .arg(cabecalho.identificacao));
         TipoRep tipo = tipoRepPeloNome(QFileInfo(caminho).fileName());
         if (tipo == TipoRep::Desconhecido)
             tipo = leitura.tipoRep();
         const Gravacao g = banco->inserir(
             tabelaRelogios, {{QStringLiteral("CODIGO"), *codigo},
-                             {QStringLiteral("DESCRICAO"), QStringLiteral("%1 %2").arg(nomeTipoRep(tipo), cabecalho.identificacao)},
+                             {QStringLiteral("DESCRICAO"),
+                              QStringLiteral("%1 %2").arg(nomeTipoRep(tipo), cabecalho.identificacao)},
                              {QStringLiteral("TIPO"), nomeTipoRep(tipo)},
                              {QStringLiteral("IDENTIFICACAO"), cabecalho.identificacao},
                              {QStringLiteral("CNPJCPF"), doArquivo},
@@ -252,9 +268,9 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     // Punches of unknown persons kept from earlier imports of this clock, by NSR.
     QHash<std::uint32_t, qint64> pendentes;
     {
-        const auto linhas = banco->consulta(tabelaPendentes,
-                                            QStringLiteral("SELECT rowid, NSR FROM PENDAFD WHERE RELOGIO = :r"),
-                                            {{QStringLiteral("r"), contagem.relogio}});
+        const auto linhas = banco->consulta(
+            tabelaPendentes, QStringLiteral("SELECT rowid, NSR FROM PENDAFD WHERE RELOGIO = :r"),
+            {{QStringLiteral("r"), contagem.relogio}});
         if (!linhas)
             return falhar(linhas.erro());
         for (const storage::Registro& r : linhas.valor())
@@ -301,11 +317,12 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
                 const QDateTime quando(m.data, QTime(m.minutoDoDia / 60, m.minutoDoDia % 60));
                 if (m.nsr <= ultimoNsr && ultimaImportacao.isValid() && quando > ultimaImportacao)
                     return falhar(
-                        QStringLiteral("O relógio %1 (%2) recomeçou a numeração: o registro NSR %3 de %4 é "
-                                       "posterior à última importação (%5), que já chegou ao NSR %6. Se o relógio "
-                                       "foi substituído, cadastre o relógio substituto em Cadastro > Relógios "
-                                       "(altere a identificação do antigo) e importe o arquivo novamente; nada foi "
-                                       "importado.")
+                        QStringLiteral(
+                            "O relógio %1 (%2) recomeçou a numeração: o registro NSR %3 de %4 é "
+                            "posterior à última importação (%5), que já chegou ao NSR %6. Se o relógio "
+                            "foi substituído, cadastre o relógio substituto em Cadastro > Relógios "
+                            "(altere a identificação do antigo) e importe o arquivo novamente; nada foi "
+                            "importado.")
                             .arg(contagem.relogio, cabecalho.identificacao)
                             .arg(m.nsr)
                             .arg(quando.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
@@ -321,8 +338,8 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
             ++contagem.pessoaDesconhecida;
             desconhecidas.acrescentar(m.pessoa);
             if (!jaVisto) {
-                const Gravacao g = aguardando.inserir(
-                    {contagem.relogio, qint64(m.nsr), m.data, m.hora(), m.pessoa.campo});
+                const Gravacao g =
+                    aguardando.inserir({contagem.relogio, qint64(m.nsr), m.data, m.hora(), m.pessoa.campo});
                 if (!g.ok())
                     return falhar(QStringLiteral("Linha %1: %2").arg(m.linha).arg(g.mensagem));
                 pendentes.insert(m.nsr, g.rowid);
@@ -365,7 +382,8 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
         return falhar(s.erro());
     if (!transacao.confirmar()) {
         publicacao.desfazer();
-        return falhar(QStringLiteral("Não foi possível gravar os pontos; nada foi importado. %1").arg(transacao.erro()));
+        return falhar(QStringLiteral("Não foi possível gravar os pontos; nada foi importado. %1")
+                          .arg(transacao.erro()));
     }
     const auto publicada = publicacao.concluir();
     if (!publicada)

@@ -25,54 +25,58 @@ constexpr Tamanhos kLeiautes[] = {
     {LeiauteAfd::Portaria671, 302, 331, 50, 73, 118, 36, 137, 64, true},
 };
 
-int tamanhoDoTipo(const Tamanhos& t, char tipo)
-{
+int tamanhoDoTipo(const Tamanhos& t, char tipo) {
     switch (tipo) {
-    case '2': return t.tipo2;
-    case '3': return t.tipo3;
-    case '4': return t.tipo4;
-    case '5': return t.tipo5;
-    case '6': return t.tipo6;
-    case '7': return t.tipo7;
-    default: return 0;
+    case '2':
+        return t.tipo2;
+    case '3':
+        return t.tipo3;
+    case '4':
+        return t.tipo4;
+    case '5':
+        return t.tipo5;
+    case '6':
+        return t.tipo6;
+    case '7':
+        return t.tipo7;
+    default:
+        return 0;
     }
 }
 
-const Tamanhos* leiauteDoRegistro(char tipo, qsizetype tamanho)
-{
+const Tamanhos* leiauteDoRegistro(char tipo, qsizetype tamanho) {
     for (const Tamanhos& t : kLeiautes)
         if (tamanhoDoTipo(t, tipo) == tamanho)
             return &t;
     return nullptr;
 }
 
-bool digitos(const char* p, int n)
-{
+bool digitos(const char* p, int n) {
     for (int i = 0; i < n; ++i)
         if (p[i] < '0' || p[i] > '9')
             return false;
     return true;
 }
 
-int numero(const char* p, int n)
-{
+int numero(const char* p, int n) {
     int v = 0;
     for (int i = 0; i < n; ++i)
         v = v * 10 + (p[i] - '0');
     return v;
 }
 
-int hexa(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int hexa(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 // 0: the check digits match neither algorithm; 1: KERMIT; 2: MODBUS.
-int conferirCrc(const char* linha, qsizetype tamanho)
-{
+int conferirCrc(const char* linha, qsizetype tamanho) {
     const char* campo = linha + tamanho - 4;
     int escrito = 0;
     for (int i = 0; i < 4; ++i) {
@@ -89,8 +93,7 @@ int conferirCrc(const char* linha, qsizetype tamanho)
 }
 
 // "ddmmaaaa" + "hhmm".
-bool lerDataHoraAntiga(const char* p, QDate& data, int& minuto)
-{
+bool lerDataHoraAntiga(const char* p, QDate& data, int& minuto) {
     if (!digitos(p, 12))
         return false;
     data = QDate(numero(p + 4, 4), numero(p + 2, 2), numero(p, 2));
@@ -102,12 +105,11 @@ bool lerDataHoraAntiga(const char* p, QDate& data, int& minuto)
 }
 
 // "AAAA-MM-ddThh:mm:00ZZZZZ".
-bool lerDataHora671(const char* p, QDate& data, int& minuto, QString& fuso)
-{
+bool lerDataHora671(const char* p, QDate& data, int& minuto, QString& fuso) {
     if (p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':')
         return false;
-    if (!digitos(p, 4) || !digitos(p + 5, 2) || !digitos(p + 8, 2) || !digitos(p + 11, 2)
-        || !digitos(p + 14, 2) || !digitos(p + 17, 2) || (p[19] != '-' && p[19] != '+') || !digitos(p + 20, 4))
+    if (!digitos(p, 4) || !digitos(p + 5, 2) || !digitos(p + 8, 2) || !digitos(p + 11, 2) ||
+        !digitos(p + 14, 2) || !digitos(p + 17, 2) || (p[19] != '-' && p[19] != '+') || !digitos(p + 20, 4))
         return false;
     data = QDate(numero(p, 4), numero(p + 5, 2), numero(p + 8, 2));
     const int h = numero(p + 11, 2), m = numero(p + 14, 2);
@@ -122,8 +124,7 @@ class Leitor {
 public:
     explicit Leitor(LeituraAfd& r) : m_r(r) {}
 
-    void linha(const char* p, qsizetype n, int numeroLinha)
-    {
+    void linha(const char* p, qsizetype n, int numeroLinha) {
         m_linha = numeroLinha;
         if (m_depoisDoTrailer)
             return; // the digital signature line(s)
@@ -143,7 +144,8 @@ public:
         const Tamanhos* t = leiauteDoRegistro(tipo, n);
         if (!t) {
             danificado(QStringLiteral("tipo \"%1\" com %2 caracteres não pertence a nenhum leiaute")
-                           .arg(QChar::fromLatin1(tipo)).arg(n));
+                           .arg(QChar::fromLatin1(tipo))
+                           .arg(n));
             return;
         }
         if (!digitos(p, 9)) {
@@ -161,38 +163,39 @@ public:
             ++m_r.outrosTipos;
     }
 
-    void fim()
-    {
+    void fim() {
         if (!m_r.temTrailer)
             aviso(QStringLiteral("Arquivo sem registro final (trailer)."));
     }
 
 private:
-    void aviso(const QString& texto)
-    {
+    void aviso(const QString& texto) {
         if (m_r.avisos.size() < kMaxAvisos)
             m_r.avisos.append(texto);
         else
             ++m_r.avisosOmitidos;
     }
 
-    void danificado(const QString& motivo)
-    {
+    void danificado(const QString& motivo) {
         ++m_r.danificados;
         aviso(QStringLiteral("Linha %1: registro danificado (%2).").arg(m_linha).arg(motivo));
     }
 
-    bool crc(const char* p, qsizetype n)
-    {
+    bool crc(const char* p, qsizetype n) {
         switch (conferirCrc(p, n)) {
-        case 1: ++m_r.crcKermit; return true;
-        case 2: ++m_r.crcModbus; return true;
-        default: danificado(QStringLiteral("CRC não confere")); return false;
+        case 1:
+            ++m_r.crcKermit;
+            return true;
+        case 2:
+            ++m_r.crcModbus;
+            return true;
+        default:
+            danificado(QStringLiteral("CRC não confere"));
+            return false;
         }
     }
 
-    void cabecalho(const char* p, qsizetype n)
-    {
+    void cabecalho(const char* p, qsizetype n) {
         const Tamanhos* t = nullptr;
         for (const Tamanhos& l : kLeiautes)
             if (l.cabecalho == n)
@@ -213,8 +216,7 @@ private:
         m_r.temCabecalho = true;
     }
 
-    bool trailer(const char* p, qsizetype n)
-    {
+    bool trailer(const char* p, qsizetype n) {
         const Tamanhos* t = nullptr;
         for (const Tamanhos& l : kLeiautes)
             if (l.trailer == n && p[n - 1] == '9')
@@ -235,16 +237,18 @@ private:
             const int lido = m_r.registrosPorTipo[tipo];
             if (declarado != lido && m_r.trailerConfere) {
                 m_r.trailerConfere = false;
-                m_r.divergenciaTrailer = QStringLiteral("registros do tipo %1: o trailer informa %2, o arquivo tem %3")
-                                             .arg(tipo).arg(declarado).arg(lido);
+                m_r.divergenciaTrailer =
+                    QStringLiteral("registros do tipo %1: o trailer informa %2, o arquivo tem %3")
+                        .arg(tipo)
+                        .arg(declarado)
+                        .arg(lido);
                 aviso(QStringLiteral("Contagem do trailer não confere (%1).").arg(m_r.divergenciaTrailer));
             }
         }
         return true;
     }
 
-    void marcacao(const char* p, const Tamanhos& t)
-    {
+    void marcacao(const char* p, const Tamanhos& t) {
         MarcacaoAfd m;
         m.nsr = std::uint32_t(numero(p, 9));
         m.linha = m_linha;
@@ -266,8 +270,7 @@ private:
         m_r.marcacoes.push_back(std::move(m));
     }
 
-    void marcacaoRepP(const char* p)
-    {
+    void marcacaoRepP(const char* p) {
         MarcacaoAfd m;
         m.nsr = std::uint32_t(numero(p, 9));
         m.linha = m_linha;
@@ -275,8 +278,8 @@ private:
         QDate gravacao;
         int minutoGravacao = 0;
         QString fusoGravacao;
-        if (!lerDataHora671(p + 10, m.data, m.minutoDoDia, m.fuso)
-            || !lerDataHora671(p + 46, gravacao, minutoGravacao, fusoGravacao)) {
+        if (!lerDataHora671(p + 10, m.data, m.minutoDoDia, m.fuso) ||
+            !lerDataHora671(p + 46, gravacao, minutoGravacao, fusoGravacao)) {
             danificado(QStringLiteral("data e hora inválidas"));
             m_hashAnterior.clear();
             return;
@@ -306,13 +309,13 @@ private:
 
 } // namespace
 
-QString MarcacaoAfd::hora() const
-{
-    return QStringLiteral("%1:%2").arg(minutoDoDia / 60, 2, 10, QChar(u'0')).arg(minutoDoDia % 60, 2, 10, QChar(u'0'));
+QString MarcacaoAfd::hora() const {
+    return QStringLiteral("%1:%2")
+        .arg(minutoDoDia / 60, 2, 10, QChar(u'0'))
+        .arg(minutoDoDia % 60, 2, 10, QChar(u'0'));
 }
 
-PessoaAfd lerCampoPessoa(const QByteArray& campo)
-{
+PessoaAfd lerCampoPessoa(const QByteArray& campo) {
     PessoaAfd p;
     p.campo = QString::fromLatin1(campo);
     const QByteArray limpo = campo.trimmed();
@@ -358,8 +361,7 @@ PessoaAfd lerCampoPessoa(const QByteArray& campo)
     return p;
 }
 
-LeituraAfd lerAfd(const QByteArray& conteudo)
-{
+LeituraAfd lerAfd(const QByteArray& conteudo) {
     LeituraAfd r;
     Leitor leitor(r);
     const char* dados = conteudo.constData();
@@ -382,8 +384,7 @@ LeituraAfd lerAfd(const QByteArray& conteudo)
     return r;
 }
 
-TipoRep LeituraAfd::tipoRep() const
-{
+TipoRep LeituraAfd::tipoRep() const {
     for (const MarcacaoAfd& m : marcacoes)
         if (m.repP)
             return TipoRep::RepP;
@@ -396,8 +397,7 @@ TipoRep LeituraAfd::tipoRep() const
     return TipoRep::Desconhecido;
 }
 
-TipoRep tipoRepPeloNome(const QString& nomeArquivo)
-{
+TipoRep tipoRepPeloNome(const QString& nomeArquivo) {
     const QString nome = nomeArquivo.toUpper();
     if (nome.contains(QLatin1String("REP_C")))
         return TipoRep::RepC;
@@ -408,60 +408,60 @@ TipoRep tipoRepPeloNome(const QString& nomeArquivo)
     return TipoRep::Desconhecido;
 }
 
-QString nomeTipoRep(TipoRep tipo)
-{
+QString nomeTipoRep(TipoRep tipo) {
     switch (tipo) {
-    case TipoRep::RepC: return QStringLiteral("REP-C");
-    case TipoRep::RepA: return QStringLiteral("REP-A");
-    case TipoRep::RepP: return QStringLiteral("REP-P");
-    default: return QStringLiteral("Outro");
+    case TipoRep::RepC:
+        return QStringLiteral("REP-C");
+    case TipoRep::RepA:
+        return QStringLiteral("REP-A");
+    case TipoRep::RepP:
+        return QStringLiteral("REP-P");
+    default:
+        return QStringLiteral("Outro");
     }
 }
 
-EscritorAfd671::EscritorAfd671(const QString& documento, const QString& razaoSocial, const QString& identificacao,
-                               std::uint32_t primeiroNsr, bool crcModbus)
+EscritorAfd671::EscritorAfd671(const QString& documento, const QString& razaoSocial,
+                               const QString& identificacao, std::uint32_t primeiroNsr, bool crcModbus)
     : m_documento(documento.toLatin1().rightJustified(14, '0', true)),
       m_razao(razaoSocial.toLatin1().leftJustified(150, ' ', true)),
-      m_identificacao(identificacao.toLatin1().rightJustified(17, '0', true)), m_nsr(primeiroNsr), m_modbus(crcModbus)
-{
-}
+      m_identificacao(identificacao.toLatin1().rightJustified(17, '0', true)), m_nsr(primeiroNsr),
+      m_modbus(crcModbus) {}
 
-QByteArray EscritorAfd671::comCrc(const QByteArray& registro) const
-{
+QByteArray EscritorAfd671::comCrc(const QByteArray& registro) const {
     return registro + crcEmHex(m_modbus ? crc16Modbus(registro.constData(), registro.size())
                                         : crc16Kermit(registro.constData(), registro.size()));
 }
 
-void EscritorAfd671::marcacao(const QDate& data, int minutoDoDia, const QString& fuso, const QString& cpf)
-{
-    const QByteArray r = QByteArray::number(m_nsr++).rightJustified(9, '0') + '3'
-                         + data.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + 'T'
-                         + QByteArray::number(minutoDoDia / 60).rightJustified(2, '0') + ':'
-                         + QByteArray::number(minutoDoDia % 60).rightJustified(2, '0') + ":00" + fuso.toLatin1()
-                         + cpf.toLatin1().rightJustified(12, '0', true);
+void EscritorAfd671::marcacao(const QDate& data, int minutoDoDia, const QString& fuso, const QString& cpf) {
+    const QByteArray r = QByteArray::number(m_nsr++).rightJustified(9, '0') + '3' +
+                         data.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + 'T' +
+                         QByteArray::number(minutoDoDia / 60).rightJustified(2, '0') + ':' +
+                         QByteArray::number(minutoDoDia % 60).rightJustified(2, '0') + ":00" +
+                         fuso.toLatin1() + cpf.toLatin1().rightJustified(12, '0', true);
     m_registros += comCrc(r);
     m_registros += "\r\n";
     ++m_marcacoes;
 }
 
-QByteArray EscritorAfd671::texto(const QDate& inicio, const QDate& fim, const QDateTime& geracao) const
-{
-    const QByteArray cabecalho = "0000000001" "1" + m_documento + QByteArray(14, '0') + m_razao + m_identificacao
-                                 + inicio.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()
-                                 + fim.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()
-                                 + geracao.toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toLatin1() + "-0300" + "003"
-                                 + "1" + m_documento + QByteArray(30, ' ');
+QByteArray EscritorAfd671::texto(const QDate& inicio, const QDate& fim, const QDateTime& geracao) const {
+    const QByteArray cabecalho = "0000000001"
+                                 "1" +
+                                 m_documento + QByteArray(14, '0') + m_razao + m_identificacao +
+                                 inicio.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() +
+                                 fim.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() +
+                                 geracao.toString(QStringLiteral("yyyy-MM-ddTHH:mm:00")).toLatin1() +
+                                 "-0300" + "003" + "1" + m_documento + QByteArray(30, ' ');
     QByteArray texto;
     texto.reserve(m_registros.size() + 512);
     texto += comCrc(cabecalho) + "\r\n";
     texto += m_registros;
-    texto += "999999999" + QByteArray(9, '0') + QByteArray::number(m_marcacoes).rightJustified(9, '0')
-             + QByteArray(36, '0') + "9\r\n";
+    texto += "999999999" + QByteArray(9, '0') + QByteArray::number(m_marcacoes).rightJustified(9, '0') +
+             QByteArray(36, '0') + "9\r\n";
     return texto;
 }
 
-QByteArray hashRegistroRepP(const QByteArray& campos1a7, const QByteArray& hashAnterior)
-{
+QByteArray hashRegistroRepP(const QByteArray& campos1a7, const QByteArray& hashAnterior) {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(campos1a7);
     h.addData(hashAnterior);

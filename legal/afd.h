@@ -37,18 +37,18 @@ struct MarcacaoAfd {
     int minutoDoDia = 0; ///< hours * 60 + minutes, as written
     QString fuso;        ///< "-0300" in the 671 layout, empty in the older ones
     PessoaAfd pessoa;
-    bool repP = false;   ///< type 7 record of a REP-P
-    int linha = 0;       ///< 1-based line of the file
+    bool repP = false;    ///< type 7 record of a REP-P
+    int linha = 0;        ///< 1-based line of the file
     QString hora() const; ///< "hh:mm"
 };
 
 /// The header record (type 1).
 struct CabecalhoAfd {
     LeiauteAfd leiaute = LeiauteAfd::Desconhecido;
-    int tipoEmpregador = 0;       ///< 1 CNPJ, 2 CPF
-    QString documentoEmpregador;  ///< digits as written (14 positions)
+    int tipoEmpregador = 0;      ///< 1 CNPJ, 2 CPF
+    QString documentoEmpregador; ///< digits as written (14 positions)
     QString razaoSocial;
-    QString identificacao;        ///< the clock's 17 positions (manufacturing or INPI number), trimmed
+    QString identificacao; ///< the clock's 17 positions (manufacturing or INPI number), trimmed
 };
 
 /// Everything read from one AFD. Damaged records are counted and described, never imported.
@@ -56,11 +56,11 @@ struct LeituraAfd {
     bool temCabecalho = false;
     CabecalhoAfd cabecalho;
     std::vector<MarcacaoAfd> marcacoes;
-    int danificados = 0;   ///< records with a wrong length, bad check digits or unreadable fields
-    int outrosTipos = 0;   ///< well-formed records of types 2, 4, 5 and 6
+    int danificados = 0; ///< records with a wrong length, bad check digits or unreadable fields
+    int outrosTipos = 0; ///< well-formed records of types 2, 4, 5 and 6
     std::array<int, 10> registrosPorTipo{}; ///< records read per type digit (damaged included)
-    int crcKermit = 0;     ///< records whose check digits are CRC-16/KERMIT
-    int crcModbus = 0;     ///< records whose check digits are CRC-16/MODBUS
+    int crcKermit = 0;                      ///< records whose check digits are CRC-16/KERMIT
+    int crcModbus = 0;                      ///< records whose check digits are CRC-16/MODBUS
     bool temTrailer = false;
     bool trailerConfere = true;
     QString divergenciaTrailer; ///< which count differs, when it does

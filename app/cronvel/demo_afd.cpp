@@ -23,14 +23,15 @@ QString cpfDemo(int numero) {
 } // namespace
 
 QString arquivoAfdDemo(const QString& pastaPrograma) {
-    return QDir(pastaPrograma).filePath(QStringLiteral("AFD") + identificacaoDemo + cnpjDemo + QStringLiteral("REP_C.txt"));
+    return QDir(pastaPrograma)
+        .filePath(QStringLiteral("AFD") + identificacaoDemo + cnpjDemo + QStringLiteral("REP_C.txt"));
 }
 
 Status demoAfd(Sessao& sessao) {
     storage::Banco& banco = *sessao.bancoEmpresa();
-    const auto funcionarios = banco.consulta(QStringLiteral("ARQUIVO"),
-                                             QStringLiteral("SELECT rowid, DES_DOCTO, PISCPF, ATIVO, FAIXAHORARIO FROM "
-                                                            "ARQUIVO ORDER BY DES_DOCTO"));
+    const auto funcionarios = banco.consulta(
+        QStringLiteral("ARQUIVO"), QStringLiteral("SELECT rowid, DES_DOCTO, PISCPF, ATIVO, FAIXAHORARIO FROM "
+                                                  "ARQUIVO ORDER BY DES_DOCTO"));
     if (!funcionarios)
         return Status::falha(funcionarios.erro());
     // Every employee gets a CPF, so that the punches of the certified clock find them.
@@ -39,24 +40,28 @@ Status demoAfd(Sessao& sessao) {
         QString cpf = f.texto(QStringLiteral("PISCPF"));
         if (cpf.isEmpty()) {
             cpf = cpfDemo(f.texto(QStringLiteral("DES_DOCTO")).toInt());
-            if (const auto g = banco.editar(QStringLiteral("ARQUIVO"), f.rowid(), {{QStringLiteral("PISCPF"), cpf}}); !g.ok())
+            if (const auto g =
+                    banco.editar(QStringLiteral("ARQUIVO"), f.rowid(), {{QStringLiteral("PISCPF"), cpf}});
+                !g.ok())
                 return Status::falha(g.mensagem);
         }
         if (f.flag(QStringLiteral("ATIVO")) && f.texto(QStringLiteral("FAIXAHORARIO")) != horarioNoturnoDemo)
             ativos.append({f.texto(QStringLiteral("DES_DOCTO")), cpf});
     }
 
-    const auto relogios = banco.consulta(QStringLiteral("RELOGIOS"), QStringLiteral("SELECT CODIGO FROM RELOGIOS"));
+    const auto relogios =
+        banco.consulta(QStringLiteral("RELOGIOS"), QStringLiteral("SELECT CODIGO FROM RELOGIOS"));
     if (!relogios)
         return Status::falha(relogios.erro());
     if (relogios.valor().isEmpty()) {
-        const auto g = banco.inserir(QStringLiteral("RELOGIOS"), {{QStringLiteral("CODIGO"), QStringLiteral("001")},
-                                                                  {QStringLiteral("DESCRICAO"), QStringLiteral("PORTARIA")},
-                                                                  {QStringLiteral("TIPO"), QStringLiteral("REP-C")},
-                                                                  {QStringLiteral("IDENTIFICACAO"), identificacaoDemo},
-                                                                  {QStringLiteral("CNPJCPF"), cnpjDemo},
-                                                                  {QStringLiteral("FUSO"), QStringLiteral("-0300")},
-                                                                  {QStringLiteral("ULTIMONSR"), 0}});
+        const auto g = banco.inserir(QStringLiteral("RELOGIOS"),
+                                     {{QStringLiteral("CODIGO"), QStringLiteral("001")},
+                                      {QStringLiteral("DESCRICAO"), QStringLiteral("PORTARIA")},
+                                      {QStringLiteral("TIPO"), QStringLiteral("REP-C")},
+                                      {QStringLiteral("IDENTIFICACAO"), identificacaoDemo},
+                                      {QStringLiteral("CNPJCPF"), cnpjDemo},
+                                      {QStringLiteral("FUSO"), QStringLiteral("-0300")},
+                                      {QStringLiteral("ULTIMONSR"), 0}});
         if (!g.ok())
             return Status::falha(g.mensagem);
     }
@@ -82,7 +87,8 @@ Status demoAfd(Sessao& sessao) {
     QFile afd(arquivo);
     if (!afd.open(QIODevice::WriteOnly) ||
         afd.write(escritor.texto(inicio, fim, QDateTime(fim.addDays(1), QTime(7, 0)))) < 0)
-        return Status::falha(QStringLiteral("Não foi possível criar %1.").arg(QDir::toNativeSeparators(arquivo)));
+        return Status::falha(
+            QStringLiteral("Não foi possível criar %1.").arg(QDir::toNativeSeparators(arquivo)));
     return {};
 }
 

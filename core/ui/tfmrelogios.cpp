@@ -18,7 +18,8 @@ namespace cronvel {
 
 TfmRelogios::TfmRelogios(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo, QWidget* parent)
     : QDialog(parent), m_banco(banco), m_cursor(banco, QStringLiteral("RELOGIOS")),
-      m_formulario(new Formulario(*storage::tabela(QStringLiteral("RELOGIOS"), storage::Lugar::Empresa), this)),
+      m_formulario(
+          new Formulario(*storage::tabela(QStringLiteral("RELOGIOS"), storage::Lugar::Empresa), this)),
       m_navegador(new BarraNavegacao(m_cursor, dialogo, this)), m_tipo(new QComboBox(this)),
       m_tipoTexto(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TfmRelogios"));
@@ -28,7 +29,8 @@ TfmRelogios::TfmRelogios(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo
         dialogo.erro(aberto.erro());
 
     auto* campos = new QFormLayout;
-    auto texto = [this, campos](const char* nome, const QString& rotulo, OpcoesCampo opcoes = OpcaoCampo::Nenhuma) {
+    auto texto = [this, campos](const char* nome, const QString& rotulo,
+                                OpcoesCampo opcoes = OpcaoCampo::Nenhuma) {
         auto* e = m_formulario->ligar(new QLineEdit(this), QString::fromLatin1(nome), opcoes);
         e->setObjectName(QStringLiteral("ed") + QString::fromLatin1(nome));
         campos->addRow(rotulo, e);
@@ -52,8 +54,8 @@ TfmRelogios::TfmRelogios(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo
     texto("CNPJCPF", QStringLiteral("CNPJ/CPF do empregador"));
     texto("FUSO", QStringLiteral("Fuso horário"));
     texto("ULTIMONSR", QStringLiteral("Último NSR importado"), OpcaoCampo::SomenteLeitura);
-    auto* ultima = m_formulario->ligar(new CampoMascarado(Mascara::DataHora, this), QStringLiteral("ULTIMAIMPORTACAO"),
-                                       OpcaoCampo::SomenteLeitura);
+    auto* ultima = m_formulario->ligar(new CampoMascarado(Mascara::DataHora, this),
+                                       QStringLiteral("ULTIMAIMPORTACAO"), OpcaoCampo::SomenteLeitura);
     ultima->setObjectName(QStringLiteral("edULTIMAIMPORTACAO"));
     campos->addRow(QStringLiteral("Última importação"), ultima);
 

@@ -18,17 +18,27 @@ const QByteArray kPisBruno = "12056412545";
 const QByteArray kCpfDesconhecido = "01234567890";
 const QByteArray kRelogio = "00004004330001234";
 
-QByteArray comCrc(const QByteArray& r) { return r + crcEmHex(crc16Modbus(r.constData(), r.size())); }
+QByteArray comCrc(const QByteArray& r) {
+    return r + crcEmHex(crc16Modbus(r.constData(), r.size()));
+}
 
 QByteArray cabecalho(const QByteArray& cnpj = kCnpj) {
-    return comCrc("0000000001" "1" + cnpj + QByteArray(14, '0') + QByteArray("EMPRESA TESTE").leftJustified(150, ' ') +
-                  kRelogio + "2026-11-01" "2026-11-30" "2026-12-01T08:00:00-0300" "003" "1" + QByteArray(14, '1') +
-                  QByteArray("MODELO").leftJustified(30, ' '));
+    return comCrc("0000000001"
+                  "1" +
+                  cnpj + QByteArray(14, '0') + QByteArray("EMPRESA TESTE").leftJustified(150, ' ') +
+                  kRelogio +
+                  "2026-11-01"
+                  "2026-11-30"
+                  "2026-12-01T08:00:00-0300"
+                  "003"
+                  "1" +
+                  QByteArray(14, '1') + QByteArray("MODELO").leftJustified(30, ' '));
 }
 
 // A punch of a REP-C, 671 layout: "2026-11-03" "07:58", person field of 12 characters.
 QByteArray marcacao(int nsr, const QByteArray& data, const QByteArray& hora, const QByteArray& pessoa) {
-    return comCrc(QByteArray::number(nsr).rightJustified(9, '0') + "3" + data + "T" + hora + ":00-0300" + pessoa);
+    return comCrc(QByteArray::number(nsr).rightJustified(9, '0') + "3" + data + "T" + hora + ":00-0300" +
+                  pessoa);
 }
 
 QByteArray afd(const QList<QByteArray>& registros, const QByteArray& cnpj = kCnpj) {
@@ -62,11 +72,14 @@ protected:
 
     void definirCnpjDaEmpresa(const QString& cnpj) {
         auto programaBanco = sessao->bancoPrograma();
-        const auto empresas = programaBanco->consulta(QStringLiteral("EMPRESA"), QStringLiteral("SELECT rowid, * FROM EMPRESA"));
+        const auto empresas = programaBanco->consulta(QStringLiteral("EMPRESA"),
+                                                      QStringLiteral("SELECT rowid, * FROM EMPRESA"));
         ASSERT_TRUE(empresas.ok() && !empresas.valor().isEmpty());
         const QString codigo = empresas.valor().first().texto(QStringLiteral("Codigo"));
-        ASSERT_TRUE(programaBanco->editar(QStringLiteral("EMPRESA"), empresas.valor().first().rowid(),
-                                          {{QStringLiteral("Cgc"), cnpj}}).ok());
+        ASSERT_TRUE(programaBanco
+                        ->editar(QStringLiteral("EMPRESA"), empresas.valor().first().rowid(),
+                                 {{QStringLiteral("Cgc"), cnpj}})
+                        .ok());
         sessao.reset();
         auto aberta = abrirSessao(programa.caminhos(), codigo);
         ASSERT_TRUE(aberta.ok()) << aberta.erro().toStdString();
@@ -107,7 +120,8 @@ protected:
     QByteArray primeiroArquivo() {
         QByteArray danificado = marcacao(4, "2026-11-03", "12:00", "0" + kCpfAna);
         danificado[20] = danificado[20] == '1' ? '2' : '1';
-        return afd({marcacao(1, "2026-11-03", "07:58", "0" + kCpfAna), marcacao(2, "2026-11-03", "08:01", kPisBruno + " "),
+        return afd({marcacao(1, "2026-11-03", "07:58", "0" + kCpfAna),
+                    marcacao(2, "2026-11-03", "08:01", kPisBruno + " "),
                     marcacao(3, "2026-11-03", "08:05", "0" + kCpfDesconhecido), danificado, ajuste(5)});
     }
 };
@@ -146,7 +160,8 @@ TEST_F(ImportacaoAfd, ImportaPorPisOuCpfComCopiaRegantEGuardaOArquivo) {
     EXPECT_EQ(guardado.readAll(), conteudo);
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_TRUE(QDir(pastaAfd(programa.pasta(), sessao->codigoEmpresa()))
-                    .entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
+                    .entryList({QStringLiteral("*.parcial")}, QDir::Files)
+                    .isEmpty());
 
     EXPECT_TRUE(r->relogioNovo);
     const storage::Registro c = relogio();
@@ -187,12 +202,12 @@ TEST_F(ImportacaoAfd, ReimportarNadaAcrescentaEPessoaCadastradaDepoisEntra) {
 
 TEST_F(ImportacaoAfd, ArquivoMaisNovoAcrescentaSoOsNsrNovos) {
     ASSERT_TRUE(importar(gravar(QStringLiteral("a.txt"), primeiroArquivo())).ok());
-    const auto r = importar(gravar(QStringLiteral("b.txt"),
-                                   afd({marcacao(2, "2026-11-03", "08:01", kPisBruno + " "),
-                                        marcacao(3, "2026-11-03", "08:05", "0" + kCpfDesconhecido),
-                                        marcacao(6, "2026-11-04", "07:59", "9" + kCpfAna),
-                                        marcacao(7, "2026-11-04", "08:02", "0" + kPisBruno)})),
-                            primeiroDeDezembro.addDays(1));
+    const auto r = importar(
+        gravar(QStringLiteral("b.txt"), afd({marcacao(2, "2026-11-03", "08:01", kPisBruno + " "),
+                                             marcacao(3, "2026-11-03", "08:05", "0" + kCpfDesconhecido),
+                                             marcacao(6, "2026-11-04", "07:59", "9" + kCpfAna),
+                                             marcacao(7, "2026-11-04", "08:02", "0" + kPisBruno)})),
+        primeiroDeDezembro.addDays(1));
     ASSERT_TRUE(r.ok()) << r.erro().toStdString();
     EXPECT_EQ(r->importados, 2);
     EXPECT_EQ(r->jaImportados, 1);
@@ -209,18 +224,26 @@ TEST_F(ImportacaoAfd, ArquivosRecusadosNaoGravamNada) {
     };
     const Caso casos[] = {
         {"numeração recomeçada num relógio substituído",
-         afd({marcacao(1, "2026-12-05", "07:58", "0" + kCpfAna), marcacao(2, "2026-12-05", "12:00", "0" + kCpfAna)}),
+         afd({marcacao(1, "2026-12-05", "07:58", "0" + kCpfAna),
+              marcacao(2, "2026-12-05", "12:00", "0" + kCpfAna)}),
          {"recomeçou a numeração", "NSR 1", "cadastre o relógio substituto"}},
         {"empregador de outro CNPJ",
          afd({marcacao(6, "2026-11-05", "07:58", "0" + kCpfAna)}, "99888777000100"),
          {"99.888.777/0001-00", "11.222.333/0001-81"}},
-        {"arquivo sem cabeçalho", "000000006" "3" "05112026" "0758" "0" + kPisBruno + "\r\n",
+        {"arquivo sem cabeçalho",
+         "000000006"
+         "3"
+         "05112026"
+         "0758"
+         "0" +
+             kPisBruno + "\r\n",
          {"cabeçalho"}},
     };
     ASSERT_TRUE(importar(gravar(QStringLiteral("a.txt"), primeiroArquivo())).ok());
     const QStringList antes = linhas();
     const storage::Registro relogioAntes = relogio();
-    const QStringList guardados = QDir(pastaAfd(programa.pasta(), sessao->codigoEmpresa())).entryList(QDir::Files);
+    const QStringList guardados =
+        QDir(pastaAfd(programa.pasta(), sessao->codigoEmpresa())).entryList(QDir::Files);
     const QStringList copias = QDir(pasta::regant(programa.pasta())).entryList(QDir::Files);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);
@@ -231,26 +254,31 @@ TEST_F(ImportacaoAfd, ArquivosRecusadosNaoGravamNada) {
             EXPECT_TRUE(r.erro().contains(trecho)) << r.erro().toStdString();
         EXPECT_EQ(dialogo.erros(), QStringList{r.erro()});
         EXPECT_EQ(linhas(), antes);
-        EXPECT_EQ(relogio().inteiro(QStringLiteral("ULTIMONSR")), relogioAntes.inteiro(QStringLiteral("ULTIMONSR")));
+        EXPECT_EQ(relogio().inteiro(QStringLiteral("ULTIMONSR")),
+                  relogioAntes.inteiro(QStringLiteral("ULTIMONSR")));
         EXPECT_EQ(relogio().dataHora(QStringLiteral("ULTIMAIMPORTACAO")),
                   relogioAntes.dataHora(QStringLiteral("ULTIMAIMPORTACAO")));
         EXPECT_EQ(contar(QStringLiteral("PENDAFD")), 1);
-        EXPECT_EQ(QDir(pastaAfd(programa.pasta(), sessao->codigoEmpresa())).entryList(QDir::Files), guardados);
+        EXPECT_EQ(QDir(pastaAfd(programa.pasta(), sessao->codigoEmpresa())).entryList(QDir::Files),
+                  guardados);
         EXPECT_EQ(QDir(pasta::regant(programa.pasta())).entryList(QDir::Files), copias);
     }
 }
 
 TEST_F(ImportacaoAfd, CpfDeDezDigitosComDigitoDePisEncontraOFuncionario) {
-    const QByteArray campo = "8" + kCpfAna.left(10) + QByteArray::number(digitoPis(QString::fromLatin1(kCpfAna.left(10))));
-    const auto r = importar(gravar(QStringLiteral("a.txt"), afd({marcacao(1, "2026-11-03", "07:58", campo)})));
+    const QByteArray campo =
+        "8" + kCpfAna.left(10) + QByteArray::number(digitoPis(QString::fromLatin1(kCpfAna.left(10))));
+    const auto r =
+        importar(gravar(QStringLiteral("a.txt"), afd({marcacao(1, "2026-11-03", "07:58", campo)})));
     ASSERT_TRUE(r.ok()) << r.erro().toStdString();
     EXPECT_EQ(r->importados, 1);
     EXPECT_EQ(linhas(), QStringList{"00001 2026-11-03 07:58"});
 }
 
 TEST_F(ImportacaoAfd, RegistrosForaDeOrdemSaoTodosImportados) {
-    const auto r = importar(gravar(QStringLiteral("a.txt"), afd({marcacao(2, "2026-11-03", "12:00", "0" + kCpfAna),
-                                                                 marcacao(1, "2026-11-03", "07:58", "0" + kCpfAna)})));
+    const auto r =
+        importar(gravar(QStringLiteral("a.txt"), afd({marcacao(2, "2026-11-03", "12:00", "0" + kCpfAna),
+                                                      marcacao(1, "2026-11-03", "07:58", "0" + kCpfAna)})));
     ASSERT_TRUE(r.ok()) << r.erro().toStdString();
     EXPECT_EQ(r->importados, 2);
     EXPECT_EQ(r->jaImportados, 0);

@@ -11,13 +11,11 @@ namespace {
 
 enum class Verificador { Nenhum, Kermit, Modbus };
 
-QByteArray campo(const QByteArray& texto, int largura)
-{
+QByteArray campo(const QByteArray& texto, int largura) {
     return texto.leftJustified(largura, ' ', true);
 }
 
-QByteArray nsr(int n)
-{
+QByteArray nsr(int n) {
     return QByteArray::number(n).rightJustified(9, '0');
 }
 
@@ -26,24 +24,31 @@ class Afd {
 public:
     Afd(LeiauteAfd leiaute, Verificador crc) : m_leiaute(leiaute), m_crc(crc) {}
 
-    Afd& cabecalho(const QByteArray& cnpj, const QByteArray& identificacao)
-    {
-        QByteArray r = "0000000001" "1" + cnpj.rightJustified(14, '0');
+    Afd& cabecalho(const QByteArray& cnpj, const QByteArray& identificacao) {
+        QByteArray r = "0000000001"
+                       "1" +
+                       cnpj.rightJustified(14, '0');
         if (novo()) {
-            r += QByteArray(14, '0') + campo("EMPRESA DE TESTE LTDA", 150) + campo(identificacao, 17)
-                 + "2026-11-01" "2026-11-30" "2026-12-01T08:00:00-0300" "003" "1" + QByteArray(14, '1')
-                 + campo("MODELO", 30);
+            r += QByteArray(14, '0') + campo("EMPRESA DE TESTE LTDA", 150) + campo(identificacao, 17) +
+                 "2026-11-01"
+                 "2026-11-30"
+                 "2026-12-01T08:00:00-0300"
+                 "003"
+                 "1" +
+                 QByteArray(14, '1') + campo("MODELO", 30);
         } else {
-            r += QByteArray(12, '0') + campo("EMPRESA DE TESTE LTDA", 150) + campo(identificacao, 17)
-                 + "01112026" "30112026" "01122026" "0800";
+            r += QByteArray(12, '0') + campo("EMPRESA DE TESTE LTDA", 150) + campo(identificacao, 17) +
+                 "01112026"
+                 "30112026"
+                 "01122026"
+                 "0800";
         }
         m_linhas.append(comCrc(r));
         return *this;
     }
 
     // data "2026-11-03", hora "07:58", pessoa: the 12 characters as written.
-    Afd& marcacao(int n, const QByteArray& data, const QByteArray& hora, const QByteArray& pessoa)
-    {
+    Afd& marcacao(int n, const QByteArray& data, const QByteArray& hora, const QByteArray& pessoa) {
         QByteArray r = nsr(n) + "3";
         if (novo())
             r += data + "T" + hora + ":00-0300" + pessoa;
@@ -54,10 +59,9 @@ public:
         return *this;
     }
 
-    Afd& marcacaoRepP(int n, const QByteArray& data, const QByteArray& hora, const QByteArray& cpf)
-    {
-        const QByteArray campos = nsr(n) + "7" + data + "T" + hora + ":00-0300" + cpf.rightJustified(12, '0')
-                                  + data + "T" + hora + ":00-0300" + "01" + "0";
+    Afd& marcacaoRepP(int n, const QByteArray& data, const QByteArray& hora, const QByteArray& cpf) {
+        const QByteArray campos = nsr(n) + "7" + data + "T" + hora + ":00-0300" +
+                                  cpf.rightJustified(12, '0') + data + "T" + hora + ":00-0300" + "01" + "0";
         QCryptographicHash h(QCryptographicHash::Sha256);
         h.addData(campos);
         h.addData(m_hashAnterior);
@@ -68,8 +72,7 @@ public:
     }
 
     // A record of type 2, 4, 5 or 6 of the layout's length, blank in its body.
-    Afd& outro(int n, char tipo, int tamanho)
-    {
+    Afd& outro(int n, char tipo, int tamanho) {
         const bool temCrc = m_crc != Verificador::Nenhum && tipo != '6';
         QByteArray r = campo(nsr(n) + tipo, temCrc ? tamanho - 4 : tamanho);
         m_linhas.append(temCrc ? comCrc(r) : r);
@@ -78,24 +81,21 @@ public:
     }
 
     // The last record written gets one character changed after its check digits were computed.
-    Afd& danificarUltimo(int posicao)
-    {
+    Afd& danificarUltimo(int posicao) {
         QByteArray& r = m_linhas.last();
         r[posicao] = r[posicao] == '5' ? '6' : '5';
         return *this;
     }
 
     // A line written as given; tipo is the record type the device meant it to be (counted in the trailer).
-    Afd& linha(const QByteArray& texto, int tipo = 0)
-    {
+    Afd& linha(const QByteArray& texto, int tipo = 0) {
         m_linhas.append(texto);
         if (tipo)
             ++m_contagem[tipo];
         return *this;
     }
 
-    QByteArray texto(int ajusteTipo3 = 0) const
-    {
+    QByteArray texto(int ajusteTipo3 = 0) const {
         QByteArray trailer = "999999999";
         const int ultimoTipo = novo() ? 7 : m_leiaute == LeiauteAfd::Inmetro595 ? 6 : 5;
         for (int t = 2; t <= ultimoTipo; ++t)
@@ -111,12 +111,14 @@ public:
 private:
     bool novo() const { return m_leiaute == LeiauteAfd::Portaria671; }
 
-    QByteArray comCrc(const QByteArray& r) const
-    {
+    QByteArray comCrc(const QByteArray& r) const {
         switch (m_crc) {
-        case Verificador::Kermit: return r + crcEmHex(crc16Kermit(r.constData(), r.size()));
-        case Verificador::Modbus: return r + crcEmHex(crc16Modbus(r.constData(), r.size()));
-        default: return r;
+        case Verificador::Kermit:
+            return r + crcEmHex(crc16Kermit(r.constData(), r.size()));
+        case Verificador::Modbus:
+            return r + crcEmHex(crc16Modbus(r.constData(), r.size()));
+        default:
+            return r;
         }
     }
 
@@ -127,8 +129,8 @@ private:
     QByteArray m_hashAnterior;
 };
 
-const QByteArray kPis = "12056412545";  // valid PIS
-const QByteArray kCpf = "52998224725";  // valid CPF
+const QByteArray kPis = "12056412545"; // valid PIS
+const QByteArray kCpf = "52998224725"; // valid CPF
 
 struct CasoLeiaute {
     const char* regra;
@@ -143,8 +145,7 @@ struct CasoLeiaute {
     QString fuso;
 };
 
-std::vector<CasoLeiaute> casosDeLeiaute()
-{
+std::vector<CasoLeiaute> casosDeLeiaute() {
     std::vector<CasoLeiaute> casos;
     casos.push_back({"Portaria 1510 com PIS, uma marcação de tamanho errado",
                      Afd(LeiauteAfd::Portaria1510, Verificador::Nenhum)
@@ -156,7 +157,8 @@ std::vector<CasoLeiaute> casosDeLeiaute()
                          .outro(5, '4', 34)
                          .outro(6, '5', 87)
                          .texto(),
-                     LeiauteAfd::Portaria1510, TipoRep::RepC, 2, 1, 3, 0, QString::fromLatin1(kPis), QString()});
+                     LeiauteAfd::Portaria1510, TipoRep::RepC, 2, 1, 3, 0, QString::fromLatin1(kPis),
+                     QString()});
     casos.push_back({"INMETRO 595 com CRC, um registro de CRC errado",
                      Afd(LeiauteAfd::Inmetro595, Verificador::Kermit)
                          .cabecalho("11222333000181", "00004004330001234")
@@ -168,7 +170,8 @@ std::vector<CasoLeiaute> casosDeLeiaute()
                          .outro(5, '5', 106)
                          .outro(6, '6', 24)
                          .texto(),
-                     LeiauteAfd::Inmetro595, TipoRep::RepC, 1, 1, 4, 0, QString::fromLatin1(kPis), QString()});
+                     LeiauteAfd::Inmetro595, TipoRep::RepC, 1, 1, 4, 0, QString::fromLatin1(kPis),
+                     QString()});
     casos.push_back({"Portaria 671 REP-C com CRC MODBUS",
                      Afd(LeiauteAfd::Portaria671, Verificador::Modbus)
                          .cabecalho("11222333000181", "00004004330001234")
@@ -209,8 +212,7 @@ std::vector<CasoLeiaute> casosDeLeiaute()
 
 } // namespace
 
-TEST(LeituraAfd, CadaLeiauteLidoComSeuDanificado)
-{
+TEST(LeituraAfd, CadaLeiauteLidoComSeuDanificado) {
     for (const CasoLeiaute& c : casosDeLeiaute()) {
         SCOPED_TRACE(c.regra);
         const LeituraAfd r = lerAfd(c.arquivo);
@@ -235,30 +237,35 @@ TEST(LeituraAfd, CadaLeiauteLidoComSeuDanificado)
     }
 }
 
-TEST(LeituraAfd, IdentificacaoDoRelogioNaPosicaoDeCadaLeiaute)
-{
+TEST(LeituraAfd, IdentificacaoDoRelogioNaPosicaoDeCadaLeiaute) {
     const LeituraAfd antigo = lerAfd(Afd(LeiauteAfd::Portaria1510, Verificador::Nenhum)
-                                         .cabecalho("11222333000181", "00004004330001234").texto());
+                                         .cabecalho("11222333000181", "00004004330001234")
+                                         .texto());
     EXPECT_EQ(antigo.cabecalho.identificacao, QStringLiteral("00004004330001234"));
     EXPECT_EQ(antigo.cabecalho.razaoSocial, QStringLiteral("EMPRESA DE TESTE LTDA"));
     const LeituraAfd novo = lerAfd(Afd(LeiauteAfd::Portaria671, Verificador::Modbus)
-                                       .cabecalho("11222333000181", "00004004330001234").texto());
+                                       .cabecalho("11222333000181", "00004004330001234")
+                                       .texto());
     EXPECT_EQ(novo.cabecalho.identificacao, QStringLiteral("00004004330001234"));
     EXPECT_EQ(novo.cabecalho.razaoSocial, QStringLiteral("EMPRESA DE TESTE LTDA"));
 }
 
-TEST(LeituraAfd, CadaFormaDoCampoPessoa)
-{
-    struct Caso { QByteArray campo; PessoaAfd::Forma forma; QString digitos; const char* regra; };
+TEST(LeituraAfd, CadaFormaDoCampoPessoa) {
+    struct Caso {
+        QByteArray campo;
+        PessoaAfd::Forma forma;
+        QString digitos;
+        const char* regra;
+    };
     const QString pis = QString::fromLatin1(kPis), cpf = QString::fromLatin1(kCpf);
     const Caso casos[] = {
         {"0" + kPis, PessoaAfd::Forma::Pis, pis, "zero + PIS"},
         {kPis + " ", PessoaAfd::Forma::Pis, pis, "PIS + espaço"},
         {"9" + kCpf, PessoaAfd::Forma::Cpf, cpf, "nove + CPF"},
-        {"8" + kCpf.left(10) + QByteArray::number(digitoPis(cpf.left(10))), PessoaAfd::Forma::Cpf10, cpf.left(10),
-         "oito + 10 dígitos do CPF + dígito de PIS"},
-        {"8" + kCpf.left(10) + QByteArray::number((digitoPis(cpf.left(10)) + 1) % 10), PessoaAfd::Forma::Invalida,
-         QString(), "oito + 10 dígitos com dígito de PIS errado"},
+        {"8" + kCpf.left(10) + QByteArray::number(digitoPis(cpf.left(10))), PessoaAfd::Forma::Cpf10,
+         cpf.left(10), "oito + 10 dígitos do CPF + dígito de PIS"},
+        {"8" + kCpf.left(10) + QByteArray::number((digitoPis(cpf.left(10)) + 1) % 10),
+         PessoaAfd::Forma::Invalida, QString(), "oito + 10 dígitos com dígito de PIS errado"},
         {kCpf + " ", PessoaAfd::Forma::Cpf, cpf, "CPF + espaço"},
         {" " + kCpf, PessoaAfd::Forma::Cpf, cpf, "espaço + CPF"},
         {"0" + kCpf, PessoaAfd::Forma::Cpf, cpf, "CPF alinhado à direita com zero"},
@@ -277,20 +284,19 @@ TEST(LeituraAfd, CadaFormaDoCampoPessoa)
     }
 }
 
-TEST(LeituraAfd, TrailerDivergenteEAvisadoEMarcacoesLidas)
-{
+TEST(LeituraAfd, TrailerDivergenteEAvisadoEMarcacoesLidas) {
     const LeituraAfd r = lerAfd(Afd(LeiauteAfd::Portaria671, Verificador::Kermit)
                                     .cabecalho("11222333000181", "99999999999999999")
                                     .marcacao(1, "2026-11-03", "07:58", "0" + kCpf)
                                     .marcacao(2, "2026-11-03", "12:00", "0" + kCpf)
                                     .texto(+1));
     EXPECT_FALSE(r.trailerConfere);
-    EXPECT_EQ(r.divergenciaTrailer, QStringLiteral("registros do tipo 3: o trailer informa 3, o arquivo tem 2"));
+    EXPECT_EQ(r.divergenciaTrailer,
+              QStringLiteral("registros do tipo 3: o trailer informa 3, o arquivo tem 2"));
     EXPECT_EQ(r.marcacoes.size(), 2u);
 }
 
-TEST(LeituraAfd, CadeiaQuebradaEAvisadaSemRecusar)
-{
+TEST(LeituraAfd, CadeiaQuebradaEAvisadaSemRecusar) {
     Afd afd(LeiauteAfd::Portaria671, Verificador::Kermit);
     afd.cabecalho("11222333000181", "BR512020000123")
         .marcacaoRepP(1, "2026-11-03", "07:58", kCpf)
@@ -304,8 +310,7 @@ TEST(LeituraAfd, CadeiaQuebradaEAvisadaSemRecusar)
     EXPECT_EQ(r.danificados, 0);
 }
 
-TEST(LeituraAfd, CadeiaQueComecaAntesDoArquivoNaoEQuebrada)
-{
+TEST(LeituraAfd, CadeiaQueComecaAntesDoArquivoNaoEQuebrada) {
     Afd afd(LeiauteAfd::Portaria671, Verificador::Kermit);
     afd.marcacaoRepP(1, "2026-11-03", "07:58", kCpf).marcacaoRepP(2, "2026-11-03", "12:01", kCpf);
     QByteArray texto = afd.texto();
@@ -317,31 +322,35 @@ TEST(LeituraAfd, CadeiaQueComecaAntesDoArquivoNaoEQuebrada)
     EXPECT_FALSE(r.temCabecalho);
 }
 
-TEST(LeituraAfd, ArquivoSemTrailerEAvisado)
-{
-    const QByteArray texto = "000000001" "3" "03112026" "0758" "0" + kPis + "\n";
+TEST(LeituraAfd, ArquivoSemTrailerEAvisado) {
+    const QByteArray texto = "000000001"
+                             "3"
+                             "03112026"
+                             "0758"
+                             "0" +
+                             kPis + "\n";
     const LeituraAfd r = lerAfd(texto);
     EXPECT_FALSE(r.temTrailer);
     EXPECT_EQ(r.marcacoes.size(), 1u);
     EXPECT_TRUE(r.avisos.contains(QStringLiteral("Arquivo sem registro final (trailer).")));
 }
 
-TEST(LeituraAfd, NomeLegalDizOTipoDeRep)
-{
+TEST(LeituraAfd, NomeLegalDizOTipoDeRep) {
     EXPECT_EQ(tipoRepPeloNome(QStringLiteral("AFD00004004330001234112223330001810REP_C.txt")), TipoRep::RepC);
     EXPECT_EQ(tipoRepPeloNome(QStringLiteral("afd11222333000181rep_a.txt")), TipoRep::RepA);
     EXPECT_EQ(tipoRepPeloNome(QStringLiteral("pontos.txt")), TipoRep::Desconhecido);
 }
 
-TEST(LeituraAfd, EscritorProduzArquivoQueOLeitorAceita)
-{
+TEST(LeituraAfd, EscritorProduzArquivoQueOLeitorAceita) {
     for (const bool modbus : {false, true}) {
         SCOPED_TRACE(modbus ? "MODBUS" : "KERMIT");
         EscritorAfd671 escritor(QStringLiteral("11222333000181"), QStringLiteral("EMPRESA"),
                                 QStringLiteral("4004330001234"), 41, modbus);
-        escritor.marcacao(QDate(2026, 11, 3), 7 * 60 + 58, QStringLiteral("-0300"), QString::fromLatin1(kCpf));
+        escritor.marcacao(QDate(2026, 11, 3), 7 * 60 + 58, QStringLiteral("-0300"),
+                          QString::fromLatin1(kCpf));
         escritor.marcacao(QDate(2026, 11, 3), 12 * 60, QStringLiteral("-0300"), QString::fromLatin1(kCpf));
-        const LeituraAfd r = lerAfd(escritor.texto(QDate(2026, 11, 1), QDate(2026, 11, 30), QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
+        const LeituraAfd r = lerAfd(escritor.texto(QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                                   QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
         EXPECT_TRUE(r.temCabecalho);
         EXPECT_EQ(r.cabecalho.identificacao, QStringLiteral("00004004330001234"));
         EXPECT_EQ(r.danificados, 0);

@@ -4,8 +4,7 @@
 
 using namespace cronvel;
 
-TEST(Digitos, CrcsDaoOsValoresDeConferenciaPublicados)
-{
+TEST(Digitos, CrcsDaoOsValoresDeConferenciaPublicados) {
     const QByteArray teste("123456789");
     EXPECT_EQ(crc16Kermit(teste.constData(), teste.size()), 0x2189);
     EXPECT_EQ(crc16Modbus(teste.constData(), teste.size()), 0x4B37);
@@ -13,9 +12,13 @@ TEST(Digitos, CrcsDaoOsValoresDeConferenciaPublicados)
     EXPECT_EQ(crcEmHex(0x00AB), QByteArray("00AB"));
 }
 
-TEST(Digitos, ConfereDigitosDePisECpf)
-{
-    struct Caso { const char* numero; bool pis; bool cpf; const char* regra; };
+TEST(Digitos, ConfereDigitosDePisECpf) {
+    struct Caso {
+        const char* numero;
+        bool pis;
+        bool cpf;
+        const char* regra;
+    };
     const Caso casos[] = {
         {"12056412545", true, false, "PIS com dígito certo"},
         {"12056412546", false, false, "PIS com dígito errado"},
@@ -33,8 +36,7 @@ TEST(Digitos, ConfereDigitosDePisECpf)
     }
 }
 
-TEST(Digitos, MascaraDeixaSoOsTresUltimos)
-{
+TEST(Digitos, MascaraDeixaSoOsTresUltimos) {
     EXPECT_EQ(mascararDocumento(QStringLiteral("52998224725")), QStringLiteral("********725"));
     EXPECT_EQ(formatarCnpjCpf(QStringLiteral("11222333000181"), false), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(formatarCnpjCpf(QStringLiteral("00052998224725"), true), QStringLiteral("529.982.247-25"));
