@@ -68,6 +68,12 @@ DecisaoGravacao antesDeGravarFuncionario(Registro& funcionario, bool limitaCasas
     case ChecagemMatricula::Valida:
         break;
     }
+    // The PIS or CPF that certified clocks write is kept as its digits, whatever punctuation was typed.
+    if (funcionario.contem(QStringLiteral("PISCPF"))) {
+        QString digitos = funcionario.texto(QStringLiteral("PISCPF"));
+        digitos.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+        funcionario.define(QStringLiteral("PISCPF"), digitos);
+    }
     if (abaFuncionarios && funcionario.texto(QStringLiteral("FAIXAHORARIO")) != horarioAoIniciar)
         funcionario.define(QStringLiteral("STATUS"), statusRevisado());
     return {};

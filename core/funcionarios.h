@@ -40,7 +40,8 @@ struct DecisaoGravacao {
     QString mensagem; ///< shown before abandoning (a matrícula that is not a number)
 };
 /// The rules applied before an employee is written: an invalid matrícula abandons the change; while
-/// the register tab is current, a changed schedule marks the employee as reviewed (STATUS "Ok").
+/// the register tab is current, a changed schedule marks the employee as reviewed (STATUS "Ok"); the
+/// PIS/CPF keeps only its digits.
 DecisaoGravacao antesDeGravarFuncionario(storage::Registro& funcionario, bool limitaCasas, bool abaFuncionarios,
                                          const QString& horarioAoIniciar);
 

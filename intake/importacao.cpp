@@ -74,19 +74,6 @@ std::string_view vista(const QByteArray& bytes) { return {bytes.constData(), siz
 
 QString visivel(std::string_view bytes) { return textoVisivel(QByteArray(bytes.data(), qsizetype(bytes.size()))); }
 
-/// The whole of a file, or the message that says in Portuguese why it cannot be read.
-Resultado<QByteArray> lerArquivo(const QString& caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return Resultado<QByteArray>::falha(
-            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
-    QByteArray conteudo = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        return Resultado<QByteArray>::falha(
-            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
-    return conteudo;
-}
-
 /// The lines of a file as Latin-1 text, by the line ends of DivisorLinhas.
 Resultado<QStringList> lerLinhas(const QString& caminho) {
     const auto conteudo = lerArquivo(caminho);
@@ -163,26 +150,6 @@ std::optional<QDate> lerDataBytes(std::string_view texto) {
         return std::nullopt;
     const QDate data(textoAno.size() == 2 ? 2000 + *ano : *ano, *mes, *dia);
     return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
-}
-
-void doisDigitos(QByteArray& destino, int valor) {
-    destino.append(char('0' + valor / 10 % 10));
-    destino.append(char('0' + valor % 10));
-}
-
-/// Appends the REGANT line of a punch: date "dd/mm/yy", blank, time as read, blank, matrícula as read, CR LF.
-void acrescentarRegant(QByteArray& copia, const QDate& data, std::string_view hora,
-                       std::string_view matricula) {
-    doisDigitos(copia, data.day());
-    copia.append('/');
-    doisDigitos(copia, data.month());
-    copia.append('/');
-    doisDigitos(copia, data.year() % 100);
-    copia.append(' ');
-    copia.append(hora.data(), qsizetype(hora.size()));
-    copia.append(' ');
-    copia.append(matricula.data(), qsizetype(matricula.size()));
-    copia.append("\r\n", 2);
 }
 
 /// The punch cut out of one collected line (Latin-1 bytes), before any check. The texts are kept

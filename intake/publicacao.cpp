@@ -61,6 +61,37 @@ void pontoDeInterrupcao(const char* etapa) {
         std::_Exit(86);
 }
 
+Resultado<QByteArray> lerArquivo(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return Resultado<QByteArray>::falha(
+            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
+    QByteArray conteudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        return Resultado<QByteArray>::falha(
+            QStringLiteral("Não foi possível ler %1: %2").arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
+    return conteudo;
+}
+
+static void doisDigitos(QByteArray& destino, int valor) {
+    destino.append(char('0' + valor / 10 % 10));
+    destino.append(char('0' + valor % 10));
+}
+
+void acrescentarRegant(QByteArray& copia, const QDate& data, std::string_view hora,
+                       std::string_view matricula) {
+    doisDigitos(copia, data.day());
+    copia.append('/');
+    doisDigitos(copia, data.month());
+    copia.append('/');
+    doisDigitos(copia, data.year() % 100);
+    copia.append(' ');
+    copia.append(hora.data(), qsizetype(hora.size()));
+    copia.append(' ');
+    copia.append(matricula.data(), qsizetype(matricula.size()));
+    copia.append("\r\n", 2);
+}
+
 QString nomeCopiaRegant(const QDateTime& inicio, int sufixo) {
     return inicio.toString(QStringLiteral("yyMMddHHmm")) +
            (sufixo > 0 ? QStringLiteral("-%1").arg(sufixo) : QString()) + QStringLiteral(".res");
@@ -72,8 +103,54 @@ QString nomeRenomeado(const QDateTime& momento) {
 
 PublicacaoImportacao::PublicacaoImportacao(storage::Banco& banco, QString pastaRegant, QString caminho,
                                            const QByteArray& conteudo)
-    : m_banco(banco), m_pastaRegant(std::move(pastaRegant)), m_caminho(std::move(caminho)),
+    : m_banco(banco), m_pastaRegant(std::move(pastaRegant)), m_caminho(std::move(caminho)), m_conteudo(conteudo),
       m_resumo(resumoDe(conteudo)) {}
+
+void PublicacaoImportacao::guardarOriginalEm(const QString& pasta) { m_pastaGuarda = pasta; }
+
+QString PublicacaoImportacao::guardaParcial() const {
+    return QDir(m_pastaGuarda).filePath(QFileInfo(m_caminho).fileName() + QLatin1Char('.') + m_resumo.left(16) +
+                                        QStringLiteral(".parcial"));
+}
+
+Status PublicacaoImportacao::gravarGuarda() {
+    if (!QDir().mkpath(m_pastaGuarda))
+        return Status::falha(QStringLiteral("Não foi possível criar a pasta %1; nada foi importado.").arg(nativo(m_pastaGuarda)));
+    QFile arquivo(guardaParcial());
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(m_conteudo) != m_conteudo.size() ||
+        !gravarNoDisco(arquivo)) {
+        const QString erro = erroDoArquivo(arquivo);
+        arquivo.close();
+        QFile::remove(arquivo.fileName());
+        return Status::falha(QStringLiteral("Não foi possível guardar o arquivo em %1: %2; nada foi importado.")
+                                 .arg(nativo(m_pastaGuarda), erro));
+    }
+    return {};
+}
+
+Resultado<QString> PublicacaoImportacao::publicarGuarda() {
+    const QString parcial = guardaParcial();
+    const QFileInfo original(m_caminho);
+    const QString final = QDir(m_pastaGuarda).filePath(original.fileName());
+    if (!QFileInfo::exists(parcial))
+        return final; // published by the run that stopped before closing its record
+    // The same bytes kept already (the same file imported twice) need no second copy.
+    if (QFileInfo::exists(final) && resumoDoArquivo(final) == m_resumo) {
+        QFile::remove(parcial);
+        return final;
+    }
+    const QString base = original.completeBaseName();
+    const QString extensao = original.suffix().isEmpty() ? QString() : QLatin1Char('.') + original.suffix();
+    const auto nome = renomearParaNomeLivre(parcial, m_pastaGuarda, [&](int n) {
+        return (n == 0 ? base : base + QStringLiteral("-%1").arg(n)) + extensao;
+    });
+    if (!nome)
+        return Resultado<QString>::falha(QStringLiteral("Os pontos foram gravados, mas a cópia %1 não pôde receber seu "
+                                                        "nome final; importe o arquivo novamente para concluir.")
+                                             .arg(nativo(parcial)));
+    gravarPastaNoDisco(m_pastaGuarda);
+    return *nome;
+}
 
 Resultado<std::optional<ImportacaoPublicada>> PublicacaoImportacao::concluirPendente() {
     using R = Resultado<std::optional<ImportacaoPublicada>>;
@@ -91,7 +168,7 @@ Resultado<std::optional<ImportacaoPublicada>> PublicacaoImportacao::concluirPend
     const QString jaRenomeado = QDir(pasta).filePath(renomeado);
     // The run renamed its file and stopped before closing its record: this file is a copy put back,
     // which is imported again like any other file.
-    if (QFileInfo::exists(jaRenomeado) && resumoDoArquivo(jaRenomeado) == m_resumo) {
+    if (!renomeado.isEmpty() && QFileInfo::exists(jaRenomeado) && resumoDoArquivo(jaRenomeado) == m_resumo) {
         const auto fechado = m_banco.editar(tabela, r.rowid(), {{QStringLiteral("CONCLUIDA"), true}});
         if (!fechado.ok())
             return R::falha(fechado.mensagem);
@@ -138,9 +215,15 @@ Status PublicacaoImportacao::preparar(const QByteArray& copia, const QDateTime& 
                                  .arg(nativo(m_copiaParcial), erro));
     }
     arquivo.close();
+    if (!m_pastaGuarda.isEmpty()) {
+        if (Status s = gravarGuarda(); !s) {
+            desfazer();
+            return s;
+        }
+    }
     pontoDeInterrupcao("copia-gravada");
 
-    m_renomeado = nomeRenomeado(agora);
+    m_renomeado = m_pastaGuarda.isEmpty() ? nomeRenomeado(agora) : QString();
     m_importados = importados;
     m_ignorados = ignorados;
     const storage::Gravacao g =
@@ -169,7 +252,7 @@ Resultado<ImportacaoPublicada> PublicacaoImportacao::concluirRegistro(qint64 row
                                                                       const QString& renomeado, int importados,
                                                                       int ignorados) {
     using R = Resultado<ImportacaoPublicada>;
-    ImportacaoPublicada publicada{importados, ignorados, {}, {}};
+    ImportacaoPublicada publicada{importados, ignorados, {}, {}, {}};
     const QString copiaFinal = nomeFinalDaCopia(copiaParcial);
     if (QFileInfo::exists(copiaParcial)) {
         // The copy's final name was free when it was reserved; should another program have taken it
@@ -188,6 +271,20 @@ Resultado<ImportacaoPublicada> PublicacaoImportacao::concluirRegistro(qint64 row
         publicada.copia = copiaFinal;
     }
     pontoDeInterrupcao("copia-publicada");
+
+    if (!m_pastaGuarda.isEmpty()) {
+        const auto guardado = publicarGuarda();
+        if (!guardado)
+            return R::falha(guardado.erro());
+        publicada.guardado = guardado.valor();
+        pontoDeInterrupcao("renomeado");
+        const auto fechado = m_banco.editar(tabela, rowid,
+                                            {{QStringLiteral("COPIA"), QFileInfo(publicada.copia).fileName()},
+                                             {QStringLiteral("CONCLUIDA"), true}});
+        if (!fechado.ok())
+            return R::falha(fechado.mensagem);
+        return publicada;
+    }
 
     const QString pasta = QFileInfo(m_caminho).absolutePath();
     const QString base = QFileInfo(renomeado).completeBaseName();
@@ -214,6 +311,8 @@ Resultado<ImportacaoPublicada> PublicacaoImportacao::concluirRegistro(qint64 row
 void PublicacaoImportacao::desfazer() {
     if (!m_copiaParcial.isEmpty())
         QFile::remove(m_copiaParcial);
+    if (!m_pastaGuarda.isEmpty())
+        QFile::remove(guardaParcial());
 }
 
 } // namespace cronvel::intake

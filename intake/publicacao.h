@@ -3,10 +3,12 @@
 #include "core/storage/banco.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace cronvel::intake {
 
@@ -20,7 +22,8 @@ struct ImportacaoPublicada {
     int importados = 0;
     int ignorados = 0;
     QString copia;     ///< the REGANT copy, full path
-    QString renomeado; ///< the collected file's new name, full path
+    QString renomeado; ///< the collected file's new name, full path (empty when it is kept as it is)
+    QString guardado;  ///< where the file's bytes were kept unchanged, full path (empty unless asked)
 };
 
 /// The REGANT copy, the record of the import and the rename of one collected file, ordered so that a
@@ -33,6 +36,12 @@ class PublicacaoImportacao {
 public:
     /// `caminho`: the collected file, whose bytes are `conteudo`.
     PublicacaoImportacao(storage::Banco& banco, QString pastaRegant, QString caminho, const QByteArray& conteudo);
+
+    /// Instead of renaming the imported file, keeps its bytes unchanged in `pasta` (a legal record),
+    /// under the file's own name or, when another file took it, the next free "name-n". The copy is
+    /// written and on disk before the commit, like the REGANT copy, and gets its name after it.
+    /// Call before `concluirPendente`.
+    void guardarOriginalEm(const QString& pasta);
 
     /// A run of this same file that committed its punches and stopped before its rename: finishes it
     /// and gives what it had recorded. Nothing when no such run is pending (a file copied back after
@@ -51,12 +60,17 @@ public:
     void desfazer();
 
 private:
+    QString guardaParcial() const;
+    Status gravarGuarda();
+    Resultado<QString> publicarGuarda();
     Resultado<ImportacaoPublicada> concluirRegistro(qint64 rowid, const QString& copiaParcial,
                                                     const QString& renomeado, int importados, int ignorados);
 
     storage::Banco& m_banco;
     QString m_pastaRegant;
     QString m_caminho;
+    QByteArray m_conteudo;
+    QString m_pastaGuarda;
     QString m_resumo;
     qint64 m_registro = 0;
     QString m_copiaParcial;
@@ -64,6 +78,13 @@ private:
     int m_importados = 0;
     int m_ignorados = 0;
 };
+
+/// The whole of a file, or the message that says in Portuguese why it cannot be read.
+Resultado<QByteArray> lerArquivo(const QString& caminho);
+
+/// Appends the REGANT line of a punch: date "dd/mm/yy", blank, time as read, blank, matrícula as read,
+/// CR LF; with a five-character matrícula the line is the 20 characters the recovery reads back.
+void acrescentarRegant(QByteArray& copia, const QDate& data, std::string_view hora, std::string_view matricula);
 
 /// The REGANT copy name of a run started at `inicio`, with the suffix "-n" from the second copy of
 /// that minute on: "yymmddhhnn.res", "yymmddhhnn-1.res"...

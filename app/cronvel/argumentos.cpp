@@ -25,6 +25,7 @@ Argumentos Argumentos::ler(const QStringList& args, const QStringList& interrupt
             valor = args[++i];
         }
         a.opcoes.insert(nome, valor);
+        a.todas[nome].append(valor);
     }
     return a;
 }

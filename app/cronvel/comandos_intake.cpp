@@ -1,5 +1,6 @@
 #include "comandos.h"
 
+#include "intake/importaafd.h"
 #include "intake/importacao.h"
 #include "intake/manutencao.h"
 
@@ -14,10 +15,41 @@ namespace {
 using intake::ImportadorPontos;
 using intake::OrigemColeta;
 
+/// Each AFD in its own transaction; a refused file does not stop the others, but fails the command.
+int importarAfd(Sessao& sessao, const QStringList& arquivos, QTextStream& saida) {
+    DialogoConsole dialogo;
+    intake::ImportadorAfd importador(sessao, dialogo);
+    bool recusado = false;
+    for (const QString& arquivo : arquivos) {
+        const auto contagem = importador.importar(arquivo);
+        if (!contagem) {
+            recusado = true;
+            continue;
+        }
+        for (const QString& linha : intake::relatorioImportacaoAfd(arquivo, contagem.valor()))
+            saida << linha << Qt::endl;
+    }
+    return recusado ? Recusado : Sucesso;
+}
+
 int importar(const Argumentos& args, QTextStream& saida) {
     const QString origem = args.opcao(QStringLiteral("origem")).toLower();
-    if (origem != QLatin1String("dalvex") && origem != QLatin1String("zumbel") && origem != QLatin1String("tmd"))
-        return usoIncorreto(QStringLiteral("Informe a origem com --origem dalvex, zumbel ou tmd."));
+    if (origem != QLatin1String("dalvex") && origem != QLatin1String("zumbel") && origem != QLatin1String("tmd") &&
+        origem != QLatin1String("afd"))
+        return usoIncorreto(QStringLiteral("Informe a origem com --origem dalvex, zumbel, tmd ou afd."));
+    if (origem == QLatin1String("afd")) {
+        const QStringList arquivos = args.opcoesRepetidas(QStringLiteral("arquivo"));
+        if (arquivos.isEmpty())
+            return usoIncorreto(QStringLiteral("Informe cada AFD com --arquivo."));
+        if (args.opcao(QStringLiteral("empresa")).isEmpty())
+            return usoIncorreto(QStringLiteral("Informe a empresa com --empresa CÓDIGO."));
+        auto sessao = sessaoDaEmpresa(args);
+        if (!sessao)
+            return recusar(sessao.erro());
+        return importarAfd(*sessao.valor(), arquivos, saida);
+    }
+    if (args.opcoesRepetidas(QStringLiteral("arquivo")).size() > 1)
+        return usoIncorreto(QStringLiteral("Só a origem afd aceita mais de um --arquivo."));
     QString arquivo = args.opcao(QStringLiteral("arquivo"));
     if (origem == QLatin1String("tmd") && arquivo.isEmpty())
         return usoIncorreto(QStringLiteral("Informe o arquivo TMD com --arquivo."));
@@ -71,7 +103,8 @@ QList<Comando> comandosDeIntake() {
         {{QStringLiteral("importar")},
          {QStringLiteral("empresa"), QStringLiteral("origem"), QStringLiteral("arquivo")},
          importar,
-         QStringLiteral("importar --empresa CÓDIGO --origem dalvex|zumbel|tmd [--arquivo ARQUIVO]")},
+         QStringLiteral("importar --empresa CÓDIGO --origem dalvex|zumbel|tmd [--arquivo ARQUIVO]\n"
+                        "importar --empresa CÓDIGO --origem afd --arquivo AFD [--arquivo AFD ...]")},
         {{QStringLiteral("consistir")}, {QStringLiteral("empresa")}, consistir,
          QStringLiteral("consistir --empresa CÓDIGO")},
     };

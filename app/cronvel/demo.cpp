@@ -29,6 +29,7 @@ QList<PassoDemo> passosDaDemo() {
         demoCalculo,
         demoPontos,
         demoExportacao,
+        demoAfd,
         demoPeriodo,
     };
 }

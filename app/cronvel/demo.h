@@ -29,6 +29,11 @@ Status demoCadastros(Sessao& sessao);
 Status demoCalculo(Sessao& sessao);
 Status demoPontos(Sessao& sessao);
 Status demoExportacao(Sessao& sessao);
+/// A CPF for every employee, the gate clock in the clock register and, in the program folder, last
+/// month's AFD of that clock (the Sunday duty of the day staff), ready to import.
+Status demoAfd(Sessao& sessao);
+/// The sample AFD that `demoAfd` writes.
+QString arquivoAfdDemo(const QString& pastaPrograma);
 
 /// Creates, or completes, a demonstration program folder with its company; returns the company code.
 Resultado<QString> criarDemo(const Caminhos& caminhos);

@@ -260,6 +260,20 @@ Status Banco::criarTabela(const Tabela& def) {
     return {};
 }
 
+Status Banco::completarColunas(const Tabela& def) {
+    const QSqlRecord existentes = conexao().record(def.nome);
+    QSqlQuery q(conexao());
+    for (const Campo& campo : def.campos) {
+        if (existentes.contains(campo.nome))
+            continue;
+        // Rows already stored have no value for a new field, so it cannot be NOT NULL there.
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(citado(def.nome), citado(campo.nome), tipoSql(campo.tipo))))
+            return Status::falha(q.lastError().text());
+    }
+    return {};
+}
+
 Status Banco::criarIndices(const Tabela& def) {
     QSqlQuery q(conexao());
     if (!def.chave.isEmpty()) {
@@ -312,7 +326,9 @@ Resultado<bool> Banco::valoresRepetidos(const QString& tabela, const QStringList
 Status Banco::completarCatalogo() {
     for (const Tabela& def : tabelasDe(m_lugar)) {
         if (existeTabela(def.nome)) {
-            // A table made by an older catalogue gains the orders added since.
+            // A table made by an older catalogue gains the fields and orders added since.
+            if (Status s = completarColunas(def); !s)
+                return Status::falha(QStringLiteral("Tabela %1: %2").arg(def.nome, s.erro()));
             if (Status s = criarIndices(def); !s)
                 return Status::falha(QStringLiteral("Tabela %1: %2").arg(def.nome, s.erro()));
             continue;

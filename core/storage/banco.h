@@ -128,6 +128,7 @@ private:
     Status criarIndices(const Tabela& def);
     /// Whether two rows of `tabela` share the same non-null values of `campos`.
     Resultado<bool> valoresRepetidos(const QString& tabela, const QStringList& campos) const;
+    Status completarColunas(const Tabela& def);
     Gravacao conferirObrigatorios(const Tabela& def, const Registro& linha) const;
 
     QString m_pasta;

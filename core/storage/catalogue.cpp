@@ -170,7 +170,8 @@ QList<Campo> camposDeArquivo() {
             data("DEMISSAO"),
             numero("CODIGOHORARIOACESSO"),
             texto("DESCRICAOACESSO", 50),
-            flag("SELECIONADO")};
+            flag("SELECIONADO"),
+            texto("PISCPF", 14)};
 }
 
 QList<Campo> camposDeImporta() {
@@ -347,6 +348,16 @@ QList<Tabela> montarCatalogo() {
                  {ordemPor("RESUMO")},
                  {texto("RESUMO", 64), texto("ARQUIVO", 255), texto("COPIA", 255), texto("RENOMEADO", 255),
                   dataHora("DATAHORA"), inteiro("IMPORTADOS"), inteiro("IGNORADOS"), flag("CONCLUIDA")}),
+
+        // Certified clocks whose legal files (AFD) were imported; a punch is known by (IDENTIFICACAO, NSR).
+        tabelaDe("RELOGIOS", L::Empresa, "relógios registradores", nomes({"CODIGO"}), {ordemPor("IDENTIFICACAO")},
+                 {obrigatorio(texto("CODIGO", 3)), texto("DESCRICAO", 30), texto("TIPO", 5),
+                  texto("IDENTIFICACAO", 17), texto("CNPJCPF", 14), texto("FUSO", 5), inteiro("ULTIMONSR"),
+                  dataHora("ULTIMAIMPORTACAO")}),
+        // Punches of a clock's file whose person was not registered: imported once the register knows them.
+        tabelaDe("PENDAFD", L::Empresa, "marcações de AFD de pessoa não cadastrada", nomes({"RELOGIO", "NSR"}), {},
+                 {obrigatorio(texto("RELOGIO", 3)), obrigatorio(inteiro("NSR")), data("DIA"), hora("HORABATIDA"),
+                  texto("PESSOA", 12)}),
 
         tabelaDe("TBTEMP", L::Temp, "resultado das execuções de relatório", {}, {}, camposDeTbtemp()),
         tabelaDe("TEMP", L::Temp, "manutenção de pontos, cartão de ponto e quadro de horários", {}, {},

@@ -82,6 +82,19 @@ TEST(Funcionario, StatusSoMudaQuandoOHorarioMudaNaAba) {
     }
 }
 
+TEST(Funcionario, PisCpfGuardadoSoComDigitos) {
+    const struct {
+        const char* digitado;
+        const char* gravado;
+    } casos[] = {{"529.982.247-25", "52998224725"}, {"120.56412.54-5", "12056412545"}, {"", ""}, {" - ", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        storage::Registro f{{"DES_DOCTO", "00001"}, {"PISCPF", c.digitado}};
+        ASSERT_EQ(antesDeGravarFuncionario(f, true, true, {}).acao, DecisaoGravacao::Gravar);
+        EXPECT_EQ(f.texto("PISCPF"), c.gravado);
+    }
+}
+
 TEST(Funcionario, PadroesDoNovoFuncionario) {
     EmpresaTemporaria e;
     ASSERT_TRUE(e.valido());

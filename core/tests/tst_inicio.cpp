@@ -189,6 +189,8 @@ TEST(MenuPrincipal, VisibilidadeDaEdicaoDistribuida) {
                  {"relatorio.anormalidades", false, true, ""},
                  {"util.exclusaoanormalidades", false, true, ""},
                  {"util.importartmd", false, true, ""},
+                 {"util.importarafd", true, true, ""},
+                 {"cadastro.relogios", true, true, ""},
                  {"util.importarfuncionarios", true, true, ""},
                  {"ajuda.leis", false, true, ""},
                  {"ajuda.trocarempresa", false, false, "F2"},

@@ -74,6 +74,7 @@ void AbaFuncionarios::montarCampos() {
     m_matricula = texto("DES_DOCTO", QStringLiteral("Matrícula"));
     m_nome = texto("NOM_USER", QStringLiteral("Nome"), OpcaoCampo::Maiusculas);
     texto("CTPS", QStringLiteral("Carteira de Trabalho"));
+    texto("PISCPF", QStringLiteral("PIS/CPF"));
     campos->addRow(QStringLiteral("Admissão"),
                    m_formulario->ligar(new CampoMascarado(Mascara::Data, this), QStringLiteral("DTA_CADASTRO")));
     for (const Escolha& e : escolhas) {

@@ -6,6 +6,7 @@
 #include "tfmocorre.h"
 #include "tfmprincipal.h"
 #include "tfmrelfunc.h"
+#include "tfmrelogios.h"
 
 #include "reports/relatorioscadastro.h"
 #include "reports/renderizador.h"
@@ -75,6 +76,11 @@ void registrarCadastros(TfmPrincipal& principal, AbaFuncionarios* aba) {
     principal.registrarComando(QStringLiteral("cadastro.ocorrencias"), [&principal, aba] {
         abrirCadastro(principal, aba, [&principal] {
             TfmOcorre(principal.sessao().bancoEmpresa(), principal.dialogo(), &principal).exec();
+        });
+    });
+    principal.registrarComando(QStringLiteral("cadastro.relogios"), [&principal, aba] {
+        abrirCadastro(principal, aba, [&principal] {
+            TfmRelogios(principal.sessao().bancoEmpresa(), principal.dialogo(), &principal).exec();
         });
     });
     principal.registrarComando(QStringLiteral("relatorio.funcionarios"), [&principal] {

@@ -6,6 +6,7 @@
 #include "tfmmanipula.h"
 #include "visaodia.h"
 
+#include "intake/importaafd.h"
 #include "intake/importacao.h"
 
 #include "core/ui/listaverificar.h"
@@ -52,6 +53,26 @@ void importarTmd(TfmPrincipal& principal, VisaoDia* visao) {
     visao->atualizar();
 }
 
+/// One or several AFDs, each in its own transaction; the report of every file goes to the import note.
+void importarAfd(TfmPrincipal& principal, VisaoDia* visao) {
+    const QStringList arquivos = QFileDialog::getOpenFileNames(
+        &principal, QStringLiteral("Importar pontos de arquivo AFD"), QString(),
+        QStringLiteral("Arquivos AFD (*.txt *.TXT *.afd *.AFD);;Todos os arquivos (*)"));
+    if (arquivos.isEmpty())
+        return;
+    ImportadorAfd importador(principal.sessao(), principal.dialogo());
+    QStringList nota;
+    for (const QString& arquivo : arquivos) {
+        const auto contagem = importador.importar(arquivo);
+        if (contagem)
+            nota << relatorioImportacaoAfd(arquivo, contagem.valor());
+    }
+    visao->nota()->setPlainText(nota.join(QLatin1Char('\n')));
+    if (!nota.isEmpty())
+        principal.dialogo().informa(nota.join(QLatin1Char('\n')));
+    visao->atualizar();
+}
+
 } // namespace
 
 void registrarJanelasIntake(TfmPrincipal& principal) {
@@ -61,6 +82,7 @@ void registrarJanelasIntake(TfmPrincipal& principal) {
     visao->definirManutencao([&principal](const std::function<void()>& trabalho) { principal.executarManutencao(trabalho); });
     principal.definirAbaGerenciamento(visao);
 
+    principal.registrarComando(QStringLiteral("util.importarafd"), [&principal, visao] { importarAfd(principal, visao); });
     principal.registrarComando(QStringLiteral("util.manutencaopontos"), [&principal, visao] {
         TfmManipula janela(principal.sessao(), principal.dialogo(), &principal);
         janela.exec();

@@ -3,6 +3,7 @@
 #include "core/storage/banco.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -82,4 +83,17 @@ TEST(ComandoDemo, CriaOuCompletaAPastaDeDemonstracao) {
     const QString texto = QString::fromUtf8(ini.readAll());
     EXPECT_TRUE(texto.contains("DATAINICIO=" + esteMes.addMonths(-1).toString("dd/MM/yyyy"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains("DATAFIM=" + esteMes.addDays(-1).toString("dd/MM/yyyy"))) << texto.toStdString();
+
+    // Last month's AFD of the demonstration clock imports cleanly: every person known, nothing damaged.
+    const QStringList afds = QDir(dir.path() + "/programa").entryList({"AFD*REP_C.txt"}, QDir::Files);
+    ASSERT_EQ(afds.size(), 1);
+    const auto importacao =
+        executar(dir, {"importar", "--empresa", "001", "--origem", "afd", "--arquivo", dir.path() + "/programa/" + afds.first()});
+    EXPECT_EQ(importacao.saida, 0) << importacao.erros.toStdString();
+    const QStringList linhas = importacao.texto.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 6) << importacao.texto.toStdString();
+    EXPECT_TRUE(linhas[1].startsWith("  Pontos importados: "));
+    EXPECT_GT(linhas[1].mid(21).toInt(), 10);
+    EXPECT_EQ(linhas.mid(2), QStringList({"  Já importados: 0", "  Pessoa desconhecida: 0", "  Registros danificados: 0",
+                                          "  Outros tipos de registro: 0"}));
 }

@@ -2,6 +2,7 @@
 #include "linhadecomando.h"
 
 #include "core/storage/banco.h"
+#include "legal/digitos.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,6 +225,53 @@ TEST_F(ComandosIntake, ConsistirJuntaOsRepetidosDeDuasImportacoes) {
     EXPECT_EQ(pontos(), (QStringList{"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"}));
 }
 
+// A 671 file of a REP-C: header of employer 11.222.333/0001-81 and punches with MODBUS check digits.
+QByteArray afdDeTeste(const QList<QByteArray>& marcacoes) {
+    auto crc = [](const QByteArray& r) { return r + cronvel::crcEmHex(cronvel::crc16Modbus(r.constData(), r.size())); };
+    QByteArray texto = crc("0000000001" "1" "11222333000181" + QByteArray(14, '0') + QByteArray(150, 'E') +
+                           "00004004330001234" "2026-11-01" "2026-11-30" "2026-12-01T08:00:00-0300" "003" "1" +
+                           QByteArray(14, '1') + QByteArray(30, ' ')) + "\r\n";
+    int nsr = 0;
+    for (const QByteArray& m : marcacoes)
+        texto += crc(QByteArray::number(++nsr).rightJustified(9, '0') + "3" + m) + "\r\n";
+    texto += "999999999" + QByteArray(9, '0') + QByteArray::number(nsr).rightJustified(9, '0') + QByteArray(36, '0') +
+             "9\r\n";
+    return texto;
+}
+
+TEST_F(ComandosIntake, ImportarAfdDeVariosArquivos) {
+    {
+        auto programa = Banco::abrir(pasta(), Lugar::Programa);
+        ASSERT_TRUE(programa.ok());
+        const auto empresa = programa.valor()->consulta("EMPRESA", "SELECT rowid FROM EMPRESA");
+        ASSERT_TRUE(programa.valor()->editar("EMPRESA", empresa.valor().first().rowid(), {{"Cgc", "11222333000181"}}).ok());
+        auto banco = abrirBanco();
+        const auto ana = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = '00123'");
+        ASSERT_TRUE(banco->editar("ARQUIVO", ana.valor().first().rowid(), {{"PISCPF", "52998224725"}}).ok());
+    }
+    const QString primeiro = escrever("afd1.txt", afdDeTeste({"2026-11-03T07:58:00-0300052998224725",
+                                                              "2026-11-03T08:00:00-0300001234567890"}));
+    const QString segundo = escrever("afd2.txt", afdDeTeste({"2026-11-03T07:58:00-0300052998224725",
+                                                             "2026-11-03T08:00:00-0300001234567890",
+                                                             "2026-11-03T12:00:00-0300052998224725"}));
+    const Execucao r = executar({"importar", "--empresa", "001", "--origem", "afd", "--arquivo", primeiro,
+                                 "--arquivo", segundo});
+    ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+    EXPECT_EQ(r.texto, QDir::toNativeSeparators(primeiro) + "\n"
+                       "  Pontos importados: 1\n  Já importados: 0\n  Pessoa desconhecida: 1\n"
+                       "  Registros danificados: 0\n  Outros tipos de registro: 0\n"
+                       "  Pessoas não cadastradas (informe o PIS/CPF no cadastro e importe de novo):\n"
+                       "    CPF ********890 (1 marcação)\n" +
+                       QDir::toNativeSeparators(segundo) + "\n"
+                       "  Pontos importados: 1\n  Já importados: 1\n  Pessoa desconhecida: 1\n"
+                       "  Registros danificados: 0\n  Outros tipos de registro: 0\n"
+                       "  Pessoas não cadastradas (informe o PIS/CPF no cadastro e importe de novo):\n"
+                       "    CPF ********890 (1 marcação)\n");
+    EXPECT_EQ(pontos(), QStringList({"00123 2026-11-03 07:58", "00123 2026-11-03 12:00"}));
+    EXPECT_TRUE(QFile::exists(pasta() + "/AFD/E001/afd1.txt"));
+    EXPECT_TRUE(QFile::exists(pasta() + "/AFD/E001/afd2.txt"));
+}
+
 TEST_F(ComandosIntake, RecusasSaemComUmEUsoIncorretoComDois) {
     const QString ausente = QDir(pasta()).filePath("nao-existe.txt");
     const struct {
@@ -254,6 +302,11 @@ TEST_F(ComandosIntake, RecusasSaemComUmEUsoIncorretoComDois) {
         {"tmd sem arquivo", {"importar", "--empresa", "001", "--origem", "tmd"}, 2, "--arquivo"},
         {"importar sem empresa", {"importar", "--origem", "dalvex"}, 2, "--empresa"},
         {"consistir sem empresa", {"consistir"}, 2, "--empresa"},
+        {"afd sem arquivo", {"importar", "--empresa", "001", "--origem", "afd"}, 2, "--arquivo"},
+        {"dois arquivos fora do afd",
+         {"importar", "--empresa", "001", "--origem", "dalvex", "--arquivo", ausente, "--arquivo", ausente},
+         2,
+         "--arquivo"},
         {"opcao que consistir nao tem", {"consistir", "--empresa", "001", "--origem", "dalvex"}, 2, "origem"},
     };
     for (const auto& caso : casos) {

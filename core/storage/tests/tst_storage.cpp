@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -417,6 +418,25 @@ TEST_F(Armazenamento, TabelaAntigaGanhaOsIndicesDoCatalogo) {
     const Registro batida{{"MATRICULA", "1"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", "08:00"}};
     EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
     EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
+}
+
+TEST_F(Armazenamento, TabelaAntigaGanhaOsCamposDoCatalogo) {
+    // ARQUIVO as an older program made it: two fields and one row.
+    QSqlQuery q(banco->conexao());
+    ASSERT_TRUE(q.exec("DROP TABLE ARQUIVO"));
+    ASSERT_TRUE(q.exec("CREATE TABLE ARQUIVO (NOM_USER TEXT NOT NULL, DES_DOCTO TEXT)"));
+    ASSERT_TRUE(q.exec("INSERT INTO ARQUIVO VALUES ('ANA', '00001')"));
+    ASSERT_TRUE(banco->completarCatalogo().ok());
+
+    const QSqlRecord colunas = banco->conexao().record("ARQUIVO");
+    for (const Campo& campo : tabela("ARQUIVO", Lugar::Empresa)->campos)
+        EXPECT_TRUE(colunas.contains(campo.nome)) << campo.nome.toStdString();
+    const auto linhas = banco->consulta("ARQUIVO", "SELECT NOM_USER, DES_DOCTO, PISCPF FROM ARQUIVO");
+    ASSERT_TRUE(linhas.ok()) << linhas.erro().toStdString();
+    ASSERT_EQ(linhas.valor().size(), 1);
+    EXPECT_EQ(linhas.valor().first().texto("DES_DOCTO"), "00001");
+    EXPECT_TRUE(linhas.valor().first().texto("PISCPF").isEmpty());
+    EXPECT_EQ(funcionario("ANA", "2").erro, ErroGravacao::ChaveDuplicada); // the key came with it
 }
 
 namespace {

@@ -6,10 +6,12 @@
 #include "core/ui/tfmcadastrosimples.h"
 #include "core/ui/tfmferiados.h"
 #include "core/ui/tfmocorre.h"
+#include "core/ui/tfmrelogios.h"
 #include "janelamodal.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -202,6 +204,36 @@ private slots:
         j.lista();
         QCOMPARE(j.campoCodigo()->text(), QString("MED"));
         QCOMPARE(j.campoDescricao()->text(), QString("ATESTADO MEDICO"));
+    }
+
+    void relogioNovoTomaCodigoLivreEExigeIdentificacao() {
+        QVERIFY(e->banco()
+                    ->inserir("RELOGIOS", {{"CODIGO", "001"}, {"TIPO", "REP-C"}, {"IDENTIFICACAO", "00004004330001234"},
+                                           {"ULTIMONSR", 41}})
+                    .ok());
+        TfmRelogios j(e->banco(), dialogo);
+        j.show();
+        QCOMPARE(j.windowTitle(), QString("Relógios"));
+        QCOMPARE(j.campo("ULTIMONSR")->text(), QString("41"));
+        QVERIFY(j.campo("ULTIMONSR")->isReadOnly());
+        QVERIFY(j.campo("CODIGO")->isReadOnly());
+
+        QVERIFY(j.navegador()->incluir());
+        QCOMPARE(j.campo("CODIGO")->text(), QString("002"));
+        QCOMPARE(j.campoTipo()->currentText(), QString("REP-C"));
+        QTest::keyClicks(j.campo("DESCRICAO"), "portaria");
+        QVERIFY(!j.navegador()->gravar());
+        QCOMPARE(dialogo.erros().size(), 1);
+        QVERIFY(dialogo.erros().first().contains("identificação"));
+        QCOMPARE(j.navegador()->estado(), EstadoEdicao::Incluindo);
+
+        j.campo("IDENTIFICACAO")->setText("BR512020000123");
+        j.campoTipo()->setCurrentIndex(j.campoTipo()->findText("REP-P"));
+        emit j.campoTipo()->activated(j.campoTipo()->currentIndex());
+        QVERIFY(j.navegador()->gravar());
+        QCOMPARE(linhas("RELOGIOS", "SELECT CODIGO, DESCRICAO, TIPO, IDENTIFICACAO, ULTIMONSR FROM RELOGIOS "
+                                    "ORDER BY CODIGO"),
+                 QStringList({"001||REP-C|00004004330001234|41", "002|PORTARIA|REP-P|BR512020000123|0"}));
     }
 };
 
