@@ -352,7 +352,7 @@ TEST_F(ComandosBackup, RecuperarEReindexar) {
     const QStringList tabelas = reindexado.texto.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(tabelas.isEmpty());
     EXPECT_EQ(tabelas.first(), "Arquivo");
-    EXPECT_EQ(tabelas.last(), "Reindexação Concluida!");
+    EXPECT_EQ(tabelas.last(), "Reindexação Concluída!");
     EXPECT_TRUE(tabelas.contains("TURNOS"));
 }
 

@@ -106,6 +106,8 @@ private slots:
         QCOMPARE(aba->navegador()->estado(), EstadoEdicao::Incluindo);
         QCOMPARE(aba->campoNome()->text(), QString("CARLA"));
         QCOMPARE(contar("ARQUIVO"), 0);
+    }
+
     void matriculaRepetidaMostraMensagemEFicaEmEdicao() {
         incluir("7", "ANA LIMA");
         QVERIFY(aba->navegador()->gravar());

@@ -156,6 +156,8 @@ private slots:
         QVERIFY(janela->comandoRegistrado("util.importarbanco"));
         janela->executarComando("util.importarbanco");
         QVERIFY(dialogo->mensagens().isEmpty());
+    }
+
     void ajudaEF1AbremOGuiaDoOperador() {
         abrirDireto();
         QStringList vistos;
