@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
+#include <tuple>
 
 namespace cronvel::backup {
 
@@ -47,7 +47,6 @@ Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant) {
             QStringLiteral("Caminho não encontrado: ") + QDir::toNativeSeparators(pastaRegant) +
             QStringLiteral("\n\nVerifique se esse diretório realmente existe."));
     QList<CopiaRegant> copias;
-    QList<std::pair<QDateTime, int>> ordem; // moment and suffix of each copy, the order they are listed in
     const QStringList nomes =
         pasta.entryList({QStringLiteral("*") + extensao}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& nome : nomes) {
@@ -59,21 +58,18 @@ Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant) {
         const int sufixo = nome.size() > 11 && nome.at(10) == QLatin1Char('-')
                                ? QStringView(nome).mid(11, nome.size() - 11 - extensao.size()).toInt(&numerada)
                                : 0;
-        ordem.append({*momento, sufixo});
         copias.append({*momento,
                        QStringLiteral("Registros coletados em ") +
                            momento->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")) +
                            (numerada ? QStringLiteral(" (%1)").arg(sufixo + 1) : QString()),
                        pasta.filePath(nome)});
     }
-    // By moment, and within a minute by suffix ("-1" sorts before ".res" by name).
-    QList<int> indices(copias.size());
-    std::iota(indices.begin(), indices.end(), 0);
-    std::stable_sort(indices.begin(), indices.end(), [&ordem](int a, int b) { return ordem[a] < ordem[b]; });
-    QList<CopiaRegant> ordenadas;
-    for (int i : std::as_const(indices))
-        ordenadas.append(copias[i]);
-    return ordenadas;
+    // By moment, and within a minute by suffix: "x.res" before "x-1.res" before "x-10.res", which the
+    // names' length orders where their text does not ("-" sorts before ".").
+    std::stable_sort(copias.begin(), copias.end(), [](const CopiaRegant& a, const CopiaRegant& b) {
+        return std::tuple(a.momento, a.arquivo.size(), a.arquivo) < std::tuple(b.momento, b.arquivo.size(), b.arquivo);
+    });
+    return copias;
 }
 
 QStringList Recuperacao::linhas() const {

@@ -46,14 +46,15 @@ Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTol
         return falhar(dialogo, mensagemHoraIncorreta(textoTolerancia));
     const int toleranciaMinutos = tolerancia->hour() * 60 + tolerancia->minute();
 
+    // Taken before the punches are read, so that no other writer changes them between reading and rewriting.
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return falhar(dialogo, trava.erro());
     const auto pontos = banco.consulta(QStringLiteral("PONTOS"),
                                        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS "
                                                       "WHERE HORABATIDA <> '' ORDER BY MATRICULA, DIA, HORABATIDA"));
     if (!pontos)
         return falhar(dialogo, pontos.erro());
-    const auto trava = TravaEscrita::daEmpresa(banco);
-    if (!trava)
-        return falhar(dialogo, trava.erro());
     Transacao transacao(banco);
     if (Status s = banco.criarTabela(*storage::tabela(QStringLiteral("TEMP"), storage::Lugar::Empresa)); !s)
         return falhar(dialogo, s.erro());
