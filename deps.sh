@@ -1,7 +1,8 @@
 #!/bin/sh
 # Debian packages the suite needs to build, test and run. Sourced by run.sh and test.sh.
 PACOTES="cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-charts-dev \
-libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libsodium-dev qt6-translations-l10n libsqlite3-dev"
+libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libsodium-dev qt6-translations-l10n libsqlite3-dev \
+libqt6sql6-psql postgresql"
 # Only fuzz.sh needs these: clang and its fuzzer and sanitizer runtimes.
 PACOTES_FUZZ="clang-14 libclang-rt-14-dev"
 

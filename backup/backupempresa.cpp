@@ -4,6 +4,7 @@
 #include "textoansi.h"
 
 #include "core/storage/banco.h"
+#include "core/storage/copia.h"
 #include "core/travaempresa.h"
 #include "core/travaescrita.h"
 
@@ -36,6 +37,13 @@ bool ehBanco(const QString& caminho) {
 const QStringList marcasDeUso{QLatin1String(TravaEmpresa::nomeArquivo), QLatin1String(TravaEscrita::nomeArquivo),
                               QStringLiteral("cronvel.lck")};
 
+/// A mark of a folder in use, including the guard of each workstation sharing a program folder whose
+/// tables are on a server ("cronvel-<estação>.lck").
+bool ehMarcaDeUso(const QString& nome) {
+    return marcasDeUso.contains(nome) ||
+           (nome.startsWith(QLatin1String("cronvel-")) && nome.endsWith(QLatin1String(".lck")));
+}
+
 bool ehDiarioDeBanco(const QString& nome) {
     for (const QString& sufixo : sufixosDiario)
         if (nome.endsWith(sufixo) && ehBanco(nome.chopped(sufixo.size())))
@@ -48,6 +56,9 @@ bool ehDiarioDeBanco(const QString& nome) {
 class TravaBancos {
 public:
     Status travar(const QString& arquivo) {
+        // A database on a server is copied in one consistent read (CopiaDoServidor), not locked here.
+        if (!storage::Banco::guardadoEmArquivo(QFileInfo(arquivo).absolutePath(), storage::Lugar::Empresa))
+            return {};
         auto banco = storage::Banco::abrir(QFileInfo(arquivo).absolutePath(), storage::Lugar::Empresa);
         if (!banco)
             return Status::falha(banco.erro());
@@ -75,6 +86,57 @@ private:
     };
     std::vector<Item> m_itens;
 };
+
+/// The place of a folder's database on a server: the company's or, failing that, the program folder's;
+/// nothing when the folder keeps its database in its own file.
+std::optional<storage::Lugar> lugarNoServidor(const QString& pasta) {
+    for (const storage::Lugar lugar : {storage::Lugar::Empresa, storage::Lugar::Programa})
+        if (!storage::Banco::guardadoEmArquivo(pasta, lugar))
+            return lugar;
+    return std::nullopt;
+}
+
+/// Copies `origem` into a new database file "cronvel.db" made in `pastaArquivo`, a folder no server
+/// database belongs to.
+Status copiarParaArquivo(storage::Banco& origem, const QString& pastaArquivo) {
+    auto arquivo = storage::Banco::abrir(pastaArquivo, origem.lugar());
+    if (!arquivo)
+        return Status::falha(arquivo.erro());
+    return storage::copiarTabelas(origem, *arquivo.valor());
+}
+
+} // namespace
+
+CopiaDoServidor::CopiaDoServidor(const QString& pasta) : m_pasta(pasta) {}
+
+CopiaDoServidor::~CopiaDoServidor() {
+    if (m_feita)
+        QFile::remove(QDir(m_pasta).filePath(QLatin1String(storage::Banco::nomeArquivo)));
+}
+
+Status CopiaDoServidor::fazer() {
+    const auto lugar = lugarNoServidor(m_pasta);
+    if (!lugar)
+        return {};
+    auto banco = storage::Banco::abrir(m_pasta, *lugar, storage::Abertura::Existente);
+    if (!banco)
+        return Status::falha(banco.erro());
+    // Made aside and moved in whole, so that the folder never shows half a copy.
+    QTemporaryDir aParte(QDir(m_pasta).filePath(QStringLiteral(".copia-XXXXXX")));
+    if (!aParte.isValid())
+        return Status::falha(QStringLiteral("Não foi possível criar uma pasta de trabalho em %1.")
+                                 .arg(QDir::toNativeSeparators(m_pasta)));
+    if (Status s = copiarParaArquivo(*banco.valor(), aParte.path()); !s)
+        return Status::falha(QStringLiteral("A cópia do banco de dados (%1) falhou: %2").arg(banco.valor()->descricao(), s.erro()));
+    const QString destino = QDir(m_pasta).filePath(QLatin1String(storage::Banco::nomeArquivo));
+    QFile::remove(destino);
+    if (!QFile::rename(QDir(aParte.path()).filePath(QLatin1String(storage::Banco::nomeArquivo)), destino))
+        return Status::falha(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(destino)));
+    m_feita = true;
+    return {};
+}
+
+namespace {
 
 void removerVolumes(const QString& arquivo, int aPartirDe) {
     for (int n = aPartirDe; n <= ultimoVolume; ++n) {
@@ -185,7 +247,7 @@ QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquiv
     const QDir pasta(pastaEmpresa);
     const QFileInfoList achados = pasta.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& achado : achados) {
-        if (ehDiarioDeBanco(achado.fileName()) || marcasDeUso.contains(achado.fileName()))
+        if (ehDiarioDeBanco(achado.fileName()) || ehMarcaDeUso(achado.fileName()))
             continue;
         // The archive's own volumes, when it is written inside the company folder.
         if (!pastaBackup.isEmpty() && achado.absoluteDir().canonicalPath() == pastaBackup &&
@@ -198,6 +260,9 @@ QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquiv
 
 Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arquivo, qint64 tamanhoVolume,
                                  Dialogo& dialogo) {
+    CopiaDoServidor copia(pastaEmpresa);
+    if (Status s = copia.fazer(); !s)
+        return Resultado<FimBackup>::falha(s.erro());
     const QString destino = QFileInfo(arquivo).absoluteFilePath();
     return fazerBackupDosArquivos(arquivosDaEmpresa(pastaEmpresa, destino), destino, tamanhoVolume, dialogo);
 }
@@ -282,7 +347,7 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
     while (it.hasNext()) {
         const QString origem = it.next();
         // A mark of a folder in use belongs to the program that made it, never to a restore.
-        if (marcasDeUso.contains(QFileInfo(origem).fileName()))
+        if (ehMarcaDeUso(QFileInfo(origem).fileName()))
             continue;
         const QString destino = noLugarGuardado
                                     ? QLatin1Char('/') + origem.mid(raiz.size())
@@ -326,6 +391,31 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
             if (Status s = trava.travar(t.destino); !s)
                 return R::falha(s.erro());
 
+    // A database kept on a server takes the archive's copy into its tables, all or nothing, before any
+    // file is swapped; its file is not put in the folder.
+    std::vector<Troca> arquivos;
+    for (const Troca& t : trocas) {
+        const QString pasta = QFileInfo(t.destino).absolutePath();
+        const auto lugar = ehBanco(t.destino) ? lugarNoServidor(pasta) : std::nullopt;
+        if (!lugar) {
+            arquivos.push_back(t);
+            continue;
+        }
+        // The unpacked copy lies in a work folder that no server database belongs to: it opens as a file.
+        auto copia = storage::Banco::abrir(QFileInfo(t.origem).absolutePath(), *lugar, storage::Abertura::Existente);
+        auto banco = storage::Banco::abrir(pasta, *lugar);
+        if (!copia || !banco)
+            return R::falha((!copia ? copia.erro() : banco.erro()) + QStringLiteral("\nNenhum arquivo foi alterado."));
+        if (Status s = storage::copiarTabelas(*copia.valor(), *banco.valor()); !s)
+            return R::falha(QStringLiteral("O banco de dados %1 não foi restaurado: %2\nNenhum arquivo foi alterado.")
+                                .arg(banco.valor()->descricao(), s.erro()));
+    }
+    QStringList gravados;
+    for (const Troca& t : trocas)
+        if (std::none_of(arquivos.cbegin(), arquivos.cend(), [&t](const Troca& a) { return a.destino == t.destino; }))
+            gravados << t.destino;
+    trocas = std::move(arquivos);
+
     const auto desfazer = [&trocas] {
         for (const Troca& t : trocas)
             QFile::remove(t.temporario);
@@ -343,7 +433,6 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
         if (copia.open(QIODevice::Append))
             copia.setFileTime(origem.lastModified(), QFileDevice::FileModificationTime);
     }
-    QStringList gravados;
     for (const Troca& t : trocas) {
         if (!renomearSubstituindo(t.temporario, t.destino)) {
             desfazer();

@@ -49,6 +49,22 @@ QString problemaNoConjunto(const QString& conjunto);
 
 /// The files a backup of `pastaEmpresa` takes: every plain file, not hidden, not in a sub-folder,
 /// without the database engine's journal files and without the volumes of `arquivoBackup` itself.
+/// While it lives, the folder `pasta` whose database is kept on a server holds an SQLite copy of it as
+/// its "cronvel.db", made in one consistent read, so that an archive of the folder carries the same
+/// database file on either engine. Nothing is done for a folder that keeps its database in its file.
+class CopiaDoServidor {
+public:
+    explicit CopiaDoServidor(const QString& pasta);
+    ~CopiaDoServidor();
+    CopiaDoServidor(const CopiaDoServidor&) = delete;
+    CopiaDoServidor& operator=(const CopiaDoServidor&) = delete;
+    Status fazer();
+
+private:
+    QString m_pasta;
+    bool m_feita = false;
+};
+
 QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquivoBackup = {});
 
 /// How a backup ended.

@@ -162,7 +162,7 @@ Resultado<QList<ConjuntoGravado>> backupSemJanela(const PedidoBackup& pedido, Di
     using R = Resultado<QList<ConjuntoGravado>>;
     const QString bancoPrograma =
         QDir(pedido.pastaPrograma).filePath(QLatin1String(storage::Banco::nomeArquivo));
-    if (!QFileInfo(bancoPrograma).isFile())
+    if (!storage::existeBancoPrograma(pedido.pastaPrograma))
         return R::falha(QStringLiteral("Pasta do programa sem banco de dados: %1")
                             .arg(QDir::toNativeSeparators(pedido.pastaPrograma)));
     auto banco = storage::Banco::abrir(pedido.pastaPrograma, storage::Lugar::Programa);
@@ -198,6 +198,9 @@ Resultado<QList<ConjuntoGravado>> backupSemJanela(const PedidoBackup& pedido, Di
     QList<ConjuntoGravado> gravados;
     for (const Alvo& alvo : alvos) {
         const QString arquivo = QFileInfo(alvo.arquivo).absoluteFilePath();
+        CopiaDoServidor copia(alvo.pasta.isEmpty() ? pedido.pastaPrograma : alvo.pasta);
+        if (Status s = copia.fazer(); !s)
+            return R::falha(s.erro());
         const QStringList lista =
             alvo.pasta.isEmpty() ? QStringList{bancoPrograma} : arquivosDaEmpresa(alvo.pasta, arquivo);
         if (lista.isEmpty())

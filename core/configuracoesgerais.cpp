@@ -43,7 +43,7 @@ QString mensagemPastaIlegivel(const QString& pasta) {
 }
 
 bool existeBaseDeDados(const QString& unidade) {
-    return QFileInfo::exists(QDir(storage::modelo::pasta(unidade)).filePath(QString::fromLatin1(storage::Banco::nomeArquivo)));
+    return storage::existeBanco(storage::modelo::pasta(unidade), storage::Lugar::Empresa);
 }
 
 QString ConfiguracoesGerais::unidadeDe(const Configuracao& config, const QString& pastaPrograma) {

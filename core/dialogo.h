@@ -36,6 +36,8 @@ public:
     /// An input box; nothing when cancelled.
     virtual std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
                                            const QString& inicial = {}) = 0;
+    /// An input box whose text is not shown (a password); nothing when cancelled.
+    virtual std::optional<QString> senha(const QString& titulo, const QString& rotulo) { return entrada(titulo, rotulo); }
     /// Starts showing the progress of an operation of `total` steps (0: unknown).
     virtual std::unique_ptr<Progresso> progresso(const QString& titulo, int total, bool cancelavel) = 0;
 };

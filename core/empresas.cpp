@@ -70,6 +70,8 @@ Status Empresas::copiarModelo(const QString& codigo) const {
     if (!QDir().mkpath(destino))
         return Status::falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(destino)));
     for (const QString& nome : arquivosDe(origem, limiteArquivos)) {
+        if (nome == QLatin1String(storage::Banco::nomeArquivo))
+            continue; // the database is the template's own business: a file or a schema
         const QString alvo = QDir(destino).filePath(nome);
         if (QFile::exists(alvo) && !QFile::remove(alvo))
             return Status::falha(QStringLiteral("Não foi possível substituir %1.").arg(QDir::toNativeSeparators(alvo)));
@@ -77,7 +79,7 @@ Status Empresas::copiarModelo(const QString& codigo) const {
             return Status::falha(QStringLiteral("Não foi possível copiar %1.").arg(nome));
         QFile::setPermissions(alvo, QFile::permissions(alvo) | QFileDevice::WriteOwner);
     }
-    return {};
+    return storage::modelo::copiarBanco(m_pastaPrograma, destino);
 }
 
 Status Empresas::excluirArquivos(const QString& codigo) const {
@@ -87,7 +89,7 @@ Status Empresas::excluirArquivos(const QString& codigo) const {
     for (const QString& nome : arquivosDe(alvo, limiteArquivos))
         if (!QFile::remove(QDir(alvo).filePath(nome)))
             return Status::falha(QStringLiteral("Não foi possível excluir %1.").arg(nome));
-    return {};
+    return storage::excluirBanco(alvo, storage::Lugar::Empresa);
 }
 
 Gravacao Empresas::incluir(const Empresa& empresa) {

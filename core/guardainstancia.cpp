@@ -1,20 +1,26 @@
 #include "guardainstancia.h"
 
 #include "travaempresa.h"
+#include "storage/base.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace cronvel {
 
 namespace {
 
 /// The lock file of a program folder, by the folder's real path: the same folder reached through a
-/// link, or not created yet, still has one lock.
+/// link, or not created yet, still has one lock. With the tables on a server, several workstations
+/// share the folder: each has a lock of its own, named after it.
 QString arquivoDaTrava(const QString& pastaPrograma) {
     QDir().mkpath(pastaPrograma);
     const QString real = QFileInfo(pastaPrograma).canonicalFilePath();
-    return QDir(real.isEmpty() ? pastaPrograma : real).filePath(QStringLiteral("cronvel.lck"));
+    const bool noServidor = storage::baseDe(pastaPrograma).motor != storage::TipoMotor::SQLite;
+    const QString nome = noServidor ? QStringLiteral("cronvel-%1.lck").arg(QSysInfo::machineHostName())
+                                    : QStringLiteral("cronvel.lck");
+    return QDir(real.isEmpty() ? pastaPrograma : real).filePath(nome);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "pastaprograma.h"
 
+#include "arquivoini.h"
+#include "dialogo.h"
 #include "storage/banco.h"
 #include "storage/modelo.h"
 
@@ -39,6 +41,69 @@ Caminhos Caminhos::resolver(const QString& home, const QString& ini, const QStri
 }
 
 namespace pasta {
+
+namespace {
+const QString secaoBase = QStringLiteral("BASE");
+} // namespace
+
+Resultado<storage::ConfiguracaoBase> lerBase(const Caminhos& caminhos) {
+    using storage::ConfiguracaoBase;
+    const ArquivoIni ini(caminhos.arquivoIni);
+    const QString nomeMotor = ini.lerTexto(secaoBase, QStringLiteral("MOTOR"));
+    const auto motor = ConfiguracaoBase::motorPeloNome(nomeMotor);
+    if (!motor)
+        return Resultado<ConfiguracaoBase>::falha(
+            QStringLiteral("O motor de banco de dados \"%1\" da seção [BASE] de %2 não existe: use sqlite ou postgresql.")
+                .arg(nomeMotor, QDir::toNativeSeparators(caminhos.arquivoIni)));
+    ConfiguracaoBase base;
+    base.motor = *motor;
+    base.servidor = ini.lerTexto(secaoBase, QStringLiteral("SERVIDOR"));
+    base.porta = ini.lerInteiro(secaoBase, QStringLiteral("PORTA"), 5432);
+    base.banco = ini.lerTexto(secaoBase, QStringLiteral("BANCO"), QStringLiteral("cronvel"));
+    base.usuario = ini.lerTexto(secaoBase, QStringLiteral("USUARIO"));
+    return base;
+}
+
+Status configurarBase(const Caminhos& caminhos, const QString& senha) {
+    auto base = lerBase(caminhos);
+    if (!base)
+        return Status::falha(base.erro());
+    base.valor().senha = senha;
+    storage::definirBase(caminhos.pastaPrograma, base.valor());
+    return {};
+}
+
+Status conectarBase(const Caminhos& caminhos, Dialogo& dialogo) {
+    auto base = lerBase(caminhos);
+    if (!base)
+        return Status::falha(base.erro());
+    for (int tentativa = 0;; ++tentativa) {
+        bool pedeSenha = false;
+        const Status conexao = storage::testarConexao(base.valor(), &pedeSenha);
+        if (conexao) {
+            storage::definirBase(caminhos.pastaPrograma, base.valor());
+            return {};
+        }
+        if (!pedeSenha || tentativa == 3)
+            return conexao;
+        const auto senha = dialogo.senha(QStringLiteral("Senha do banco de dados"),
+                                         QStringLiteral("Senha do usuário %1 em %2:")
+                                             .arg(base.valor().usuario, base.valor().descricao()));
+        if (!senha)
+            return conexao;
+        base.valor().senha = *senha;
+    }
+}
+
+bool gravarBase(const QString& arquivoIni, const storage::ConfiguracaoBase& base) {
+    ArquivoIni ini(arquivoIni);
+    return ini.escreverTexto(secaoBase, QStringLiteral("MOTOR"), storage::ConfiguracaoBase::nomeDoMotor(base.motor)) &&
+           ini.escreverTexto(secaoBase, QStringLiteral("SERVIDOR"), base.servidor) &&
+           ini.escreverInteiro(secaoBase, QStringLiteral("PORTA"), base.porta) &&
+           ini.escreverTexto(secaoBase, QStringLiteral("BANCO"), base.banco) &&
+           ini.escreverTexto(secaoBase, QStringLiteral("USUARIO"), base.usuario);
+}
+
 
 QString dados(const QString& p) { return QDir(p).filePath(QStringLiteral("DADOS")); }
 QString empresa(const QString& p, const QString& codigo) { return QDir(p).filePath(QStringLiteral("DADOS/E") + codigo); }

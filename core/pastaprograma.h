@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/banco.h"
+#include "storage/base.h"
 #include "storage/resultado.h"
 
 #include <QString>
@@ -8,6 +9,8 @@
 #include <memory>
 
 namespace cronvel {
+
+class Dialogo;
 
 /// Where the program folder and CRONVEL.INI are: the command-line option first, then the
 /// environment, then the platform default.
@@ -33,6 +36,17 @@ QString regant(const QString& pastaPrograma);
 /// Creates what a program folder needs and is missing: its folders, its own tables, the template and
 /// the TEMP database. Existing data is left as it is.
 Status preparar(const QString& pastaPrograma);
+
+/// Reads section [BASE] of the INI of `caminhos` (MOTOR=sqlite|postgresql, SERVIDOR, PORTA, BANCO,
+/// USUARIO) and makes the program folder's databases open on it. A missing section is the embedded
+/// engine; an unknown engine name is refused with a message.
+Resultado<storage::ConfiguracaoBase> lerBase(const Caminhos& caminhos);
+Status configurarBase(const Caminhos& caminhos, const QString& senha = {});
+/// `configurarBase`, then, on a server, a first connection: when the server wants a password that the
+/// client library's own conventions did not give, it is asked through `dialogo` (three tries).
+Status conectarBase(const Caminhos& caminhos, Dialogo& dialogo);
+/// Writes `base` into section [BASE] of the INI at `arquivoIni` (never the password).
+bool gravarBase(const QString& arquivoIni, const storage::ConfiguracaoBase& base);
 
 /// Prepares the program folder and opens its own database.
 Resultado<std::shared_ptr<storage::Banco>> abrirPreparada(const QString& pastaPrograma);

@@ -115,11 +115,16 @@ Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const QString& t
     if (!trava)
         return falhar(dialogo, trava.erro());
     Transacao transacao(banco);
-    // The row key is built the same way from the stored date and the punch text, and compared as text.
+    // A punch is inside when its day and then its time text fall between the two moments, the way the
+    // key "yyyy/mm/dd hh:mm" built from them would compare as text.
     const Gravacao pontos = banco.executa(
         QStringLiteral("PONTOS"),
-        QStringLiteral("DELETE FROM PONTOS WHERE (replace(DIA, '-', '/') || ' ' || HORABATIDA) BETWEEN :ini AND :fim"),
-        {{QStringLiteral("ini"), chaveInicio}, {QStringLiteral("fim"), chaveFim}});
+        QStringLiteral("DELETE FROM PONTOS WHERE (DIA > :diaIni OR (DIA = :diaIni AND HORABATIDA >= :horaIni)) "
+                       "AND (DIA < :diaFim OR (DIA = :diaFim AND HORABATIDA <= :horaFim))"),
+        {{QStringLiteral("diaIni"), inicio->date()},
+         {QStringLiteral("horaIni"), chaveInicio.mid(11)},
+         {QStringLiteral("diaFim"), fim->date()},
+         {QStringLiteral("horaFim"), chaveFim.mid(11)}});
     if (!pontos.ok())
         return falhar(dialogo, pontos.mensagem);
     const Gravacao turnos = banco.executa(QStringLiteral("TURNOS"),

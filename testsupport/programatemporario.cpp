@@ -2,8 +2,8 @@
 
 namespace cronvel::teste {
 
-ProgramaTemporario::ProgramaTemporario() {
-    m_valido = m_dir.isValid() && pasta::preparar(pasta()).ok();
+ProgramaTemporario::ProgramaTemporario() : m_base(pasta(), arquivoIni()) {
+    m_valido = m_dir.isValid() && m_base.valida() && pasta::preparar(pasta()).ok();
 }
 
 std::shared_ptr<storage::Banco> ProgramaTemporario::bancoPrograma() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "baseteste.h"
+
 #include "core/empresas.h"
 #include "core/pastaprograma.h"
 
@@ -10,7 +12,7 @@
 namespace cronvel::teste {
 
 /// A program folder in a temporary directory, prepared by the product's own code, with its own
-/// CRONVEL.INI beside it. Removed when the object goes.
+/// CRONVEL.INI beside it, on the engine of this run of the suite (BaseDeTeste). Removed when the object goes.
 class ProgramaTemporario {
 public:
     ProgramaTemporario();
@@ -27,6 +29,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    BaseDeTeste m_base;
     bool m_valido = false;
     std::shared_ptr<storage::Banco> m_bancoPrograma;
 };

@@ -31,6 +31,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeCartao();
         todos << comandosDeBackup();
         todos << comandosDeColeta();
+        todos << comandosDeBase();
         return todos;
     }();
     return lista;
@@ -39,7 +40,7 @@ const QList<Comando>& comandos() {
 /// A mistyped --home must not become a new, empty program folder: only the commands that create one
 /// may run where none is.
 Status conferirPastaPrograma(const QString& pasta, bool podeCriar) {
-    if (podeCriar || QFileInfo::exists(QDir(pasta).filePath(QString::fromLatin1(storage::Banco::nomeArquivo))))
+    if (podeCriar || storage::existeBancoPrograma(pasta))
         return {};
     return Status::falha(QStringLiteral("A pasta %1 não é uma pasta de programa do Cronvel (não contém %2). Confira "
                                         "--home ou CRONVEL_HOME; uma pasta nova é preparada por \"cronvel empresa "
@@ -90,6 +91,8 @@ int executarComando(const Argumentos& args, QTextStream& saida) {
             args.opcaoDesconhecida(c.opcoes + QStringList{QStringLiteral("home"), QStringLiteral("ini")});
         if (!desconhecida.isEmpty())
             return usoIncorreto(QStringLiteral("Opção desconhecida: --%1").arg(desconhecida));
+        if (Status s = pasta::configurarBase(caminhosDe(args)); !s)
+            return recusar(s.erro());
         if (Status s = conferirPastaPrograma(caminhosDe(args).pastaPrograma, c.criaPastaPrograma); !s)
             return recusar(s.erro());
         // A report whose file cannot be written is refused before it is computed.

@@ -36,6 +36,7 @@ QList<Comando> comandosDeListagens();
 QList<Comando> comandosDeCartao();
 QList<Comando> comandosDeBackup();
 QList<Comando> comandosDeColeta();
+QList<Comando> comandosDeBase();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

@@ -60,7 +60,10 @@ TEST(Reindexacao, ReconstroiOsIndicesNaOrdemECompacta) {
     QSqlQuery q(banco.conexao());
     ASSERT_TRUE(q.exec("DROP INDEX OBSS_CHAVE"));
     ASSERT_TRUE(q.exec("DROP INDEX ARQUIVO_MEMORIA6D"));
-    ASSERT_GT(contar(banco, "PRAGMA freelist_count"), 0);
+    ASSERT_FALSE(banco.indices("OBSS").contains("OBSS_CHAVE"));
+    const bool arquivo = banco.motor() == storage::TipoMotor::SQLite; // the file's own free pages
+    if (arquivo)
+        ASSERT_GT(contar(banco, "PRAGMA freelist_count"), 0);
 
     QStringList mostradas;
     const Status s = reindexarTudo(banco, [&](const QString& t) { mostradas << t; });
@@ -69,11 +72,14 @@ TEST(Reindexacao, ReconstroiOsIndicesNaOrdemECompacta) {
     for (const TabelaReindexacao& t : tabelasReindexacao())
         esperadas << t.nome;
     EXPECT_EQ(mostradas, esperadas);
-    EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'OBSS_CHAVE'"), 1);
-    EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ARQUIVO_MEMORIA6D' "
-                            "AND sql LIKE '%NOCASE%'"),
-              1);
-    EXPECT_EQ(contar(banco, "PRAGMA freelist_count"), 0);
+    EXPECT_TRUE(banco.indices("OBSS").contains("OBSS_CHAVE"));
+    EXPECT_TRUE(banco.indices("ARQUIVO").contains("ARQUIVO_MEMORIA6D"));
+    if (arquivo) {
+        EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ARQUIVO_MEMORIA6D' "
+                                "AND sql LIKE '%NOCASE%'"),
+                  1);
+        EXPECT_EQ(contar(banco, "PRAGMA freelist_count"), 0);
+    }
     EXPECT_EQ(contar(banco, "SELECT COUNT(*) FROM OBSS"), 1);
 }
 

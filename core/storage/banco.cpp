@@ -1,17 +1,16 @@
 #include "banco.h"
 
+#include "motor.h"
+
 #include <QAtomicInteger>
-#include <QCollator>
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QSqlRecord>
-
-#include <sqlite3.h>
 
 namespace cronvel::storage {
 
@@ -20,22 +19,7 @@ namespace {
 const QString formatoData = QStringLiteral("yyyy-MM-dd");
 const QString formatoDataHora = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-QString citado(const QString& nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
-
 QString chaveNome(const QString& nome) { return nome.toUpper(); }
-
-QString tipoSql(TipoCampo tipo) {
-    switch (tipo) {
-    case TipoCampo::Flag:
-    case TipoCampo::InteiroCurto:
-    case TipoCampo::Inteiro:
-        return QStringLiteral("INTEGER");
-    case TipoCampo::Numero:
-        return QStringLiteral("REAL");
-    default:
-        return QStringLiteral("TEXT");
-    }
-}
 
 QString nomeIndice(const QString& tabela, const QString& ordem) {
     QString sufixo = ordem.isEmpty() ? QStringLiteral("CHAVE") : ordem;
@@ -43,12 +27,12 @@ QString nomeIndice(const QString& tabela, const QString& ordem) {
     return tabela.toUpper() + QLatin1Char('_') + sufixo.toUpper();
 }
 
-QString colunasIndice(const Tabela& def, const QStringList& campos, bool semCaixa) {
+QString colunasIndice(const Motor& motor, const Tabela& def, const QStringList& campos, bool semCaixa) {
     QStringList partes;
     for (const QString& nome : campos) {
         const Campo* campo = def.campo(nome);
         const bool texto = campo && (campo->tipo == TipoCampo::Texto || campo->tipo == TipoCampo::Memo);
-        partes << citado(nome) + (semCaixa && texto ? QStringLiteral(" COLLATE NOCASE") : QString());
+        partes << (semCaixa && texto ? motor.semCaixa(motor.citar(nome)) : motor.citar(nome));
     }
     return partes.join(QStringLiteral(", "));
 }
@@ -77,23 +61,6 @@ void ligarParametros(QSqlQuery& query, const QVariantMap& parametros) {
     }
 }
 
-/// Orders two names as a Brazilian reader does: accents after their plain letter (JOÃO before JOSÉ),
-/// case after the letter.
-int compararNomes(void*, int bytesA, const void* a, int bytesB, const void* b) {
-    static thread_local const QCollator colacao(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    return colacao.compare(QStringView(static_cast<const QChar*>(a), bytesA / qsizetype(sizeof(QChar))),
-                           QStringView(static_cast<const QChar*>(b), bytesB / qsizetype(sizeof(QChar))));
-}
-
-void registrarColacaoDeNomes(const QSqlDatabase& db) {
-    const QVariant alca = db.driver()->handle();
-    if (!alca.isValid() || qstrcmp(alca.typeName(), "sqlite3*") != 0)
-        return;
-    if (sqlite3* conexao = *static_cast<sqlite3* const*>(alca.constData()))
-        sqlite3_create_collation_v2(conexao, colacaoDeNomes().toLatin1().constData(), SQLITE_UTF16_ALIGNED, nullptr,
-                                    compararNomes, nullptr);
-}
-
 } // namespace
 
 Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar, Abertura abertura) {
@@ -102,35 +69,37 @@ Resultado<std::shared_ptr<Banco>> Banco::abrir(const QString& pasta, Lugar lugar
         return R::falha(abertura == Abertura::Existente
                             ? QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(pasta))
                             : QStringLiteral("Pasta de dados não encontrada: %1").arg(QDir::toNativeSeparators(pasta)));
+    ConfiguracaoBase base;
+    const QString esquema = esquemaDe(pasta, lugar, &base);
+    auto motor = esquema.isEmpty() ? motorSqlite(pasta) : motorPostgresql(base, esquema);
+    const QString driver = esquema.isEmpty() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return R::falha(QStringLiteral("o suporte ao banco de dados %1 não está instalado").arg(driver));
     static QAtomicInteger<int> sequencia = 0;
     const QString conexao = QStringLiteral("cronvel-%1").arg(sequencia.fetchAndAddRelaxed(1));
-    std::shared_ptr<Banco> banco(new Banco(QDir(pasta).absolutePath(), lugar, conexao));
-    const QFileInfo info(banco->arquivo());
-    const QString nome = QDir::toNativeSeparators(banco->arquivo());
-    if (abertura == Abertura::Existente && !info.exists())
-        return R::falha(QStringLiteral("o arquivo %1 não existe").arg(nome));
-    // The engine takes an empty file for a new database; only a program that creates one may do so.
-    if (abertura == Abertura::Existente && info.size() == 0)
-        return R::falha(QStringLiteral("o arquivo %1 está vazio").arg(nome));
-    const bool existia = info.exists() && info.size() > 0;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
-    db.setDatabaseName(banco->arquivo());
-    if (!db.open())
-        return R::falha(QStringLiteral("não foi possível abrir %1 (%2)").arg(nome, banco->mensagemDoErro(db.lastError())));
-    registrarColacaoDeNomes(db);
-    // Checked before anything writes to it: a damaged page must not be written on. A file that another
-    // program is writing cannot be read now; what is done with it next waits for that program as usual.
-    if (existia) {
-        bool ocupado = false;
-        if (Status s = banco->verificar(Verificacao::Rapida, ocupado); !s && !ocupado)
-            return R::falha(s.erro());
-    }
-    QSqlQuery pragma(db);
-    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    // A write that meets another program's write waits for it a little instead of failing at once.
-    pragma.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    Motor& doBanco = *motor;
+    std::shared_ptr<Banco> banco(new Banco(QDir(pasta).absolutePath(), lugar, conexao, std::move(motor)));
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, conexao);
+    if (Status s = doBanco.abrir(db, abertura); !s)
+        return R::falha(s.erro());
     return banco;
+}
+
+bool Banco::guardadoEmArquivo(const QString& pasta, Lugar lugar) {
+    ConfiguracaoBase base;
+    return esquemaDe(pasta, lugar, &base).isEmpty();
+}
+
+Status excluirBanco(const QString& pasta, Lugar lugar) {
+    ConfiguracaoBase base;
+    const QString esquema = esquemaDe(pasta, lugar, &base);
+    if (!esquema.isEmpty())
+        return excluirEsquemaNoServidor(base, esquema);
+    QFile arquivo(QDir(pasta).filePath(QString::fromLatin1(Banco::nomeArquivo)));
+    if (arquivo.exists() && !arquivo.remove())
+        return Status::falha(QStringLiteral("Não foi possível excluir %1 (%2).")
+                                 .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
+    return {};
 }
 
 namespace {
@@ -207,8 +176,8 @@ QString mensagemBancoInutilizavel(const QString& qual, const QString& causa) {
         .arg(qual, causa);
 }
 
-Banco::Banco(QString pasta, Lugar lugar, QString conexao)
-    : m_pasta(std::move(pasta)), m_lugar(lugar), m_conexao(std::move(conexao)) {}
+Banco::Banco(QString pasta, Lugar lugar, QString conexao, std::unique_ptr<Motor> motor)
+    : m_pasta(std::move(pasta)), m_lugar(lugar), m_conexao(std::move(conexao)), m_motor(std::move(motor)) {}
 
 Banco::~Banco() {
     {
@@ -226,6 +195,14 @@ QString Banco::arquivo() const { return QDir(m_pasta).filePath(QString::fromLati
 
 QSqlDatabase Banco::conexao() const { return QSqlDatabase::database(m_conexao, false); }
 
+TipoMotor Banco::motor() const { return m_motor->tipo(); }
+
+QString Banco::descricao() const { return m_motor->descricao(); }
+
+QString Banco::citar(const QString& nome) const { return m_motor->citar(nome); }
+
+QString Banco::semCaixa(const QString& expressao) const { return m_motor->semCaixa(expressao); }
+
 const Tabela* Banco::definicao(const QString& nome) const {
     auto it = m_definicoes.constFind(chaveNome(nome));
     if (it != m_definicoes.constEnd())
@@ -237,20 +214,50 @@ bool Banco::existeTabela(const QString& nome) const {
     return tabelas().contains(nome, Qt::CaseInsensitive);
 }
 
-QStringList Banco::tabelas() const { return conexao().tables(QSql::Tables); }
+QStringList Banco::tabelas() const {
+    // The catalogue's spelling where the engine gives names back in its own case.
+    QStringList nomes;
+    for (const QString& nome : m_motor->tabelas(conexao())) {
+        const Tabela* def = definicao(nome);
+        nomes << (def ? def->nome : nome);
+    }
+    return nomes;
+}
+
+QStringList Banco::colunas(const QString& nome) const {
+    const Tabela* def = definicao(nome);
+    QStringList nomes;
+    for (const QString& coluna : m_motor->colunas(conexao(), nome)) {
+        if (coluna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            continue;
+        const Campo* campo = def ? def->campo(coluna) : nullptr;
+        nomes << (campo ? campo->nome : coluna);
+    }
+    return nomes;
+}
+
+QStringList Banco::indices(const QString& nome) const {
+    const auto nomes = m_motor->indices(conexao(), nome);
+    QStringList maiusculos; // as nomeIndice writes them, whatever case the engine keeps
+    for (const QString& indice : nomes.ok() ? nomes.valor() : QStringList())
+        maiusculos << indice.toUpper();
+    return maiusculos;
+}
 
 Status Banco::criarTabela(const Tabela& def) {
     if (def.campos.isEmpty())
         return Status::falha(QStringLiteral("Tabela %1 sem campos.").arg(def.nome));
     Transacao transacao(*this);
     QSqlQuery q(conexao());
-    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(citado(def.nome))))
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(citar(def.nome))))
         return Status::falha(q.lastError().text());
     QStringList colunas;
+    if (const QString proprias = m_motor->colunasProprias(); !proprias.isEmpty())
+        colunas << proprias;
     for (const Campo& campo : def.campos)
-        colunas << citado(campo.nome) + QLatin1Char(' ') + tipoSql(campo.tipo) +
+        colunas << citar(campo.nome) + QLatin1Char(' ') + m_motor->tipoSql(campo) +
                        (campo.obrigatorio ? QStringLiteral(" NOT NULL") : QString());
-    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(citado(def.nome), colunas.join(QStringLiteral(", ")))))
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(def.nome), colunas.join(QStringLiteral(", ")))))
         return Status::falha(q.lastError().text());
     if (Status s = criarIndices(def); !s)
         return s;
@@ -261,14 +268,19 @@ Status Banco::criarTabela(const Tabela& def) {
 }
 
 Status Banco::completarColunas(const Tabela& def) {
-    const QSqlRecord existentes = conexao().record(def.nome);
+    const QStringList existentes = m_motor->colunas(conexao(), def.nome);
     QSqlQuery q(conexao());
+    // A table made elsewhere without the engine's row identity gets it, numbering the rows it holds.
+    const QString proprias = m_motor->colunasProprias();
+    if (!proprias.isEmpty() && !existentes.contains(QStringLiteral("rowid"), Qt::CaseInsensitive) &&
+        !q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(citar(def.nome), proprias)))
+        return Status::falha(q.lastError().text());
     for (const Campo& campo : def.campos) {
-        if (existentes.contains(campo.nome))
+        if (existentes.contains(campo.nome, Qt::CaseInsensitive))
             continue;
         // Rows already stored have no value for a new field, so it cannot be NOT NULL there.
         if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                        .arg(citado(def.nome), citado(campo.nome), tipoSql(campo.tipo))))
+                        .arg(citar(def.nome), citar(campo.nome), m_motor->tipoSql(campo))))
             return Status::falha(q.lastError().text());
     }
     return {};
@@ -278,13 +290,13 @@ Status Banco::criarIndices(const Tabela& def) {
     QSqlQuery q(conexao());
     if (!def.chave.isEmpty()) {
         const QString sql = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                .arg(citado(nomeIndice(def.nome, {})), citado(def.nome),
-                                     colunasIndice(def, def.chave, false));
+                                .arg(citar(nomeIndice(def.nome, {})), citar(def.nome),
+                                     colunasIndice(*m_motor, def, def.chave, false));
         if (!q.exec(sql))
             return Status::falha(q.lastError().text());
     }
     for (const Ordem& ordem : def.ordens) {
-        const QString colunas = colunasIndice(def, ordem.campos, ordem.semCaixa);
+        const QString colunas = colunasIndice(*m_motor, def, ordem.campos, ordem.semCaixa);
         const QString simples = nomeIndice(def.nome, ordem.nome);
         if (ordem.unica) {
             const auto repetidos = valoresRepetidos(def.nome, ordem.campos);
@@ -294,8 +306,8 @@ Status Banco::criarIndices(const Tabela& def) {
                 // The plain index an older catalogue made for this order gives way to the unique one.
                 const QString unica = simples + QStringLiteral("_UNICA");
                 if (!q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                .arg(citado(unica), citado(def.nome), colunas)) ||
-                    !q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(citado(simples))))
+                                .arg(citar(unica), citar(def.nome), colunas)) ||
+                    !q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(citar(simples))))
                     return Status::falha(q.lastError().text());
                 continue;
             }
@@ -303,7 +315,7 @@ Status Banco::criarIndices(const Tabela& def) {
             // the rows can still be found and corrected; the unique index comes once they are.
         }
         const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                .arg(citado(simples), citado(def.nome), colunas);
+                                .arg(citar(simples), citar(def.nome), colunas);
         if (!q.exec(sql))
             return Status::falha(q.lastError().text());
     }
@@ -313,12 +325,12 @@ Status Banco::criarIndices(const Tabela& def) {
 Resultado<bool> Banco::valoresRepetidos(const QString& tabela, const QStringList& campos) const {
     QStringList colunas, presentes;
     for (const QString& campo : campos) {
-        colunas << citado(campo);
-        presentes << citado(campo) + QStringLiteral(" IS NOT NULL");
+        colunas << citar(campo);
+        presentes << citar(campo) + QStringLiteral(" IS NOT NULL");
     }
     QSqlQuery q(conexao());
     if (!q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING COUNT(*) > 1 LIMIT 1")
-                    .arg(citado(tabela), presentes.join(QStringLiteral(" AND ")), colunas.join(QStringLiteral(", ")))))
+                    .arg(citar(tabela), presentes.join(QStringLiteral(" AND ")), colunas.join(QStringLiteral(", ")))))
         return Resultado<bool>::falha(q.lastError().text());
     return q.next();
 }
@@ -343,7 +355,7 @@ Status Banco::renomearTabela(const QString& de, const QString& para) {
     if (cursoresAbertos(de) > 0)
         return Status::falha(QStringLiteral("Tabela %1 em uso.").arg(de));
     QSqlQuery q(conexao());
-    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(citado(de), citado(para))))
+    if (!q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(citar(de), citar(para))))
         return Status::falha(q.lastError().text());
     if (const Tabela* antiga = definicao(de)) {
         Tabela nova = *antiga;
@@ -358,7 +370,7 @@ Status Banco::excluirTabela(const QString& nome) {
     if (cursoresAbertos(nome) > 0)
         return Status::falha(QStringLiteral("Tabela %1 em uso.").arg(nome));
     QSqlQuery q(conexao());
-    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(citado(nome))))
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(citar(nome))))
         return Status::falha(q.lastError().text());
     m_definicoes.remove(chaveNome(nome));
     return {};
@@ -371,17 +383,12 @@ Status Banco::reindexar(const QString& nome) {
     if (!def || !existeTabela(nome))
         return Status::falha(QStringLiteral("Tabela %1 não encontrada.").arg(nome));
     Transacao transacao(*this);
+    const auto indices = m_motor->indices(conexao(), def->nome);
+    if (!indices)
+        return Status::falha(indices.erro());
     QSqlQuery q(conexao());
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = :t "
-                             "AND sql IS NOT NULL"));
-    q.bindValue(QStringLiteral(":t"), def->nome);
-    if (!q.exec())
-        return Status::falha(q.lastError().text());
-    QStringList indices;
-    while (q.next())
-        indices << q.value(0).toString();
-    for (const QString& indice : indices)
-        if (!q.exec(QStringLiteral("DROP INDEX %1").arg(citado(indice))))
+    for (const QString& indice : indices.valor())
+        if (!q.exec(QStringLiteral("DROP INDEX %1").arg(citar(indice))))
             return Status::falha(q.lastError().text());
     if (Status s = criarIndices(*def); !s)
         return s;
@@ -395,44 +402,12 @@ Status Banco::compactar() {
         return Status::falha(QStringLiteral("Existem tabelas abertas; feche-as antes de compactar."));
     if (m_profundidade > 0)
         return Status::falha(QStringLiteral("Não é possível compactar durante uma gravação em lote."));
-    QSqlQuery q(conexao());
-    if (!q.exec(QStringLiteral("VACUUM")))
-        return Status::falha(q.lastError().text());
-    return {};
+    return m_motor->compactar(conexao());
 }
 
 Status Banco::verificar(Verificacao verificacao) const {
     bool ocupado = false;
-    return verificar(verificacao, ocupado);
-}
-
-Status Banco::verificar(Verificacao verificacao, bool& ocupado) const {
-    const QString nome = QDir::toNativeSeparators(arquivo());
-    QSqlQuery q(conexao());
-    q.setForwardOnly(true);
-    const bool executou = q.exec(verificacao == Verificacao::Rapida ? QStringLiteral("PRAGMA quick_check(20)")
-                                                                    : QStringLiteral("PRAGMA integrity_check(20)"));
-    if (!executou) {
-        const int primario = q.lastError().nativeErrorCode().toInt() & 0xFF;
-        ocupado = primario == 5 || primario == 6;
-        if (ocupado) // another program is writing it: the file cannot be read now, which is no damage
-            return Status::falha(mensagemDoErro(q.lastError()));
-        if (primario == 26) // not a database
-            return Status::falha(QStringLiteral("o arquivo %1 não é um banco de dados").arg(nome));
-        return Status::falha(QStringLiteral("o arquivo %1 está danificado: sua estrutura não pode ser lida (a "
-                                            "Reindexação não corrige este problema)")
-                                 .arg(nome));
-    }
-    int problemas = 0;
-    while (q.next())
-        if (q.value(0).toString() != QLatin1String("ok"))
-            ++problemas;
-    if (problemas == 0)
-        return {};
-    return Status::falha(QStringLiteral("o arquivo %1 está danificado: a verificação encontrou %2 em sua estrutura "
-                                        "(a Reindexação não corrige este problema)")
-                             .arg(nome, problemas == 1 ? QStringLiteral("um problema")
-                                                       : QStringLiteral("%1 problemas").arg(problemas)));
+    return m_motor->verificar(conexao(), verificacao, ocupado);
 }
 
 QVariant Banco::paraBanco(const Campo& campo, const QVariant& valor) {
@@ -452,13 +427,13 @@ QVariant Banco::paraBanco(const Campo& campo, const QVariant& valor) {
             const QDate data = valor.toDate();
             return data.isValid() ? QVariant(data.toString(formatoData)) : QVariant();
         }
-        return valor.toString();
+        return valor.toString().isEmpty() ? QVariant() : QVariant(valor.toString());
     case TipoCampo::DataHora:
         if (valor.metaType().id() == QMetaType::QDateTime) {
             const QDateTime dh = valor.toDateTime();
             return dh.isValid() ? QVariant(dh.toString(formatoDataHora)) : QVariant();
         }
-        return valor.toString();
+        return valor.toString().isEmpty() ? QVariant() : QVariant(valor.toString());
     case TipoCampo::Flag:
         return valor.toBool() ? 1 : 0;
     case TipoCampo::InteiroCurto:
@@ -496,8 +471,12 @@ QVariant Banco::doBanco(const Campo& campo, const QVariant& valor) {
     case TipoCampo::Memo:
         return valor.isNull() ? QString() : valor.toString();
     case TipoCampo::Data:
+        if (valor.metaType().id() == QMetaType::QDate)
+            return valor;
         return valor.isNull() ? QDate() : dataGravada(valor.toString());
     case TipoCampo::DataHora:
+        if (valor.metaType().id() == QMetaType::QDateTime)
+            return valor;
         return valor.isNull() ? QDateTime() : QDateTime::fromString(valor.toString(), formatoDataHora);
     case TipoCampo::Flag:
         return valor.toInt() != 0;
@@ -530,7 +509,9 @@ Resultado<QList<Registro>> Banco::consulta(const QString& nome, const QString& s
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const QString nomeColuna = rec.fieldName(i);
-        colunas.append({nomeColuna, def ? def->campo(nomeColuna) : nullptr,
+        const Campo* campo = def ? def->campo(nomeColuna) : nullptr;
+        // The catalogue's spelling of the field, whatever case the engine gives names back in.
+        colunas.append({campo ? campo->nome : nomeColuna, campo,
                         nomeColuna.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0});
     }
     QList<Registro> linhas;
@@ -549,15 +530,29 @@ Resultado<QList<Registro>> Banco::consulta(const QString& nome, const QString& s
 }
 
 Gravacao Banco::executa(const QString& nome, const QString& sql, const QVariantMap& parametros) {
-    Q_UNUSED(nome);
+    const Tabela* def = definicao(nome);
     QSqlQuery q(conexao());
     if (!q.prepare(sql))
-        return gravacaoDoErro(q.lastError());
+        return gravacaoDoErro(q.lastError(), def);
     ligarParametros(q, parametros);
-    if (!q.exec())
-        return gravacaoDoErro(q.lastError());
+    return executarProtegido(q, def);
+}
+
+Gravacao Banco::executarProtegido(QSqlQuery& q, const Tabela* def) {
+    const bool protegido = m_profundidade > 0 && m_motor->falhaDesfazTransacao();
+    QSqlQuery ponto(conexao());
+    if (protegido && !ponto.exec(QStringLiteral("SAVEPOINT cronvel_linha")))
+        return gravacaoDoErro(ponto.lastError(), def);
+    if (!q.exec()) {
+        const Gravacao g = gravacaoDoErro(q.lastError(), def);
+        if (protegido)
+            ponto.exec(QStringLiteral("ROLLBACK TO SAVEPOINT cronvel_linha"));
+        return g;
+    }
     Gravacao g;
     g.linhas = q.numRowsAffected();
+    if (protegido && !ponto.exec(QStringLiteral("RELEASE SAVEPOINT cronvel_linha")))
+        return gravacaoDoErro(ponto.lastError(), def);
     return g;
 }
 
@@ -579,35 +574,48 @@ Gravacao Banco::inserir(const QString& nome, const Registro& registro) {
     for (const Campo& campo : def->campos) {
         if (!registro.contem(campo.nome))
             continue;
-        colunas << citado(campo.nome);
+        colunas << citar(campo.nome);
         marcas << QStringLiteral("?");
         valores << paraBanco(campo, registro.valor(campo.nome));
     }
     QSqlQuery q(conexao());
     const QString sql = colunas.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citado(def->nome))
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(def->nome))
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(citado(def->nome), colunas.join(QLatin1Char(',')),
+                                  .arg(citar(def->nome), colunas.join(QLatin1Char(',')),
                                        marcas.join(QLatin1Char(',')));
-    if (!q.prepare(sql))
-        return gravacaoDoErro(q.lastError());
+    if (!q.prepare(sql + m_motor->retornoDaInsercao()))
+        return gravacaoDoErro(q.lastError(), def);
     for (const QVariant& v : std::as_const(valores))
         q.addBindValue(v);
-    if (!q.exec())
-        return gravacaoDoErro(q.lastError());
-    Gravacao g;
-    g.rowid = q.lastInsertId().toLongLong();
+    Gravacao g = executarProtegido(q, def);
+    if (!g.ok())
+        return g;
     g.linhas = 1;
+    // The identity of the new row: given back by the statement, or kept by the driver.
+    g.rowid = q.isSelect() && q.next() ? q.value(0).toLongLong() : q.lastInsertId().toLongLong();
     return g;
 }
 
 Registro Banco::ler(const QString& nome, qint64 rowid) const {
-    const auto linhas = consulta(nome, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = :id").arg(citado(nome)),
+    const auto linhas = consulta(nome, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = :id").arg(citar(nome)),
                                  {{QStringLiteral("id"), rowid}});
     return linhas.ok() && !linhas.valor().isEmpty() ? linhas.valor().first() : Registro();
 }
 
 Gravacao Banco::editar(const QString& nome, qint64 rowid, const Registro& alteracoes) {
+    return editarLinha(nome, rowid, alteracoes, nullptr);
+}
+
+Gravacao Banco::editar(const QString& nome, qint64 rowid, const Registro& alteracoes, const Registro& lido) {
+    return editarLinha(nome, rowid, alteracoes, &lido);
+}
+
+QString Banco::mensagemAlteradoEmOutraEstacao() {
+    return QStringLiteral("O registro foi alterado em outra estação. Recarregue e tente novamente.");
+}
+
+Gravacao Banco::editarLinha(const QString& nome, qint64 rowid, const Registro& alteracoes, const Registro* lido) {
     const Tabela* def = definicao(nome);
     if (!def)
         return Gravacao::falha(QStringLiteral("Tabela %1 não catalogada.").arg(nome));
@@ -623,88 +631,71 @@ Gravacao Banco::editar(const QString& nome, qint64 rowid, const Registro& altera
     for (const Campo& campo : def->campos) {
         if (!alteracoes.contem(campo.nome))
             continue;
-        atribuicoes << citado(campo.nome) + QStringLiteral(" = ?");
+        atribuicoes << citar(campo.nome) + QStringLiteral(" = ?");
         valores << paraBanco(campo, alteracoes.valor(campo.nome));
     }
     if (atribuicoes.isEmpty())
         return {};
+    // The row is written only while it still holds what was read: one statement, so that no other
+    // writer can slip in between the check and the change.
+    QStringList condicoes{QStringLiteral("rowid = ?")};
+    QVariantList valoresCondicao{rowid};
+    for (const Campo& campo : def->campos) {
+        if (!lido || !lido->contem(campo.nome))
+            continue;
+        const QString coluna = citar(campo.nome);
+        // A stored null reads as an empty text or an unset flag; it compares as what was read (and an
+        // empty text is bound as a null by the drivers, hence both sides).
+        if (campo.tipo == TipoCampo::Texto || campo.tipo == TipoCampo::Memo) {
+            condicoes << QStringLiteral("COALESCE(%1, '') = COALESCE(?, '')").arg(coluna);
+            valoresCondicao << lido->texto(campo.nome).left(campo.largura > 0 ? campo.largura : -1);
+        } else if (campo.tipo == TipoCampo::Flag) {
+            condicoes << QStringLiteral("COALESCE(%1, 0) = ?").arg(coluna);
+            valoresCondicao << (lido->flag(campo.nome) ? 1 : 0);
+        } else {
+            condicoes << coluna + m_motor->igualOuAmbosNulos() + QStringLiteral("?");
+            valoresCondicao << paraBanco(campo, lido->valor(campo.nome));
+        }
+    }
     QSqlQuery q(conexao());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                       .arg(citado(def->nome), atribuicoes.join(QStringLiteral(", ")))))
-        return gravacaoDoErro(q.lastError());
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(citar(def->nome), atribuicoes.join(QStringLiteral(", ")),
+                            condicoes.join(QStringLiteral(" AND ")))))
+        return gravacaoDoErro(q.lastError(), def);
     for (const QVariant& v : std::as_const(valores))
         q.addBindValue(v);
-    q.addBindValue(rowid);
-    if (!q.exec())
-        return gravacaoDoErro(q.lastError());
-    Gravacao g;
-    g.rowid = rowid;
-    g.linhas = q.numRowsAffected();
+    for (const QVariant& v : std::as_const(valoresCondicao))
+        q.addBindValue(v);
+    Gravacao g = executarProtegido(q, def);
+    if (g.ok() && g.linhas == 0 && lido)
+        return Gravacao::falha(ler(nome, rowid).vazio() ? QStringLiteral("Registro não encontrado em %1.").arg(nome)
+                                                        : mensagemAlteradoEmOutraEstacao());
+    g.rowid = g.ok() ? rowid : 0;
     return g;
 }
 
 Gravacao Banco::excluir(const QString& nome, qint64 rowid) {
     QSqlQuery q(conexao());
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citado(nome))))
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citar(nome))))
         return gravacaoDoErro(q.lastError());
     q.addBindValue(rowid);
-    if (!q.exec())
-        return gravacaoDoErro(q.lastError());
-    Gravacao g;
-    g.linhas = q.numRowsAffected();
+    return executarProtegido(q, definicao(nome));
+}
+
+Gravacao Banco::gravacaoDoErro(const QSqlError& erro, const Tabela* def) const {
+    Gravacao g = m_motor->gravacaoDoErro(erro);
+    if (def && g.erro != ErroGravacao::Falha) {
+        QStringList campos;
+        for (const QString& nome : g.campo.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const Campo* campo = def->campo(nome);
+            campos << (campo ? campo->nome : nome);
+        }
+        g.campo = campos.join(QLatin1Char(','));
+    }
     return g;
 }
 
-Gravacao Banco::gravacaoDoErro(const QSqlError& erro) const {
-    // Extended SQLite result codes: 2067 unique, 1555 primary key, 1299 not null; 19 is the plain
-    // constraint code when extended codes are off, told apart by the engine's text.
-    const int codigo = erro.nativeErrorCode().toInt();
-    const QString texto = erro.databaseText();
-    if (codigo == 2067 || codigo == 1555 || texto.contains(QLatin1String("UNIQUE constraint failed"))) {
-        // "UNIQUE constraint failed: ARQUIVO.DES_DOCTO": the fields of the index that refused the row.
-        QStringList campos;
-        for (const QString& coluna : texto.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            campos << coluna.section(QLatin1Char('.'), -1).trimmed();
-        return {ErroGravacao::ChaveDuplicada, campos.join(QLatin1Char(',')), texto, 0, 0};
-    }
-    if (codigo == 1299 || texto.contains(QLatin1String("NOT NULL constraint failed"))) {
-        const QString campo = texto.section(QLatin1Char('.'), -1).trimmed();
-        return {ErroGravacao::CampoObrigatorio, campo, texto, 0, 0};
-    }
-    return Gravacao::falha(mensagemDoErro(erro));
-}
-
-QString Banco::mensagemDoErro(const QSqlError& erro) const {
-    const QString nome = QDir::toNativeSeparators(arquivo());
-    // Primary SQLite result codes; the extended codes keep them in their low byte.
-    switch (erro.nativeErrorCode().toInt() & 0xFF) {
-    case 13:
-        return QStringLiteral("Não há espaço livre no disco para gravar o banco de dados %1. Libere espaço e "
-                              "tente novamente; nada do que estava sendo gravado foi guardado.")
-            .arg(nome);
-    case 11:
-        return QStringLiteral("O banco de dados %1 está danificado. Restaure uma cópia de segurança; a "
-                              "Reindexação não corrige este problema.")
-            .arg(nome);
-    case 26:
-        return QStringLiteral("O arquivo %1 não é um banco de dados. Restaure uma cópia de segurança.").arg(nome);
-    case 5:
-    case 6:
-        return QStringLiteral("O banco de dados %1 está em uso por outro programa. Tente novamente em instantes.")
-            .arg(nome);
-    case 8:
-        return QStringLiteral("O banco de dados %1 não pode ser alterado: o arquivo ou a pasta está protegido "
-                              "contra gravação.")
-            .arg(nome);
-    case 10:
-        return QStringLiteral("Erro de leitura ou gravação no disco ao acessar o banco de dados %1 (%2).")
-            .arg(nome, erro.databaseText());
-    case 14:
-        return QStringLiteral("Não foi possível abrir o banco de dados %1 (%2).").arg(nome, erro.databaseText());
-    default:
-        return erro.text();
-    }
-}
+QString Banco::mensagemDoErro(const QSqlError& erro) const { return m_motor->mensagemDoErro(erro); }
 
 void Banco::registrarCursor(const QString& nome, int delta) {
     int& n = m_cursores[chaveNome(nome)];
@@ -795,11 +786,14 @@ InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringLis
             return;
         }
         m_campos << *campo;
-        colunas << citado(campo->nome);
+        colunas << banco.citar(campo->nome);
         marcas << QStringLiteral("?");
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(citado(def->nome), colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+                            .arg(banco.citar(def->nome), colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    m_tabela = def->nome;
+    m_protegida = !def->chave.isEmpty() || std::any_of(def->ordens.cbegin(), def->ordens.cend(),
+                                                       [](const Ordem& ordem) { return ordem.unica; });
     if (!m_query->prepare(sql))
         m_preparacao = Status::falha(m_query->lastError().text());
 }
@@ -826,8 +820,11 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
         m_query->bindValue(i, valor);
         m_ligados[i] = std::move(valor);
     }
+    // A table without a key cannot refuse a row with its required fields filled: no savepoint needed.
+    if (m_protegida)
+        return m_banco.executarProtegido(*m_query, m_banco.definicao(m_tabela));
     if (!m_query->exec())
-        return m_banco.gravacaoDoErro(m_query->lastError());
+        return m_banco.gravacaoDoErro(m_query->lastError(), m_banco.definicao(m_tabela));
     Gravacao g;
     g.linhas = 1;
     return g;

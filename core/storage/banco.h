@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base.h"
 #include "catalogue.h"
 #include "registro.h"
 #include "resultado.h"
@@ -43,9 +44,12 @@ enum class Verificacao {
     Completa ///< also every index agrees with its table
 };
 
-/// The database file "cronvel.db" of one folder (program folder, company folder or TEMP folder).
-/// The only place that opens databases and writes DDL. Every write is synchronous; an empty text is
-/// stored as an empty text, a null value as NULL.
+class Motor;
+
+/// The database of one folder (program folder, company folder or TEMP folder): its file "cronvel.db",
+/// or, for a program folder whose [BASE] names a server, its schema there (the work tables of TEMP
+/// always stay in a file of their own). The only place that opens databases and writes DDL. Every write
+/// is synchronous; an empty text is stored as an empty text, a null value as NULL.
 class Banco {
 public:
     static constexpr const char* nomeArquivo = "cronvel.db";
@@ -55,6 +59,8 @@ public:
     /// message that says what is wrong. With `Abertura::Existente` a missing or empty file is refused too.
     static Resultado<std::shared_ptr<Banco>> abrir(const QString& pasta, Lugar lugar,
                                                    Abertura abertura = Abertura::CriarSeFaltar);
+    /// Whether the database of `lugar` at `pasta` is kept in the folder's own file (not on a server).
+    static bool guardadoEmArquivo(const QString& pasta, Lugar lugar);
     ~Banco();
     Banco(const Banco&) = delete;
     Banco& operator=(const Banco&) = delete;
@@ -65,13 +71,26 @@ public:
     static Resultado<std::shared_ptr<Banco>> abrirTrabalho(const QString& pastaTemp);
 
     QString pasta() const { return m_pasta; }
+    /// The file "cronvel.db" of the folder (where an SQLite database is).
     QString arquivo() const;
     Lugar lugar() const { return m_lugar; }
+    TipoMotor motor() const;
+    /// What messages call this database: its file, or its schema and server.
+    QString descricao() const;
+    /// A table or field name quoted as this engine matches the unquoted names of the domain's SQL.
+    QString citar(const QString& nome) const;
+    /// `expressao` compared and sorted without regard to case.
+    QString semCaixa(const QString& expressao) const;
 
     /// The definition used for `tabela`: the one it was created with in this run, else the catalogue's.
     const Tabela* definicao(const QString& tabela) const;
     bool existeTabela(const QString& tabela) const;
     QStringList tabelas() const;
+    /// The stored fields of `tabela` in their order, spelled as its definition spells them (the engine's
+    /// own row identity left out).
+    QStringList colunas(const QString& tabela) const;
+    /// The names of the indexes the catalogue made for `tabela` (the engine's own left out).
+    QStringList indices(const QString& tabela) const;
 
     /// Creates `def` from its fields, key and orders, replacing a table of that name.
     Status criarTabela(const Tabela& def);
@@ -97,6 +116,11 @@ public:
     Gravacao inserir(const QString& tabela, const Registro& registro);
     /// Changes the fields present in `alteracoes` of the row `rowid`.
     Gravacao editar(const QString& tabela, qint64 rowid, const Registro& alteracoes);
+    /// The same, only while the row still holds the values of `lido` (the row as the person saw it when
+    /// the edit began): a row that another program or workstation changed in the meantime is refused
+    /// with mensagemAlteradoEmOutraEstacao(), never silently overwritten.
+    Gravacao editar(const QString& tabela, qint64 rowid, const Registro& alteracoes, const Registro& lido);
+    static QString mensagemAlteradoEmOutraEstacao();
     Gravacao excluir(const QString& tabela, qint64 rowid);
     /// The stored row `rowid` of `tabela`, or an empty record when it is gone.
     Registro ler(const QString& tabela, qint64 rowid) const;
@@ -119,27 +143,36 @@ public:
 private:
     friend class Transacao;
     friend class InsercaoLote;
-    Banco(QString pasta, Lugar lugar, QString conexao);
+    Banco(QString pasta, Lugar lugar, QString conexao, std::unique_ptr<Motor> motor);
     bool iniciarTransacao();
     bool encerrarTransacao(bool confirmar);
-    Gravacao gravacaoDoErro(const class QSqlError& erro) const;
-    /// `verificar`, telling apart a file that another program holds (`ocupado`) from a damaged one.
-    Status verificar(Verificacao verificacao, bool& ocupado) const;
+    /// The error sorted by kind, with the fields it names written as `def` writes them.
+    Gravacao gravacaoDoErro(const class QSqlError& erro, const Tabela* def = nullptr) const;
+    /// Runs one statement of `sql` with `valores`; inside a transaction of an engine where a failed
+    /// statement spoils the transaction, under a savepoint, so that an ordinary refusal (a repeated key)
+    /// leaves the rest of the batch standing as it does on the other engine.
+    Gravacao executarProtegido(class QSqlQuery& q, const Tabela* def);
     Status criarIndices(const Tabela& def);
     /// Whether two rows of `tabela` share the same non-null values of `campos`.
     Resultado<bool> valoresRepetidos(const QString& tabela, const QStringList& campos) const;
     Status completarColunas(const Tabela& def);
     Gravacao conferirObrigatorios(const Tabela& def, const Registro& linha) const;
+    Gravacao editarLinha(const QString& tabela, qint64 rowid, const Registro& alteracoes, const Registro* lido);
 
     QString m_pasta;
     Lugar m_lugar;
     QString m_conexao;
+    std::unique_ptr<Motor> m_motor;
     QHash<QString, Tabela> m_definicoes;
     QHash<QString, int> m_cursores;
     int m_profundidade = 0;
     bool m_transacaoFalhou = false;
     QString m_erroTransacao; ///< why the last outermost transaction did not commit
 };
+
+/// Removes the database of `lugar` at `pasta`: its file, or its schema on the server with every table in it.
+/// Nothing to remove is no failure.
+Status excluirBanco(const QString& pasta, Lugar lugar);
 
 /// The message for a database that cannot be used: "O banco de dados `qual` não foi encontrado ou está
 /// danificado: `causa`. Restaure uma cópia de segurança." (`qual`: "da empresa 001", say).
@@ -188,6 +221,8 @@ private:
     std::unique_ptr<class QSqlQuery> m_query;
     std::vector<std::optional<QVariant>> m_ligados; ///< the values bound to the statement, by field
     Status m_preparacao;
+    QString m_tabela;
+    bool m_protegida = false; ///< each row under a savepoint: the table has a key that may refuse it
 };
 
 } // namespace cronvel::storage

@@ -5,10 +5,6 @@
 
 namespace cronvel::storage {
 
-namespace {
-QString citado(const QString& nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
-} // namespace
-
 Cursor::Cursor(std::shared_ptr<Banco> banco, QString tabela, QString ordem)
     : m_banco(std::move(banco)), m_tabela(std::move(tabela)) {
     m_ordem.nome = std::move(ordem);
@@ -53,19 +49,26 @@ Status Cursor::definirOrdem(const QString& nome) {
     return {};
 }
 
-QString Cursor::clausulaCampo(const QString& campo) const {
+bool Cursor::comparaSemCaixa(const QString& campo) const {
     const Tabela* def = m_banco->definicao(m_tabela);
     const Campo* c = def ? def->campo(campo) : nullptr;
     const bool texto = c && (c->tipo == TipoCampo::Texto || c->tipo == TipoCampo::Memo);
+    return m_ordem.semCaixa && texto && !c->nomeDePessoa;
+}
+
+QString Cursor::clausulaCampo(const QString& campo) const {
+    const Tabela* def = m_banco->definicao(m_tabela);
+    const Campo* c = def ? def->campo(campo) : nullptr;
     if (c && c->nomeDePessoa)
-        return ordenadoComoNome(citado(campo));
-    return citado(campo) + (m_ordem.semCaixa && texto ? QStringLiteral(" COLLATE NOCASE") : QString());
+        return ordenadoComoNome(m_banco->citar(campo));
+    return comparaSemCaixa(campo) ? m_banco->semCaixa(m_banco->citar(campo)) : m_banco->citar(campo);
 }
 
 QString Cursor::clausulaOrdem() const {
     QStringList partes;
+    // Rows without a value come first, on every engine.
     for (const QString& campo : m_ordem.campos)
-        partes << clausulaCampo(campo);
+        partes << clausulaCampo(campo) + QStringLiteral(" NULLS FIRST");
     partes << QStringLiteral("rowid");
     return partes.join(QStringLiteral(", "));
 }
@@ -75,7 +78,7 @@ void Cursor::carregar(qint64 manterRowid) {
     m_indice.clear();
     QSqlQuery q(m_banco->conexao());
     q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(citado(m_tabela), clausulaOrdem()))) {
+    if (q.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(m_banco->citar(m_tabela), clausulaOrdem()))) {
         while (q.next()) {
             const qint64 id = q.value(0).toLongLong();
             m_indice.insert(id, m_rowids.size());
@@ -149,12 +152,13 @@ bool Cursor::localizar(const QVariantList& valores) {
     for (int i = 0; i < valores.size(); ++i) {
         const QString campo = m_ordem.campos[i];
         const Campo* c = def->campo(campo);
-        condicoes << clausulaCampo(campo) + QStringLiteral(" = :v%1").arg(i);
+        const QString marca = QStringLiteral(":v%1").arg(i);
+        condicoes << clausulaCampo(campo) + QStringLiteral(" = ") + (comparaSemCaixa(campo) ? m_banco->semCaixa(marca) : marca);
         parametros.insert(QStringLiteral("v%1").arg(i), c ? Banco::paraBanco(*c, valores[i]) : valores[i]);
     }
     const auto linhas = m_banco->consulta(
         m_tabela, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                      .arg(citado(m_tabela), condicoes.join(QStringLiteral(" AND ")), clausulaOrdem()),
+                      .arg(m_banco->citar(m_tabela), condicoes.join(QStringLiteral(" AND ")), clausulaOrdem()),
         parametros);
     if (!linhas.ok() || linhas.valor().isEmpty())
         return false;
@@ -176,8 +180,9 @@ void Cursor::localizarProximo(const QVariant& valor) {
     const Campo* c = m_banco->definicao(m_tabela)->campo(campo);
     // Rows sort with empty values first; the nearest row is the first one not below the value.
     const auto linhas = m_banco->consulta(
-        m_tabela, QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2 IS NULL OR %3 < :v")
-                      .arg(citado(m_tabela), citado(campo), clausulaCampo(campo)),
+        m_tabela, QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2 IS NULL OR %3 < %4")
+                      .arg(m_banco->citar(m_tabela), m_banco->citar(campo), clausulaCampo(campo),
+                           comparaSemCaixa(campo) ? m_banco->semCaixa(QStringLiteral(":v")) : QStringLiteral(":v")),
         {{QStringLiteral("v"), c ? Banco::paraBanco(*c, valor) : valor}});
     const int abaixo = linhas.ok() && !linhas.valor().isEmpty() ? linhas.valor().first().inteiro(QStringLiteral("N")) : 0;
     irPara(std::min<int>(abaixo, m_rowids.size() - 1));
@@ -194,9 +199,12 @@ Gravacao Cursor::editar(const Registro& alteracoes) {
     const qint64 id = rowidAtual();
     if (!id)
         return Gravacao::falha(QStringLiteral("Nenhum registro selecionado."));
-    Gravacao g = m_banco->editar(m_tabela, id, alteracoes);
-    if (g.ok())
+    const bool conferir = !m_lido.vazio() && m_lido.rowid() == id;
+    Gravacao g = conferir ? m_banco->editar(m_tabela, id, alteracoes, m_lido) : m_banco->editar(m_tabela, id, alteracoes);
+    if (g.ok()) {
+        m_lido = {};
         carregar(id);
+    }
     return g;
 }
 

@@ -62,6 +62,11 @@ public:
     Gravacao inserir(const Registro& registro);
     /// Changes the fields present in `alteracoes` of the current row.
     Gravacao editar(const Registro& alteracoes);
+    /// The current row as the person saw it when an edit began: `editar` then writes only while the
+    /// row still holds it, refusing a row that another workstation changed meanwhile (again on every try,
+    /// until the row is read anew). Forgotten after a successful `editar` and by `esquecerLido`.
+    void definirLido(const Registro& lido) { m_lido = lido; }
+    void esquecerLido() { m_lido = {}; }
     /// Deletes the current row; the cursor goes to the row that followed it (or the new last).
     Gravacao excluir();
 
@@ -70,6 +75,8 @@ public:
 
 private:
     QString clausulaOrdem() const;
+    /// Whether the order compares `campo` without regard to case (a text of a case-blind order).
+    bool comparaSemCaixa(const QString& campo) const;
     QString clausulaCampo(const QString& campo) const;
     void carregar(qint64 manterRowid);
     void irPara(int posicao);
@@ -83,6 +90,7 @@ private:
     int m_posicao = -1;
     bool m_fim = true;
     bool m_inicio = true;
+    Registro m_lido;
 };
 
 } // namespace cronvel::storage

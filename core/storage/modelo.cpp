@@ -3,6 +3,7 @@
 #include "banco.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace cronvel::storage::modelo {
 
@@ -16,6 +17,23 @@ Status garantir(const QString& pastaPrograma) {
     if (!banco)
         return Status::falha(mensagemBancoInutilizavel(QStringLiteral("do modelo das empresas (DADOS/E000)"),
                                                        banco.erro()));
+    return banco.valor()->completarCatalogo();
+}
+
+Status copiarBanco(const QString& pastaPrograma, const QString& destino) {
+    if (Status s = excluirBanco(destino, Lugar::Empresa); !s)
+        return s;
+    if (Banco::guardadoEmArquivo(destino, Lugar::Empresa)) {
+        const QString nome = QString::fromLatin1(Banco::nomeArquivo);
+        const QString alvo = QDir(destino).filePath(nome);
+        if (!QFile::copy(QDir(pasta(pastaPrograma)).filePath(nome), alvo))
+            return Status::falha(QStringLiteral("Não foi possível copiar %1.").arg(nome));
+        QFile::setPermissions(alvo, QFile::permissions(alvo) | QFileDevice::WriteOwner);
+        return {};
+    }
+    auto banco = Banco::abrir(destino, Lugar::Empresa);
+    if (!banco)
+        return Status::falha(banco.erro());
     return banco.valor()->completarCatalogo();
 }
 

@@ -190,7 +190,13 @@ TEST_F(ExclusaoFuncionario, TabelaAusenteEhPulada) {
 TEST_F(ExclusaoFuncionario, FalhaNoMeioDesfazTudo) {
     // A table that refuses deletions stands for a failing disk or a locked table.
     QSqlQuery trava(e.banco()->conexao());
-    ASSERT_TRUE(trava.exec("CREATE TRIGGER trava BEFORE DELETE ON OBSS BEGIN SELECT RAISE(ABORT, 'travada'); END"));
+    if (e.banco()->motor() == storage::TipoMotor::SQLite) {
+        ASSERT_TRUE(trava.exec("CREATE TRIGGER trava BEFORE DELETE ON OBSS BEGIN SELECT RAISE(ABORT, 'travada'); END"));
+    } else {
+        ASSERT_TRUE(trava.exec("CREATE FUNCTION trava() RETURNS trigger LANGUAGE plpgsql AS "
+                               "'BEGIN RAISE EXCEPTION ''travada''; END'"));
+        ASSERT_TRUE(trava.exec("CREATE TRIGGER trava BEFORE DELETE ON OBSS FOR EACH ROW EXECUTE FUNCTION trava()"));
+    }
     const storage::Gravacao g = excluirFuncionario(*e.banco(), ana, true);
     EXPECT_FALSE(g.ok());
     EXPECT_EQ(contar("ARQUIVO", "DES_DOCTO", "00042"), 1);

@@ -153,7 +153,10 @@ bool BarraNavegacao::incluir() {
 bool BarraNavegacao::editar() {
     if (emEdicao() || !m_cursor.aberto() || m_cursor.vazio())
         return false;
-    m_edicao = m_cursor.atual();
+    // The edit starts from the row as it is shown: a change another workstation made after it was
+    // shown refuses the save instead of being overwritten by the form's other fields.
+    m_edicao = m_mostrado.rowid() == m_cursor.rowidAtual() ? m_mostrado : m_cursor.atual();
+    m_cursor.definirLido(m_edicao);
     definirEstado(EstadoEdicao::Editando);
     return true;
 }
@@ -196,6 +199,7 @@ bool BarraNavegacao::gravar() {
     if (inclusao && g.rowid)
         m_cursor.posicionar(g.rowid);
     m_edicao = {};
+    m_cursor.esquecerLido();
     definirEstado(EstadoEdicao::Navegando);
     mostrarAtual();
     return true;
@@ -205,6 +209,7 @@ void BarraNavegacao::cancelar() {
     if (m_estado == EstadoEdicao::Navegando)
         return;
     m_edicao = {};
+    m_cursor.esquecerLido();
     definirEstado(EstadoEdicao::Navegando);
     mostrarAtual();
 }
@@ -238,6 +243,7 @@ bool BarraNavegacao::excluir() {
 
 void BarraNavegacao::recarregar() {
     m_edicao = {};
+    m_cursor.esquecerLido();
     m_cursor.atualizar();
     definirEstado(EstadoEdicao::Navegando);
     mostrarAtual();
@@ -252,8 +258,9 @@ void BarraNavegacao::definirEstado(EstadoEdicao estado) {
 }
 
 void BarraNavegacao::mostrarAtual() {
+    m_mostrado = m_cursor.aberto() ? m_cursor.atual() : Registro();
     if (m_formulario) {
-        m_formulario->mostrar(m_cursor.aberto() ? m_cursor.atual() : Registro());
+        m_formulario->mostrar(m_mostrado);
         // An empty table has no row to edit in place; a new one starts with "Incluir".
         m_formulario->definirSomenteLeitura(!m_cursor.aberto() || m_cursor.vazio());
     }

@@ -110,6 +110,7 @@ private:
     QPointer<Formulario> m_formulario;
     EstadoEdicao m_estado = EstadoEdicao::Navegando;
     storage::Registro m_edicao;
+    storage::Registro m_mostrado; ///< the row as the form last showed it
     QHash<BotaoNavegacao, QToolButton*> m_botoes;
 };
 

@@ -106,10 +106,20 @@ Dialogo::Resposta DialogoGui::perguntaOuCancela(const QString& texto) {
 }
 
 std::optional<QString> DialogoGui::entrada(const QString& titulo, const QString& rotulo, const QString& inicial) {
+    return caixaDeEntrada(titulo, rotulo, inicial, QLineEdit::Normal);
+}
+
+std::optional<QString> DialogoGui::senha(const QString& titulo, const QString& rotulo) {
+    return caixaDeEntrada(titulo, rotulo, {}, QLineEdit::Password);
+}
+
+std::optional<QString> DialogoGui::caixaDeEntrada(const QString& titulo, const QString& rotulo, const QString& inicial,
+                                                  QLineEdit::EchoMode eco) {
     QInputDialog caixa(janela());
     caixa.setWindowTitle(titulo);
     caixa.setLabelText(rotulo);
     caixa.setTextValue(inicial);
+    caixa.setTextEchoMode(eco);
     caixa.setOkButtonText(QStringLiteral("OK"));
     caixa.setCancelButtonText(QStringLiteral("Cancelar"));
     if (caixa.exec() != QDialog::Accepted)

@@ -2,6 +2,7 @@
 
 #include "core/dialogo.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,7 @@ public:
     Resposta perguntaOuCancela(const QString& texto) override;
     std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
                                    const QString& inicial = {}) override;
+    std::optional<QString> senha(const QString& titulo, const QString& rotulo) override;
     std::unique_ptr<Progresso> progresso(const QString& titulo, int total, bool cancelavel) override;
 
     /// Window titles of the four kinds of box.
@@ -34,6 +36,8 @@ public:
     static QString tituloPergunta() { return QStringLiteral("Confirmação"); }
 
 private:
+    std::optional<QString> caixaDeEntrada(const QString& titulo, const QString& rotulo, const QString& inicial,
+                                          QLineEdit::EchoMode eco);
     QPointer<QWidget> m_janela;
 };
 

@@ -100,6 +100,10 @@ std::unique_ptr<TfmPrincipal> criarJanelaPrincipal(Sessao& sessao, Dialogo& dial
 
 int executarPrograma(const Caminhos& caminhos, const PlugarJanelas& plugar) {
     DialogoGui dialogo;
+    if (Status s = pasta::conectarBase(caminhos, dialogo); !s) {
+        dialogo.erro(s.erro());
+        return 1;
+    }
 
     GuardaInstancia guarda(caminhos.pastaPrograma);
     if (!guarda.adquirir()) {

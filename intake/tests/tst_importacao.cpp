@@ -277,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }}));
 
 TEST_F(Importacao, DiscoCheioDizACausaENaoMudaNada) {
+    if (banco().motor() != storage::TipoMotor::SQLite)
+        GTEST_SKIP() << "the server's disk is not this test's to fill";
     ponto(QStringLiteral("00123"), QDate(2024, 3, 1), QStringLiteral("08:00"));
     QStringList conteudo;
     for (int i = 0; i < 3000; ++i)

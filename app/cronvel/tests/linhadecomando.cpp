@@ -1,5 +1,7 @@
 #include "linhadecomando.h"
 
+#include "testsupport/baseteste.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -8,6 +10,8 @@ namespace cronvel::teste {
 Execucao executarCronvel(const QString& pastaPrograma, const QString& arquivoIni, QStringList args, int esperaMs,
                          const QStringList& ambiente) {
     args << QStringLiteral("--home") << pastaPrograma << QStringLiteral("--ini") << arquivoIni;
+    if (Status s = BaseDeTeste::garantirNaIni(pastaPrograma, arquivoIni); !s)
+        return {-1, {}, s.erro()};
     QProcess p;
     if (!ambiente.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

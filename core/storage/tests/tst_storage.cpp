@@ -1,12 +1,15 @@
 #include "core/storage/banco.h"
+#include "core/storage/copia.h"
 #include "core/storage/cursor.h"
 #include "core/storage/modelo.h"
+#include "testsupport/baseteste.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -25,6 +28,7 @@ class Armazenamento : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(base.valida());
         ASSERT_TRUE(modelo::garantir(dir.path()).ok());
         auto aberto = Banco::abrir(modelo::pasta(dir.path()), Lugar::Empresa);
         ASSERT_TRUE(aberto.ok()) << aberto.erro().toStdString();
@@ -36,17 +40,11 @@ protected:
     }
 
     QTemporaryDir dir;
+    teste::BaseDeTeste base{dir.path()};
     std::shared_ptr<Banco> banco;
 };
 
-QStringList colunas(Banco& banco, const QString& tabela) {
-    QSqlQuery q(banco.conexao());
-    q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabela));
-    QStringList nomes;
-    while (q.next())
-        nomes << q.value(1).toString();
-    return nomes;
-}
+QStringList colunas(Banco& banco, const QString& tabela) { return banco.colunas(tabela); }
 
 QStringList nomesDosCampos(const Tabela& def) {
     QStringList nomes;
@@ -196,7 +194,7 @@ TEST_F(Armazenamento, TextoECortadoNaLarguraEValoresVoltamComSeuTipo) {
 TEST_F(Armazenamento, ConsultasParametrizadasComFlagsEDatas) {
     funcionario("ANA", "00001");
     banco->inserir("ARQUIVO", {{"NOM_USER", "BIA"}, {"DES_DOCTO", "00002"}, {"ATIVO", false}});
-    const auto ativos = banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO WHERE ATIVO = TRUE");
+    const auto ativos = banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO WHERE ATIVO = 1");
     ASSERT_TRUE(ativos.ok());
     ASSERT_EQ(ativos.valor().size(), 1);
     EXPECT_EQ(ativos.valor()[0].texto("NOM_USER"), "ANA");
@@ -225,6 +223,62 @@ TEST_F(Armazenamento, ConsultaVivaEditaAsLinhasPeloRowid) {
     EXPECT_EQ(r.texto("MATRICULA"), "00001");
 }
 
+TEST_F(Armazenamento, EdicaoDeLinhaAlteradaEmOutraEstacaoERecusada) {
+    ASSERT_TRUE(funcionario("ANA", "00001").ok());
+    // A second connection to the same database stands for another workstation.
+    const auto outra = Banco::abrir(banco->pasta(), Lugar::Empresa, Abertura::Existente);
+    ASSERT_TRUE(outra.ok()) << outra.erro().toStdString();
+    const qint64 id = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO").valor().first().rowid();
+    const Registro aqui = banco->ler("ARQUIVO", id);
+    const Registro la = outra.valor()->ler("ARQUIVO", id);
+    // Fields never written (nulls) and a field written again with its own value do not count as changes.
+    ASSERT_TRUE(banco->editar("ARQUIVO", id, {{"NOM_USER", "ANA"}}, aqui).ok());
+
+    ASSERT_TRUE(outra.valor()->editar("ARQUIVO", id, {{"CARGO", "007"}}, la).ok());
+    const Gravacao recusada = banco->editar("ARQUIVO", id, {{"NOM_USER", "ANA MARIA"}}, aqui);
+    EXPECT_FALSE(recusada.ok());
+    EXPECT_EQ(recusada.mensagem, Banco::mensagemAlteradoEmOutraEstacao());
+    EXPECT_EQ(banco->ler("ARQUIVO", id).texto("NOM_USER"), "ANA");
+    EXPECT_EQ(banco->ler("ARQUIVO", id).texto("CARGO"), "007");
+
+    // Read anew, the same change goes through and keeps the other station's.
+    ASSERT_TRUE(banco->editar("ARQUIVO", id, {{"NOM_USER", "ANA MARIA"}}, banco->ler("ARQUIVO", id)).ok());
+    EXPECT_EQ(banco->ler("ARQUIVO", id).texto("CARGO"), "007");
+    ASSERT_TRUE(banco->excluir("ARQUIVO", id).ok());
+    EXPECT_EQ(banco->editar("ARQUIVO", id, {{"NOM_USER", "X"}}, aqui).mensagem, "Registro não encontrado em ARQUIVO.");
+}
+
+TEST_F(Armazenamento, CopiaDeTabelasLevaAsLinhasAoOutroMotorEDeVolta) {
+    ASSERT_TRUE(funcionario("JOÃO", "00001").ok());
+    ASSERT_TRUE(banco->inserir("ARQUIVO", {{"NOM_USER", "BIA"}, {"DES_DOCTO", "00002"}, {"ATIVO", false},
+                                           {"DTA_CADASTRO", QDate(2025, 1, 31)}, {"CODIGOHORARIOACESSO", 2.5}})
+                    .ok());
+    for (int dia = 1; dia <= 3; ++dia)
+        ASSERT_TRUE(banco->inserir("PONTOS", {{"MATRICULA", "00001"}, {"DIA", QDate(2026, 1, dia)}, {"HORABATIDA", "08:00"}})
+                        .ok());
+    // The copy is a file in a folder of its own, whatever engine this run's company is on.
+    QTemporaryDir pastaCopia;
+    auto arquivo = Banco::abrir(pastaCopia.path(), Lugar::Empresa);
+    ASSERT_TRUE(arquivo.ok());
+    ASSERT_EQ(arquivo.valor()->motor(), TipoMotor::SQLite);
+    ASSERT_TRUE(copiarTabelas(*banco, *arquivo.valor()).ok());
+    EXPECT_EQ(contarLinhas(*arquivo.valor()).valor(), contarLinhas(*banco).valor());
+
+    ASSERT_TRUE(banco->executa("ARQUIVO", "DELETE FROM ARQUIVO").ok());
+    ASSERT_TRUE(banco->executa("PONTOS", "DELETE FROM PONTOS").ok());
+    const Status devolvida = copiarTabelas(*arquivo.valor(), *banco);
+    ASSERT_TRUE(devolvida.ok()) << devolvida.erro().toStdString();
+    const auto bia = banco->consulta("ARQUIVO", "SELECT * FROM ARQUIVO WHERE DES_DOCTO = '00002'").valor();
+    ASSERT_EQ(bia.size(), 1);
+    EXPECT_FALSE(bia.first().flag("ATIVO"));
+    EXPECT_EQ(bia.first().data("DTA_CADASTRO"), QDate(2025, 1, 31));
+    EXPECT_DOUBLE_EQ(bia.first().numero("CODIGOHORARIOACESSO"), 2.5);
+    EXPECT_EQ(banco->consulta("ARQUIVO", "SELECT NOM_USER FROM ARQUIVO WHERE DES_DOCTO = '00001'").valor().first().texto("NOM_USER"),
+              "JOÃO");
+    EXPECT_EQ(banco->consulta("PONTOS", "SELECT * FROM PONTOS").valor().size(), 3);
+    EXPECT_EQ(funcionario("OUTRA", "00001").erro, ErroGravacao::ChaveDuplicada); // the keys came back too
+}
+
 TEST_F(Armazenamento, CriaRenomeiaEExcluiTabelas) {
     Tabela pontos = *tabela("PONTOS", Lugar::Empresa);
     for (Campo& c : pontos.campos)
@@ -240,7 +294,7 @@ TEST_F(Armazenamento, CriaRenomeiaEExcluiTabelas) {
     EXPECT_EQ(banco->consulta("PONTOS_VELHO", "SELECT * FROM PONTOS_VELHO").valor().size(), 1);
     ASSERT_TRUE(banco->excluirTabela("PONTOS_VELHO").ok());
     EXPECT_FALSE(banco->existeTabela("PONTOS_VELHO"));
-    ASSERT_TRUE(banco->completarCatalogo().ok());
+    { const Status completado = banco->completarCatalogo(); ASSERT_TRUE(completado.ok()) << completado.erro().toStdString(); }
     EXPECT_TRUE(banco->existeTabela("PONTOS"));
 }
 
@@ -276,24 +330,16 @@ TEST_F(Armazenamento, TabelaComMatriculasRepetidasAbreSemIndiceUnicoAteSerCorrig
     ASSERT_TRUE(q.exec("CREATE INDEX ARQUIVO_DES_DOCTO ON ARQUIVO (DES_DOCTO)"));
     ASSERT_TRUE(funcionario("ANA", "00001").ok());
     ASSERT_TRUE(funcionario("BIA", "00001").ok());
-    auto indices = [this] {
-        QSqlQuery l(banco->conexao());
-        l.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ARQUIVO' AND name LIKE "
-               "'ARQUIVO_DES_DOCTO%'");
-        QStringList nomes;
-        while (l.next())
-            nomes << l.value(0).toString();
-        return nomes;
-    };
+    auto indices = [this] { return banco->indices("ARQUIVO").filter(QRegularExpression("^ARQUIVO_DES_DOCTO")); };
     const auto reaberto = Banco::abrir(banco->pasta(), Lugar::Empresa);
     ASSERT_TRUE(reaberto.ok());
-    ASSERT_TRUE(reaberto.valor()->completarCatalogo().ok());
+    { const Status completado = reaberto.valor()->completarCatalogo(); ASSERT_TRUE(completado.ok()) << completado.erro().toStdString(); }
     EXPECT_EQ(indices(), QStringList{"ARQUIVO_DES_DOCTO"});
     ASSERT_TRUE(banco->reindexar("ARQUIVO").ok());
     EXPECT_EQ(indices(), QStringList{"ARQUIVO_DES_DOCTO"});
 
     ASSERT_TRUE(q.exec("UPDATE ARQUIVO SET DES_DOCTO = '00002' WHERE NOM_USER = 'BIA'"));
-    ASSERT_TRUE(banco->completarCatalogo().ok());
+    { const Status completado = banco->completarCatalogo(); ASSERT_TRUE(completado.ok()) << completado.erro().toStdString(); }
     EXPECT_EQ(indices(), QStringList{"ARQUIVO_DES_DOCTO_UNICA"});
     EXPECT_EQ(funcionario("CAIO", "00002").campo, "DES_DOCTO");
 }
@@ -387,6 +433,8 @@ TEST_F(Armazenamento, InsercaoEmLoteGravaCadaLinhaComSeusValores) {
         EXPECT_EQ(lidas[i].texto("HORABATIDA"), linhas[i][2].toString());
         EXPECT_EQ(lidas[i].texto("CONTROLE"), linhas[i][3].toString());
     }
+    if (banco->motor() != TipoMotor::SQLite)
+        return; // a server's date column holds no text: what follows is the reading of a file's bad dates
     ASSERT_TRUE(banco->executa("PONTOS", "UPDATE PONTOS SET DIA = '2024-3-5' WHERE MATRICULA = '00001'").ok());
     ASSERT_TRUE(banco->executa("PONTOS", "UPDATE PONTOS SET DIA = '2024-02-30' WHERE MATRICULA = '00002'").ok());
     const auto fora = banco->consulta("PONTOS", "SELECT DIA FROM PONTOS ORDER BY rowid").valor();
@@ -401,18 +449,11 @@ TEST(ArmazenamentoPasta, PastaInexistenteEFalhaClara) {
 }
 
 TEST_F(Armazenamento, TabelaAntigaGanhaOsIndicesDoCatalogo) {
-    auto indices = [this] {
-        QSqlQuery q(banco->conexao());
-        q.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PONTOS'");
-        QStringList nomes;
-        while (q.next())
-            nomes << q.value(0).toString();
-        return nomes;
-    };
+    auto indices = [this] { return banco->indices("PONTOS"); };
     ASSERT_EQ(indices(), QStringList({"PONTOS_MATRICULA_DIA"}));
     QSqlQuery(banco->conexao()).exec("DROP INDEX PONTOS_MATRICULA_DIA");
     ASSERT_TRUE(indices().isEmpty());
-    ASSERT_TRUE(banco->completarCatalogo().ok());
+    { const Status completado = banco->completarCatalogo(); ASSERT_TRUE(completado.ok()) << completado.erro().toStdString(); }
     EXPECT_EQ(indices(), QStringList({"PONTOS_MATRICULA_DIA"}));
     // Not a key: the same punch is still stored twice.
     const Registro batida{{"MATRICULA", "1"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", "08:00"}};
@@ -426,9 +467,9 @@ TEST_F(Armazenamento, TabelaAntigaGanhaOsCamposDoCatalogo) {
     ASSERT_TRUE(q.exec("DROP TABLE ARQUIVO"));
     ASSERT_TRUE(q.exec("CREATE TABLE ARQUIVO (NOM_USER TEXT NOT NULL, DES_DOCTO TEXT)"));
     ASSERT_TRUE(q.exec("INSERT INTO ARQUIVO VALUES ('ANA', '00001')"));
-    ASSERT_TRUE(banco->completarCatalogo().ok());
+    { const Status completado = banco->completarCatalogo(); ASSERT_TRUE(completado.ok()) << completado.erro().toStdString(); }
 
-    const QSqlRecord colunas = banco->conexao().record("ARQUIVO");
+    const QStringList colunas = banco->colunas("ARQUIVO");
     for (const Campo& campo : tabela("ARQUIVO", Lugar::Empresa)->campos)
         EXPECT_TRUE(colunas.contains(campo.nome)) << campo.nome.toStdString();
     const auto linhas = banco->consulta("ARQUIVO", "SELECT NOM_USER, DES_DOCTO, PISCPF FROM ARQUIVO");
@@ -517,6 +558,8 @@ TEST(BancoExistente, AusenteVazioOuQueNaoEBancoSaoRecusadosSemCriarNada) {
 }
 
 TEST_F(Armazenamento, DiscoCheioDizACausaEmPortugues) {
+    if (banco->motor() != TipoMotor::SQLite)
+        GTEST_SKIP() << "the server's disk is not this test's to fill";
     // The file cannot grow: writing many rows fails as on a full disk.
     QSqlQuery q(banco->conexao());
     ASSERT_TRUE(q.exec("PRAGMA page_count"));

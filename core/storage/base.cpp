@@ -1,0 +1,97 @@
+#include "base.h"
+
+#include "banco.h"
+#include "motor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+namespace cronvel::storage {
+
+namespace {
+
+QMutex travaRegistro;
+QHash<QString, ConfiguracaoBase>& registro() {
+    static QHash<QString, ConfiguracaoBase> bases;
+    return bases;
+}
+
+QString chaveDaPasta(const QString& pasta) { return QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()); }
+
+const QString esquemaPrograma = QStringLiteral("programa");
+
+} // namespace
+
+std::optional<TipoMotor> ConfiguracaoBase::motorPeloNome(const QString& nome) {
+    const QString n = nome.trimmed().toLower();
+    if (n.isEmpty() || n == QLatin1String("sqlite"))
+        return TipoMotor::SQLite;
+    if (n == QLatin1String("postgresql"))
+        return TipoMotor::PostgreSQL;
+    return std::nullopt;
+}
+
+QString ConfiguracaoBase::nomeDoMotor(TipoMotor motor) {
+    return motor == TipoMotor::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
+
+QString ConfiguracaoBase::descricao() const {
+    return QStringLiteral("%1:%2/%3").arg(servidor.isEmpty() ? QStringLiteral("localhost") : servidor).arg(porta).arg(banco);
+}
+
+void definirBase(const QString& pastaPrograma, const ConfiguracaoBase& base) {
+    QMutexLocker trava(&travaRegistro);
+    if (base.motor == TipoMotor::SQLite)
+        registro().remove(chaveDaPasta(pastaPrograma));
+    else
+        registro().insert(chaveDaPasta(pastaPrograma), base);
+}
+
+void esquecerBase(const QString& pastaPrograma) {
+    QMutexLocker trava(&travaRegistro);
+    registro().remove(chaveDaPasta(pastaPrograma));
+}
+
+ConfiguracaoBase baseDe(const QString& pastaPrograma) {
+    QMutexLocker trava(&travaRegistro);
+    return registro().value(chaveDaPasta(pastaPrograma));
+}
+
+QString esquemaDe(const QString& pasta, Lugar lugar, ConfiguracaoBase* base) {
+    if (lugar == Lugar::Temp)
+        return {};
+    const QString caminho = chaveDaPasta(pasta);
+    if (lugar == Lugar::Programa) {
+        const ConfiguracaoBase daPasta = baseDe(caminho);
+        if (daPasta.motor == TipoMotor::SQLite)
+            return {};
+        *base = daPasta;
+        return esquemaPrograma;
+    }
+    // A company's folder is DADOS/E<code> under its program folder; any other folder (an archive being
+    // unpacked under TEMP, say) holds its own file.
+    static const QRegularExpression pastaEmpresa(QStringLiteral("^(.*)/DADOS/E([0-9A-Za-z]+)$"));
+    const auto achado = pastaEmpresa.match(caminho);
+    if (!achado.hasMatch())
+        return {};
+    const ConfiguracaoBase doPrograma = baseDe(achado.captured(1));
+    if (doPrograma.motor == TipoMotor::SQLite)
+        return {};
+    *base = doPrograma;
+    return QStringLiteral("e") + achado.captured(2).toLower();
+}
+
+bool existeBanco(const QString& pasta, Lugar lugar) {
+    ConfiguracaoBase base;
+    const QString esquema = esquemaDe(pasta, lugar, &base);
+    if (esquema.isEmpty())
+        return QFileInfo::exists(QDir(pasta).filePath(QString::fromLatin1(Banco::nomeArquivo)));
+    return existeEsquemaNoServidor(base, esquema);
+}
+
+bool existeBancoPrograma(const QString& pastaPrograma) { return existeBanco(pastaPrograma, Lugar::Programa); }
+
+} // namespace cronvel::storage
