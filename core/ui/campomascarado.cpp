@@ -53,8 +53,16 @@ std::optional<QDate> CampoMascarado::dataMostrada() const {
     return lerData(QStringView(displayText()).left(10));
 }
 
+void CampoMascarado::changeEvent(QEvent* evento) {
+    QLineEdit::changeEvent(evento);
+    // A field shown only for reading offers no calendar to change it.
+    if (evento->type() == QEvent::ReadOnlyChange)
+        if (auto* calendario = findChild<QAction*>(QStringLiteral("acaoCalendario")))
+            calendario->setVisible(!isReadOnly());
+}
+
 QCalendarWidget* CampoMascarado::abrirCalendario() {
-    if (m_mascara == Mascara::Hora)
+    if (m_mascara == Mascara::Hora || isReadOnly())
         return nullptr;
     auto* calendario = new QCalendarWidget(this);
     calendario->setObjectName(QStringLiteral("calendario"));

@@ -527,6 +527,19 @@ private slots:
             delete calendario;
         }
         QCOMPARE(*campo->dataHora(), QDateTime(QDate(2024, 3, 21), QTime(0, 0)));
+
+        // A field shown only for reading keeps its value: no calendar button, no calendar.
+        for (auto* somenteLeitura : {new CampoMascarado(Mascara::DataHora, &janela),
+                                     new CampoMascarado(Mascara::Data, &janela)}) {
+            somenteLeitura->setText("05/03/2024 14:30");
+            somenteLeitura->setReadOnly(true);
+            somenteLeitura->show();
+            QVERIFY(!somenteLeitura->findChild<QAction*>("acaoCalendario")->isVisible());
+            QVERIFY(!somenteLeitura->abrirCalendario());
+            QVERIFY(!somenteLeitura->findChild<QCalendarWidget*>());
+            somenteLeitura->setReadOnly(false);
+            QVERIFY(somenteLeitura->findChild<QAction*>("acaoCalendario")->isVisible());
+        }
     }
 
     void periodoTemMesPassadoEEsteMes() {
