@@ -81,7 +81,7 @@ private slots:
         QVERIFY(conversor);
         cronvel::layout::JanelaConversao conversao(b.pasta.path());
         const QString avisoLongo =
-            QStringLiteral("O cartucho não respondeu na porta LPT1. Verifique o cabo e a fonte do adaptador. ")
+            QStringLiteral("O cartucho não respondeu na porta LPT1. Verifique o cabo e o adaptador. ")
                 .repeated(8);
         Msgdlg longa(avisoLongo, TipoMensagem::Aviso, botao::sim | botao::nao);
         QStringList medidas;
