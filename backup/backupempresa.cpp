@@ -226,6 +226,20 @@ QString nomeBackupAutomatico(const QString& caminho, const QString& codigoEmpres
     return nomeArquivoBackup(caminho, conjuntoPadrao(codigoEmpresa, hoje));
 }
 
+QString nomeBackupAutomaticoLivre(const QString& caminho, const QString& codigoEmpresa,
+                                  const QDateTime& agora) {
+    const QString dia = conjuntoPadrao(codigoEmpresa, agora.date());
+    const QString segundo = dia + agora.time().toString(QStringLiteral("hhmmss"));
+    const QStringList candidatos{dia, dia + agora.time().toString(QStringLiteral("hhmm")), segundo};
+    for (const QString& conjunto : candidatos)
+        if (const QString nome = nomeArquivoBackup(caminho, conjunto); !QFileInfo::exists(nome))
+            return nome;
+    for (int n = 2;; ++n)
+        if (const QString nome = nomeArquivoBackup(caminho, segundo + QString::number(n));
+            !QFileInfo::exists(nome))
+            return nome;
+}
+
 qint64 tamanhoVolume(const QString& arquivo) {
     return arquivo.startsWith(u'A', Qt::CaseInsensitive) ? tamanhoVolumeDisquete : 0;
 }
@@ -460,8 +474,8 @@ bool ConfigBackupAutomatico::gravar(Configuracao& config) const {
 }
 
 Resultado<FimBackup> backupAutomatico(const Configuracao& config, const QString& pastaEmpresa,
-                                      const QString& codigo, const QDate& hoje, Dialogo& dialogo) {
-    const QString arquivo = nomeBackupAutomatico(config.backupCaminho(), codigo, hoje);
+                                      const QString& codigo, const QDateTime& agora, Dialogo& dialogo) {
+    const QString arquivo = nomeBackupAutomaticoLivre(config.backupCaminho(), codigo, agora);
     return fazerBackup(pastaEmpresa, arquivo, 0, dialogo);
 }
 

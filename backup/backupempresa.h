@@ -5,6 +5,7 @@
 #include "core/storage/resultado.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,12 @@ QString conjuntoPadrao(const QString& codigoEmpresa, const QDate& hoje);
 QString nomeArquivoBackup(const QString& pasta, const QString& conjunto);
 /// The archive of the automatic backup: the folder, code, "_", "MMDD" and ".001".
 QString nomeBackupAutomatico(const QString& caminho, const QString& codigoEmpresa, const QDate& hoje);
+/// The archive of the backup made on leaving the program at `agora`, never one already in the folder:
+/// the day's name while it is free, else the day followed by the time as "hhmm", then "hhmmss", then
+/// that and a counter (001_1209.001, 001_12091430.001, ...). Only digits follow the "_", so every
+/// archive of the company stays in one set for `manterUltimos`.
+QString nomeBackupAutomaticoLivre(const QString& caminho, const QString& codigoEmpresa,
+                                  const QDateTime& agora);
 /// Volume size limit for an archive: 1 400 000 bytes on drive A (first letter A), else none.
 qint64 tamanhoVolume(const QString& arquivo);
 /// Why a typed set name cannot name an archive in the chosen folder; empty when it can.
@@ -109,9 +116,9 @@ struct ConfigBackupAutomatico {
     bool gravar(Configuracao& config) const;
 };
 
-/// The automatic backup of company `codigo` on `hoje` into the folder of the settings, created when
-/// missing; SemArquivos when the company folder holds no file.
+/// The automatic backup of company `codigo` at `agora` into the folder of the settings, created when
+/// missing, under `nomeBackupAutomaticoLivre`; SemArquivos when the company folder holds no file.
 Resultado<FimBackup> backupAutomatico(const Configuracao& config, const QString& pastaEmpresa,
-                                      const QString& codigo, const QDate& hoje, Dialogo& dialogo);
+                                      const QString& codigo, const QDateTime& agora, Dialogo& dialogo);
 
 } // namespace cronvel::backup

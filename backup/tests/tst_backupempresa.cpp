@@ -1,4 +1,5 @@
 #include "backup/backupempresa.h"
+#include "backup/tarefasbackup.h"
 #include "backup/tbackupfile.h"
 #include "core/dialogoroteiro.h"
 #include "core/pastaprograma.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -172,22 +174,88 @@ TEST_F(BackupEmpresaTest, PastaVaziaNaoGravaNada) {
     EXPECT_FALSE(QFileInfo::exists(arquivoEm("777_1209.001")));
 }
 
-TEST_F(BackupEmpresaTest, AutomaticoNaPastaPadraoSubstituiODoMesmoDia) {
+TEST(NomesDeBackup, AutomaticoNaoTomaONomeDeUmBackupJaGravado) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDateTime agora(NoveDeDezembro, QTime(14, 30, 5));
+    const struct {
+        const char* regra;
+        QStringList existentes;
+        QString esperado;
+    } casos[] = {
+        {"o primeiro do dia leva só o dia", {}, "001_1209"},
+        {"um backup de outro dia não conta", {"001_1208"}, "001_1209"},
+        {"o dia já gravado: o dia e a hora", {"001_1209"}, "001_12091430"},
+        {"o mesmo minuto: os segundos", {"001_1209", "001_12091430"}, "001_1209143005"},
+        {"o mesmo segundo: um contador",
+         {"001_1209", "001_12091430", "001_1209143005"},
+         "001_12091430052"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        QDir(pasta.path()).removeRecursively();
+        for (const QString& existente : c.existentes)
+            escrever(pasta.path() + "/" + existente + ".001", "x");
+        EXPECT_EQ(nomeBackupAutomaticoLivre(pasta.path(), "001", agora),
+                  pasta.path() + "/" + c.esperado + ".001");
+    }
+}
+
+TEST_F(BackupEmpresaTest, SegundoAutomaticoDoDiaNaoSubstituiOPrimeiro) {
     Configuracao& config = empresa.sessao().configuracao();
-    const QString esperado = pastaPrograma() + "/BACKUP/" + empresa.codigo() + "_1209.001";
-    QDir(pastaPrograma() + "/BACKUP").removeRecursively();
-    auto primeiro = backupAutomatico(config, pastaEmpresa(), empresa.codigo(), NoveDeDezembro, dialogo);
+    const QString pastaBackup = pastaPrograma() + "/BACKUP/";
+    QDir(pastaBackup).removeRecursively();
+    auto primeiro = backupAutomatico(config, pastaEmpresa(), empresa.codigo(),
+                                     QDateTime(NoveDeDezembro, QTime(9, 15)), dialogo);
     ASSERT_TRUE(primeiro) << primeiro.erro().toStdString();
     EXPECT_EQ(primeiro.valor(), FimBackup::Concluido);
-    const QByteArray antes = ler(esperado);
+    const QString doDia = pastaBackup + empresa.codigo() + "_1209.001";
+    const QByteArray antes = ler(doDia);
     ASSERT_NE(antes, QByteArray("<ausente>"));
 
     ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("003", "NOVO")).ok());
     escrever(pastaEmpresa() + "/NOTA.TXT", QByteArray(3000, 'n'));
-    auto segundo = backupAutomatico(config, pastaEmpresa(), empresa.codigo(), NoveDeDezembro, dialogo);
-    ASSERT_TRUE(segundo);
-    EXPECT_NE(ler(esperado), antes) << "the second backup of the day replaces the first";
-    EXPECT_EQ(QDir(pastaPrograma() + "/BACKUP").entryList(QDir::Files | QDir::Hidden).size(), 1);
+    auto segundo = backupAutomatico(config, pastaEmpresa(), empresa.codigo(),
+                                    QDateTime(NoveDeDezembro, QTime(17, 40)), dialogo);
+    ASSERT_TRUE(segundo) << segundo.erro().toStdString();
+    EXPECT_EQ(segundo.valor(), FimBackup::Concluido);
+    EXPECT_EQ(ler(doDia), antes) << "the first backup of the day is kept as it was";
+    const QString comHora = pastaBackup + empresa.codigo() + "_12091740.001";
+    EXPECT_EQ(QDir(pastaBackup).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QFileInfo(doDia).fileName(), QFileInfo(comHora).fileName()}));
+
+    // Both archives restore their own state.
+    const QString destino = pastaPrograma() + "/restaurado";
+    ASSERT_TRUE(restaurarBackup(comHora, trabalho(), dialogo, {destino, QString()}));
+    EXPECT_EQ(conteudoDe(destino).cargos, (QStringList{"001", "002", "003"}));
+    ASSERT_TRUE(restaurarBackup(doDia, trabalho(), dialogo, {destino, QString()}));
+    EXPECT_EQ(conteudoDe(destino).cargos, (QStringList{"001", "002"}));
+}
+
+TEST_F(BackupEmpresaTest, BackupsComHoraFicamNoConjuntoDaRetencao) {
+    const QString pastaBackup = pastaPrograma() + "/BACKUP/";
+    const QDateTime agora = QDateTime::currentDateTime();
+    const struct {
+        const char* nome;
+        int diasAtras;
+    } arquivos[] = {{"001_1207", 3}, {"001_1208", 2}, {"001_1209", 1}, {"001_copia", 9}};
+    for (const auto& a : arquivos) {
+        const QString caminho = pastaBackup + a.nome + ".001";
+        escrever(caminho, "x");
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(agora.addDays(-a.diasAtras), QFileDevice::FileModificationTime));
+    }
+    const QString novo =
+        nomeBackupAutomaticoLivre(pastaBackup, "001", QDateTime(NoveDeDezembro, QTime(18, 5)));
+    ASSERT_EQ(novo, pastaBackup + "001_12091805.001");
+    ASSERT_EQ(fazerBackup(pastaEmpresa(), novo, 0, dialogo).valor(), FimBackup::Concluido);
+
+    const auto removidos = manterUltimos(novo, 2);
+    ASSERT_TRUE(removidos) << removidos.erro().toStdString();
+    EXPECT_EQ(removidos.valor(), (QStringList{pastaBackup + "001_1208.001", pastaBackup + "001_1207.001"}));
+    EXPECT_EQ(QDir(pastaBackup).entryList(QDir::Files),
+              (QStringList{"001_1209.001", "001_12091805.001", "001_copia.001"}));
 }
 
 TEST_F(BackupEmpresaTest, ConfiguracaoDoAutomaticoGravadaELidaDeVolta) {

@@ -64,8 +64,9 @@ void TfmBackupAutomatico::iniciar() {
     m_iniciado = true;
     m_relogio->stop();
     m_contagem->setText(QStringLiteral("Backup em progresso..."));
+    const QDateTime agora = m_agora.isValid() ? m_agora : QDateTime::currentDateTime();
     const auto feito = backup::backupAutomatico(m_sessao.configuracao(), m_sessao.pastaEmpresa(),
-                                                m_sessao.codigoEmpresa(), m_hoje, m_dialogo);
+                                                m_sessao.codigoEmpresa(), agora, m_dialogo);
     if (feito && feito.valor() == backup::FimBackup::SemArquivos)
         return; // nothing to save: the window stays until the operator leaves it
     if (!feito)

@@ -2,7 +2,7 @@
 
 #include "core/dialogo.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QDialog>
 
 class QCheckBox;
@@ -25,8 +25,9 @@ public:
 
     QLabel* rotuloContagem() const { return m_contagem; }
     int restantes() const { return m_restantes; }
-    /// The day whose "MMDD" names the archive; today unless a test sets another.
-    void definirHoje(const QDate& hoje) { m_hoje = hoje; }
+    /// The moment that names the archive (its day, and its time when the day's name is taken); the
+    /// moment the backup starts unless a test sets one.
+    void definirAgora(const QDateTime& agora) { m_agora = agora; }
 
 public slots:
     /// One second of the countdown; at 0 the backup starts.
@@ -41,7 +42,7 @@ private:
     QTimer* m_relogio;
     int m_restantes = 10;
     bool m_iniciado = false;
-    QDate m_hoje = QDate::currentDate();
+    QDateTime m_agora;
 };
 
 /// "Configurações do Backup Automático": ATIVO, DRIVE and CAMINHO of [BACKUP]; "&OK" writes them.

@@ -34,6 +34,7 @@ TfmAssociacaoFaixas::TfmAssociacaoFaixas(std::shared_ptr<storage::Banco> banco, 
                                  {QStringLiteral("NUMERO"), QStringLiteral("Número")}},
                                 this);
     m_faixas->setObjectName(QStringLiteral("lsFaixas"));
+    m_faixas->esticarColuna(0);
     m_faixas->configurarPesquisa(QStringLiteral("Pesquisar"), 50, false);
     connect(m_funcionarios, &ListaEscolha::cancelado, this, &QDialog::reject);
     connect(m_faixas, &ListaEscolha::cancelado, this, &QDialog::reject);

@@ -33,6 +33,9 @@ TFrmArquivo::TFrmArquivo(QWidget* pai)
     QFont fonte = legenda_->font();
     fonte.setBold(true);
     legenda_->setFont(fonte);
+    // A step's status gathers every error text of the link: it wraps instead of widening the window.
+    legenda_->setWordWrap(true);
+    idioma_->setWordWrap(true);
     disposicao->addWidget(legenda_);
     disposicao->addWidget(idioma_);
     resize(380, 90);

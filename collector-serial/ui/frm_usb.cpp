@@ -42,6 +42,7 @@ TfrmUsb::TfrmUsb(EnlaceUsb& enlace, QString arquivoSaida, InterfaceShell::PassoU
     disposicao->addLayout(botoes);
     disposicao->addWidget(status_);
     coletar_->setEnabled(false);
+    status_->setWordWrap(true); // the adapter's status may gather several error texts
     resize(400, 120);
     connect(coletar_, &QPushButton::clicked, this, &TfrmUsb::passo);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

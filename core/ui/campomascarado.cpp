@@ -41,7 +41,7 @@ QIcon iconeCalendario() {
 
 CampoMascarado::CampoMascarado(Mascara mascara, QWidget* parent) : QLineEdit(parent), m_mascara(mascara) {
     setInputMask(mascaraDe(mascara));
-    if (mascara == Mascara::Data) {
+    if (mascara != Mascara::Hora) {
         QAction* calendario = addAction(iconeCalendario(), QLineEdit::TrailingPosition);
         calendario->setObjectName(QStringLiteral("acaoCalendario"));
         calendario->setToolTip(QStringLiteral("Calendário"));
@@ -49,17 +49,35 @@ CampoMascarado::CampoMascarado(Mascara mascara, QWidget* parent) : QLineEdit(par
     }
 }
 
+std::optional<QDate> CampoMascarado::dataMostrada() const {
+    return lerData(QStringView(displayText()).left(10));
+}
+
+void CampoMascarado::changeEvent(QEvent* evento) {
+    QLineEdit::changeEvent(evento);
+    // A field shown only for reading offers no calendar to change it.
+    if (evento->type() == QEvent::ReadOnlyChange)
+        if (auto* calendario = findChild<QAction*>(QStringLiteral("acaoCalendario")))
+            calendario->setVisible(!isReadOnly());
+}
+
 QCalendarWidget* CampoMascarado::abrirCalendario() {
-    if (m_mascara != Mascara::Data)
+    if (m_mascara == Mascara::Hora || isReadOnly())
         return nullptr;
     auto* calendario = new QCalendarWidget(this);
     calendario->setObjectName(QStringLiteral("calendario"));
     calendario->setWindowFlags(Qt::Popup);
     calendario->setAttribute(Qt::WA_DeleteOnClose);
     calendario->setGridVisible(true);
-    calendario->setSelectedDate(data().value_or(QDate::currentDate()));
+    calendario->setSelectedDate(dataMostrada().value_or(QDate::currentDate()));
     connect(calendario, &QCalendarWidget::clicked, this, [this, calendario](const QDate& dia) {
-        definirData(dia);
+        if (m_mascara == Mascara::Data) {
+            definirData(dia);
+        } else {
+            // The day changes; a time already typed stays, else the day starts at 00:00.
+            const QString digitada = displayText().mid(11);
+            definirDataHora(QDateTime(dia, lerHora(digitada).value_or(QTime(0, 0))));
+        }
         calendario->close();
     });
     calendario->move(mapToGlobal(rect().bottomLeft()));

@@ -42,12 +42,18 @@ public:
     void definirDataHora(const QDateTime& dataHora);
     void limpar();
 
-    /// A date field pops a calendar up under itself, on the shown date (today when none), from the
-    /// calendar button at its end; a click on a day fills the field and closes it. Nothing for the
-    /// other masks.
+    /// A date or date-time field pops a calendar up under itself, on the shown date (today when none),
+    /// from the calendar button at its end; a click on a day fills the date and closes it, keeping a
+    /// typed time (00:00 when there is none). Nothing for a time field or a read-only one.
     QCalendarWidget* abrirCalendario();
 
+protected:
+    void changeEvent(QEvent* evento) override;
+
 private:
+    /// The date part of the text, for either mask that has one.
+    std::optional<QDate> dataMostrada() const;
+
     Mascara m_mascara;
 };
 

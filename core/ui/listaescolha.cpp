@@ -68,7 +68,11 @@ ListaEscolha::ListaEscolha(storage::Cursor& cursor, QList<ColunaGrade> colunas, 
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->verticalHeader()->hide();
-    esticarColuna(m_modelo->columnCount() - 1);
+    int nome = m_modelo->columnCount() - 1;
+    for (int i = 0; i < m_modelo->colunas().size(); ++i)
+        if (m_modelo->colunas()[i].campo.compare(QLatin1String("NOM_USER"), Qt::CaseInsensitive) == 0)
+            nome = i;
+    esticarColuna(nome);
     m_grade->setTabKeyNavigation(false);
 
     auto* coluna = new QVBoxLayout(this);
@@ -85,12 +89,16 @@ ListaEscolha::ListaEscolha(storage::Cursor& cursor, QList<ColunaGrade> colunas, 
     recarregar();
 }
 
-void ListaEscolha::esticarColuna(int coluna) {
-    QHeaderView* cabecalho = m_grade->horizontalHeader();
+void ajustarColunas(QTableView* grade, int colunaEsticada) {
+    QHeaderView* cabecalho = grade->horizontalHeader();
     cabecalho->setStretchLastSection(false);
-    for (int i = 0; i < m_modelo->columnCount(); ++i)
-        cabecalho->setSectionResizeMode(i, i == coluna ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    const int colunas = grade->model() ? grade->model()->columnCount() : 0;
+    for (int i = 0; i < colunas; ++i)
+        cabecalho->setSectionResizeMode(i, i == colunaEsticada ? QHeaderView::Stretch
+                                                               : QHeaderView::ResizeToContents);
 }
+
+void ListaEscolha::esticarColuna(int coluna) { ajustarColunas(m_grade, coluna); }
 
 void ListaEscolha::configurarPesquisa(const QString& dica, int maximo, bool maiusculas) {
     m_pesquisa->setToolTip(dica);

@@ -32,12 +32,17 @@ public:
 
     /// Forgets what was read and shows the cursor's rows as they are now (none when it is closed).
     void recarregar();
+    const QList<ColunaGrade>& colunas() const { return m_colunas; }
 
 private:
     storage::Cursor& m_cursor;
     QList<ColunaGrade> m_colunas;
     mutable QHash<qint64, storage::Registro> m_lidos;
 };
+
+/// The column sizing of every grid that lists employees or names: each column fits its contents and
+/// `colunaEsticada` (the name) takes the room left, so names are not cut while a matrícula has room.
+void ajustarColunas(QTableView* grade, int colunaEsticada);
 
 /// The pick list of every "TfmLista..." window: a search field that moves to the nearest row of the
 /// cursor's first order field, and an ordered read-only grid with whole-row selection kept in step
@@ -50,8 +55,8 @@ public:
 
     /// Hint, maximum length (0: none) and upper-case typing of the search field.
     void configurarPesquisa(const QString& dica, int maximo, bool maiusculas);
-    /// The column that takes the room left (a name); the others fit their contents. The last one
-    /// unless told.
+    /// The column that takes the room left (a name); the others fit their contents. Unless told, the
+    /// employee's name (NOM_USER) when the grid shows it, else the last column.
     void esticarColuna(int coluna);
 
     QLineEdit* pesquisa() const { return m_pesquisa; }

@@ -1,6 +1,7 @@
 #include "listaverificar.h"
 
 #include "abafuncionarios.h"
+#include "listaescolha.h"
 #include "tfmprincipal.h"
 
 #include "core/funcionarios.h"
@@ -22,7 +23,7 @@ ListaVerificar::ListaVerificar(Sessao& sessao, QWidget* parent)
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->verticalHeader()->hide();
-    m_grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ajustarColunas(m_grade, 1);
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->addWidget(new QLabel(QStringLiteral("Verificar"), this));

@@ -56,7 +56,7 @@ TfmSelecao::TfmSelecao(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo, 
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->verticalHeader()->hide();
-    m_grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ajustarColunas(m_grade, 0);
     m_grade->setToolTip(
         QStringLiteral("Duplo clique para poder marcar/desmarcar o funcionário para relatórios"));
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

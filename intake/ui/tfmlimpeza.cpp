@@ -4,11 +4,11 @@
 
 #include "core/datas.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/listaescolha.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -69,7 +69,7 @@ TfmExcluiMov::TfmExcluiMov(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
     m_grade->setHorizontalHeaderLabels(
         {QStringLiteral("Matrícula"), QStringLiteral("Dia"), QStringLiteral("Hora"), QStringLiteral("Funcionário")});
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->horizontalHeader()->setStretchLastSection(true);
+    ajustarColunas(m_grade, 3);
     m_inicio = new CampoMascarado(Mascara::DataHora, this);
     m_fim = new CampoMascarado(Mascara::DataHora, this);
     const QDateTime agora = QDateTime::currentDateTime();

@@ -1,19 +1,25 @@
 // Every window the main program opens must fit a 1366x768 screen with all its buttons reachable.
 
 #include "app/cronvel/janelas.h"
+#include "clocks/ui/tfmcoletadalvex.h"
+#include "clocks/ui/tfmcoletazumbel.h"
 #include "core/dialogoroteiro.h"
 #include "core/menuprincipal.h"
+#include "core/senhas.h"
 #include "core/ui/programa.h"
 #include "core/ui/tfmempresas.h"
 #include "core/ui/tfmlistauser.h"
 #include "core/ui/tfmprincipal.h"
 #include "core/ui/tfmselecao.h"
+#include "core/ui/tfmsenha.h"
 #include "core/ui/tfmsetup.h"
 #include "intake/ui/tfmobs.h"
 #include "testsupport/empresatemporaria.h"
+#include "testsupport/tela.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
@@ -24,18 +30,22 @@ using namespace cronvel;
 
 namespace {
 
-// The 768 lines of the screen less a panel (40) and the window's title bar (28).
-constexpr int larguraTela = 1366;
-constexpr int alturaUtil = 768 - 40 - 28;
+// The supervisor's password of the test's program folder: typed into every password window, so that
+// the windows that open only after it are measured too.
+const QString senhaSupervisor = QStringLiteral("CHEFE");
 
-// Commands that start other programs or end this one: no window of ours to measure.
+/// Starts nothing: the collection windows are measured without their collectors.
+class LancadorParado : public clocks::Lancador {
+public:
+    bool iniciar(const QString&, const QStringList&, const QString&) override { return false; }
+    bool emExecucao() const override { return false; }
+};
+
+// Commands that start other programs or end this one; the collection windows are measured apart.
 const QStringList comandosDeFora = {
     QStringLiteral("sair"),           QStringLiteral("util.editor"),       QStringLiteral("util.calculadora"),
     QStringLiteral("util.coletadalvex"), QStringLiteral("util.coletazumbel"),
 };
-
-/// What a window needs at the least: its layout's minimum or a minimum set by hand, whichever is larger.
-QSize minimoDe(const QWidget* janela) { return janela->minimumSizeHint().expandedTo(janela->minimumSize()); }
 
 } // namespace
 
@@ -51,15 +61,10 @@ class TstJanelasTela : public QObject {
         if (janela->property("medida").toBool())
             return;
         janela->setProperty("medida", true);
-        const QSize minimo = minimoDe(janela);
-        const QString classe = QString::fromLatin1(janela->metaObject()->className());
-        classes.insert(classe);
-        const QString descricao = QStringLiteral("%1 \"%2\" (%3) %4x%5")
-                                      .arg(classe, janela->windowTitle(), comando)
-                                      .arg(minimo.width())
-                                      .arg(minimo.height());
+        classes.insert(QString::fromLatin1(janela->metaObject()->className()));
+        const QString descricao = teste::medidaDe(janela) + QStringLiteral(" (%1)").arg(comando);
         medidas << descricao;
-        if (minimo.width() > larguraTela || minimo.height() > alturaUtil)
+        if (!teste::cabeNaTela(janela))
             excedentes << descricao;
     }
 
@@ -86,11 +91,13 @@ private slots:
         teste::EmpresaTemporaria e;
         QVERIFY(e.valido());
         DialogoRoteiro dialogo;
+        QVERIFY(Senhas(e.sessao().bancoPrograma()).trocarSupervisor(senhaSupervisor).ok());
         auto principal = criarJanelaPrincipal(e.sessao(), dialogo);
         app::plugarJanelas(*principal);
         principal->show();
         medir(principal.get(), QStringLiteral("janela principal"));
 
+        int senhasRespondidas = 0;
         QSet<QWidget*> antes;
         for (QWidget* w : QApplication::topLevelWidgets())
             antes.insert(w);
@@ -103,7 +110,13 @@ private slots:
             QObject::connect(&vigia, &QTimer::timeout, this, [&] {
                 for (QWidget* janela : novas(antes)) {
                     medir(janela, comando);
-                    fechar(janela);
+                    if (auto* senha = qobject_cast<TfmSenha*>(janela)) {
+                        senha->campoSenha()->setText(senhaSupervisor);
+                        senha->confirmar();
+                        ++senhasRespondidas;
+                    } else {
+                        fechar(janela);
+                    }
                     return;
                 }
             });
@@ -124,7 +137,11 @@ private slots:
             TfmSelecao selecao(e.banco(), dialogo);
             TfmSetup setup(e.sessao().configuracao(), e.sessao().pastaPrograma(), dialogo);
             TfmEmpresas empresas(e.sessao().bancoPrograma(), e.sessao().pastaPrograma(), dialogo);
-            for (QWidget* janela : std::initializer_list<QWidget*>{&obs, &lista, &selecao, &setup, &empresas}) {
+            LancadorParado lancador;
+            TfmColetaDalvex dalvex(e.sessao(), dialogo, lancador, nullptr);
+            TfmColetaZumbel zumbel(e.sessao(), dialogo, lancador, nullptr);
+            for (QWidget* janela : std::initializer_list<QWidget*>{&obs, &lista, &selecao, &setup, &empresas,
+                                                                  &dalvex, &zumbel}) {
                 janela->show();
                 medir(janela, QStringLiteral("aberta por outra janela"));
                 janela->hide();
@@ -134,6 +151,12 @@ private slots:
         // The two windows known to have been too tall were among those measured.
         QVERIFY(classes.contains(QStringLiteral("cronvel::intake::ui::TfmConfigArq")));
         QVERIFY(classes.contains(QStringLiteral("cronvel::TfmParametros")));
+        // The password was answered, and the windows behind it were measured as well.
+        QVERIFY(senhasRespondidas >= 3);
+        QVERIFY(!dialogo.erros().contains(mensagemOperadorNaoAutorizado));
+        for (const char* classe : {"cronvel::TfmTrocasenha", "cronvel::intake::ui::TfmDelMov",
+                                   "cronvel::intake::ui::TfmExcAnormal"})
+            QVERIFY2(classes.contains(QLatin1String(classe)), classe);
         QCOMPARE(excedentes, QStringList());
     }
 };

@@ -140,7 +140,7 @@ private slots:
 
     void automaticoContaDezSegundosEGrava() {
         TfmBackupAutomatico janela(empresa->sessao(), *dialogo);
-        janela.definirHoje(QDate(2024, 12, 9));
+        janela.definirAgora(QDateTime(QDate(2024, 12, 9), QTime(9, 15)));
         QCOMPARE(janela.rotuloContagem()->text(), QString("10 segundos"));
         for (int i = 0; i < 9; ++i)
             janela.tique();
@@ -151,6 +151,20 @@ private slots:
         QVERIFY(QFile::exists(pastaBackup() + "/" + empresa->codigo() + "_1209.001"));
         QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Processo de backup concluído!"});
         QCOMPARE(janela.result(), int(QDialog::Accepted));
+    }
+
+    void segundoAutomaticoDoDiaGanhaAHora() {
+        const QString primeiro = pastaBackup() + "/" + empresa->codigo() + "_1209.001";
+        escrever(primeiro, "primeiro");
+        TfmBackupAutomatico janela(empresa->sessao(), *dialogo);
+        janela.definirAgora(QDateTime(QDate(2024, 12, 9), QTime(17, 40)));
+        janela.iniciar();
+        QCOMPARE(dialogo->textos(Tipo::Informacao), QStringList{"Processo de backup concluído!"});
+        QCOMPARE(dialogo->textos(Tipo::Pergunta), QStringList());
+        QFile lido(primeiro);
+        QVERIFY(lido.open(QIODevice::ReadOnly));
+        QCOMPARE(lido.readAll(), QByteArray("primeiro"));
+        QVERIFY(QFileInfo(pastaBackup() + "/" + empresa->codigo() + "_12091740.001").size() > 8);
     }
 
     void saidaComEsemBackupAutomatico() {

@@ -4,6 +4,7 @@
 #include "core/dialogoroteiro.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/listaescolha.h"
+#include "core/ui/tests/colunasnome.h"
 #include "core/ui/tests/janelamodal.h"
 #include "core/ui/tfmlistacadastro.h"
 #include "testsupport/empresatemporaria.h"
@@ -434,6 +435,20 @@ private slots:
         // "ANX" comes after ANA and before BRUNO.
         QCOMPARE(vistas[2].matricula, std::optional<QString>(QStringLiteral("00002")));
         QCOMPARE(vistas[2].turnos, vistas[0].turnos);
+    }
+
+    void listaDaVisualizacaoMostraONomeInteiro() {
+        inserir(QStringLiteral("ARQUIVO"),
+                {{QStringLiteral("NOM_USER"), QStringLiteral("MARIA APARECIDA DOS SANTOS")},
+                 {QStringLiteral("DES_DOCTO"), QStringLiteral("00009")}});
+        DialogoRoteiro dialogo;
+        TfmVisualizaTurnos janela(empresa->banco(), dialogo);
+        janela.resize(1000, 500);
+        janela.show();
+        QTableView* grade = janela.funcionarios()->grade();
+        QCOMPARE(grade->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+        QCOMPARE(grade->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Matrícula"));
+        QCOMPARE(teste::problemaNasColunas(grade, 0), QString());
     }
 };
 

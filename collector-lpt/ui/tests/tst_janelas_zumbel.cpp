@@ -1,9 +1,12 @@
 #include "cartucho_simulado.h"
+#include "editor_layout.h"
 #include "frm_arquivo.h"
 #include "frm_nuvo.h"
 #include "frm_status.h"
+#include "janela_conversao.h"
 #include "layout.h"
 #include "msgdlg.h"
+#include "testsupport/tela.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,6 +71,31 @@ class TstJanelasZumbel : public QObject {
     Q_OBJECT
 
 private slots:
+    void todaJanelaCabeNaTela() {
+        Bancada b;
+        TFrmNuvo principal(*b.contexto);
+        principal.show();
+        TFrmArquivo* coleta = principal.abrirColeta();
+        principal.abrirConversor();
+        auto* conversor = principal.findChild<cronvel::layout::EditorLayout*>();
+        QVERIFY(conversor);
+        cronvel::layout::JanelaConversao conversao(b.pasta.path());
+        const QString avisoLongo =
+            QStringLiteral("O cartucho não respondeu na porta LPT1. Verifique o cabo e o adaptador. ")
+                .repeated(8);
+        Msgdlg longa(avisoLongo, TipoMensagem::Aviso, botao::sim | botao::nao);
+        QStringList medidas;
+        QStringList excedentes;
+        for (QWidget* janela : std::initializer_list<QWidget*>{&principal, coleta, conversor, &b.status,
+                                                              &conversao, &longa}) {
+            medidas << cronvel::teste::medidaDe(janela);
+            if (!cronvel::teste::cabeNaTela(janela))
+                excedentes << medidas.last();
+        }
+        qInfo().noquote() << medidas.join(QLatin1Char('\n'));
+        QCOMPARE(excedentes, QStringList());
+    }
+
     void principal() {
         Bancada b;
         TFrmNuvo janela(*b.contexto);

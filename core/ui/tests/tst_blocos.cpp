@@ -498,6 +498,50 @@ private slots:
         QVERIFY(!calendario->isVisible());
     }
 
+    void campoDeDataHoraTemCalendarioQueGuardaAHora() {
+        QDialog janela;
+        auto* campo = new CampoMascarado(Mascara::DataHora, &janela);
+        janela.show();
+        const struct {
+            const char* regra;
+            QString antes;
+            QDate mostrada;
+            QString depois;
+        } casos[] = {
+            {"a hora digitada fica", "05/03/2024 14:30", QDate(2024, 3, 5), "21/03/2024 14:30"},
+            {"sem hora, o dia começa às 00:00", "05/03/2024 __:__", QDate(2024, 3, 5), "21/03/2024 00:00"},
+            {"hora impossível não fica", "05/03/2024 25:10", QDate(2024, 3, 5), "21/03/2024 00:00"},
+            {"campo vazio abre em hoje", "", QDate::currentDate(), "21/03/2024 00:00"},
+        };
+        for (const auto& c : casos) {
+            campo->setText(c.antes);
+            auto* acao = campo->findChild<QAction*>("acaoCalendario");
+            QVERIFY2(acao, c.regra);
+            acao->trigger();
+            auto* calendario = campo->findChild<QCalendarWidget*>("calendario");
+            QVERIFY2(calendario && calendario->isVisible(), c.regra);
+            QVERIFY2(calendario->selectedDate() == c.mostrada, c.regra);
+            emit calendario->clicked(QDate(2024, 3, 21));
+            QVERIFY2(campo->displayText() == c.depois, qPrintable(c.regra + (": " + campo->displayText())));
+            QVERIFY2(!calendario->isVisible(), c.regra);
+            delete calendario;
+        }
+        QCOMPARE(*campo->dataHora(), QDateTime(QDate(2024, 3, 21), QTime(0, 0)));
+
+        // A field shown only for reading keeps its value: no calendar button, no calendar.
+        for (auto* somenteLeitura : {new CampoMascarado(Mascara::DataHora, &janela),
+                                     new CampoMascarado(Mascara::Data, &janela)}) {
+            somenteLeitura->setText("05/03/2024 14:30");
+            somenteLeitura->setReadOnly(true);
+            somenteLeitura->show();
+            QVERIFY(!somenteLeitura->findChild<QAction*>("acaoCalendario")->isVisible());
+            QVERIFY(!somenteLeitura->abrirCalendario());
+            QVERIFY(!somenteLeitura->findChild<QCalendarWidget*>());
+            somenteLeitura->setReadOnly(false);
+            QVERIFY(somenteLeitura->findChild<QAction*>("acaoCalendario")->isVisible());
+        }
+    }
+
     void periodoTemMesPassadoEEsteMes() {
         QDialog janela;
         auto* inicio = new CampoMascarado(Mascara::Data, &janela);

@@ -8,6 +8,7 @@
 #include "core/ui/tfmprincipal.h"
 #include "core/ui/tfmrelfunc.h"
 #include "core/ui/tfmselecao.h"
+#include "colunasnome.h"
 #include "janelamodal.h"
 #include "testsupport/empresatemporaria.h"
 
@@ -176,6 +177,24 @@ private slots:
         j.findChild<QPushButton*>("btDesmarcarTodos")->click();
         QCOMPARE(marcados(), QStringList());
         QVERIFY(dialogo.erros().isEmpty());
+    }
+
+    void gradesDeFuncionariosMostramONomeInteiro() {
+        inserir("ARQUIVO", {{"DES_DOCTO", "00004"}, {"NOM_USER", "MARIA APARECIDA DOS SANTOS OLIVEIRA"}});
+        TfmSelecao selecao(e->banco(), dialogo);
+        selecao.resize(700, 480);
+        selecao.show();
+        QCOMPARE(selecao.grade()->model()->headerData(1, Qt::Horizontal).toString(), QString("Matrícula"));
+        QCOMPARE(teste::problemaNasColunas(selecao.grade(), 0), QString());
+
+        QWidget janela;
+        auto* verificar = new ListaVerificar(e->sessao(), &janela);
+        (new QVBoxLayout(&janela))->addWidget(verificar);
+        janela.resize(600, 300);
+        janela.show();
+        QCOMPARE(verificar->grade()->rowCount(), 2);
+        QCOMPARE(verificar->grade()->horizontalHeaderItem(2)->text(), QString("Matrícula"));
+        QCOMPARE(teste::problemaNasColunas(verificar->grade(), 1), QString());
     }
 
     void verificarSeRefazAoSairDoCadastroComAlteracoes() {

@@ -4,10 +4,13 @@
 #include "core/dialogoroteiro.h"
 #include "core/senhas.h"
 #include "core/ui/campomascarado.h"
+#include "core/ui/tests/colunasnome.h"
 #include "core/ui/tfmprincipal.h"
 #include "core/ui/tfmsenha.h"
 #include "testsupport/empresatemporaria.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -131,6 +134,33 @@ private slots:
         // Anchored at the kept punch: 08:05 goes, 08:12 stays; the other employee is apart.
         QCOMPARE(pontos(), (QStringList{"00123 01/03 08:00", "00123 01/03 08:12", "00123 01/03 12:00",
                                         "00456 01/03 08:03"}));
+    }
+
+    void visualizacaoComCalendarioNoPeriodoENomesInteiros() {
+        QVERIFY(banco().inserir("ARQUIVO", {{"NOM_USER", "MARIA APARECIDA DOS SANTOS OLIVEIRA"},
+                                            {"DES_DOCTO", "00789"}}).ok());
+        ponto("00789", QDate(2024, 3, 1), "08:00");
+        ponto("00123", QDate(2024, 3, 1), "08:05");
+        TfmExcluiMov janela(empresa->sessao(), *dialogo);
+        janela.resize(640, 520);
+        janela.show();
+        QCOMPARE(janela.grade()->rowCount(), 2);
+        QCOMPARE(janela.grade()->horizontalHeaderItem(0)->text(), QString("Matrícula"));
+        QCOMPARE(janela.grade()->horizontalHeaderItem(3)->text(), QString("Funcionário"));
+        QCOMPARE(teste::problemaNasColunas(janela.grade(), 3), QString());
+
+        // Both ends of the period ("dd/mm/yyyy hh:mm") offer the calendar; a day picked keeps the time.
+        for (CampoMascarado* campo : {janela.campoInicio(), janela.campoFim()}) {
+            campo->definirDataHora(QDateTime(QDate(2024, 3, 5), QTime(7, 45)));
+            auto* acao = campo->findChild<QAction*>("acaoCalendario");
+            QVERIFY(acao);
+            acao->trigger();
+            auto* calendario = campo->findChild<QCalendarWidget*>("calendario");
+            QVERIFY(calendario && calendario->isVisible());
+            QCOMPARE(calendario->selectedDate(), QDate(2024, 3, 5));
+            emit calendario->clicked(QDate(2024, 2, 28));
+            QCOMPARE(campo->text(), QString("28/02/2024 07:45"));
+        }
     }
 
     void visualizarExcluirSoApagaComSim() {

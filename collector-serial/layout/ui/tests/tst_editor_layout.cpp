@@ -1,5 +1,6 @@
 #include "editor_layout.h"
 #include "janela_conversao.h"
+#include "testsupport/tela.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +36,21 @@ private:
     }
 
 private slots:
+    void cabeNaTelaNasDuasFormasENosDoisIdiomas() {
+        QTemporaryDir pasta;
+        QStringList excedentes;
+        for (const FormaLayout forma : {FormaLayout::NoveItens, FormaLayout::SeteItens})
+            for (const TextosLayout& textos : {TextosLayout::portugues(), TextosLayout::espanhol()}) {
+                EditorLayout editor(forma, textos);
+                if (!cronvel::teste::cabeNaTela(&editor))
+                    excedentes << cronvel::teste::medidaDe(&editor);
+            }
+        JanelaConversao conversao(pasta.path());
+        if (!cronvel::teste::cabeNaTela(&conversao))
+            excedentes << cronvel::teste::medidaDe(&conversao);
+        QCOMPARE(excedentes, QStringList());
+    }
+
     void abreComOLayoutInicializadoEAPrevisao() {
         EditorLayout editor(FormaLayout::NoveItens);
         QCOMPARE(editor.windowTitle(), QString("Módulo p/ Criação de Lay Out e Conversão de Arquivos"));
