@@ -5,7 +5,7 @@
 namespace cronvel {
 
 TravaEmpresa::TravaEmpresa(const QString& pastaEmpresa, const QString& nome)
-    : m_pasta(QDir::cleanPath(pastaEmpresa)),
+    : m_pasta(QDir::cleanPath(pastaEmpresa)), m_nome(nome),
       m_trava(std::make_unique<QLockFile>(QDir(m_pasta).filePath(nome))) {
     // Only a holder that is no longer running makes the lock stale, however old the file is.
     m_trava->setStaleLockTime(0);
@@ -16,8 +16,15 @@ TravaEmpresa::~TravaEmpresa() = default;
 Status TravaEmpresa::adquirir(int esperaMs) {
     if (m_trava->isLocked())
         return {};
-    if (m_trava->tryLock(esperaMs))
+    if (m_trava->tryLock(esperaMs)) {
+        auto servidor = storage::TravaServidor::adquirir(m_pasta, storage::Lugar::Empresa, m_nome, esperaMs);
+        if (!servidor) {
+            m_trava->unlock();
+            return Status::falha(servidor.erro());
+        }
+        m_servidor = std::move(servidor.valor());
         return {};
+    }
     if (m_trava->error() == QLockFile::LockFailedError)
         return Status::falha(mensagemEmUso(m_pasta, *m_trava));
     return Status::falha(QStringLiteral("Não foi possível marcar a pasta da empresa como em uso: %1")
@@ -25,6 +32,7 @@ Status TravaEmpresa::adquirir(int esperaMs) {
 }
 
 void TravaEmpresa::liberar() {
+    m_servidor.reset();
     if (m_trava->isLocked())
         m_trava->unlock();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/resultado.h"
+#include "storage/travaservidor.h"
 
 #include <QLockFile>
 #include <QString>
@@ -10,8 +11,9 @@
 namespace cronvel {
 
 /// The mark that a company's data folder is in use: a lock file "empresa.lck" in the folder, held by
-/// the main window while it has the company open and by a restore while it replaces the files. A lock
-/// left by a program that died is taken over.
+/// the main window while it has the company open and by a restore while it replaces the files, and,
+/// when the company's tables are on a server, the server's lock of the same name. A lock left by a
+/// program that died is taken over.
 class TravaEmpresa {
 public:
     /// Name of the lock file inside the company folder; backups leave it out.
@@ -37,7 +39,11 @@ public:
 
 private:
     QString m_pasta;
+    QString m_nome;
     std::unique_ptr<QLockFile> m_trava;
+    /// The same mark on the server, when the company's tables are there: the workstations sharing the
+    /// folder see it even where the folder's lock files do not reach them.
+    std::unique_ptr<storage::TravaServidor> m_servidor;
 };
 
 } // namespace cronvel

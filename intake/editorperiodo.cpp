@@ -1,6 +1,7 @@
 #include "editorperiodo.h"
 
 #include "core/datas.h"
+#include "core/travaescrita.h"
 #include "core/storage/catalogue.h"
 
 #include <QSqlError>
@@ -100,6 +101,10 @@ Status EditorPeriodo::carregar(const QString& matricula, const QString& textoIni
     }
     if (!diasCheios.isEmpty())
         m_dialogo.avisa(mensagemDiasComMaisDeQuatro(diasCheios));
+    const auto retrato = retratoDoPeriodo(matricula, *inicio, *fim);
+    if (!retrato)
+        return recusar(m_dialogo, retrato.erro());
+    m_retrato = retrato.valor();
     m_matricula = matricula;
     m_inicio = *inicio;
     m_fim = *fim;
@@ -257,7 +262,17 @@ Status EditorPeriodo::gravar() {
     };
     const QVariantMap periodo{{QStringLiteral("MAT"), m_matricula}, {QStringLiteral("dini"), m_inicio},
                               {QStringLiteral("dfim"), m_fim}};
+    // The period is written back whole: a punch that an import or another workstation stored after it
+    // was loaded would be lost, so the save is refused when the period no longer holds what was loaded.
+    const auto trava = TravaEscrita::daEmpresa(*m_empresa);
+    if (!trava)
+        return falhar(trava.erro());
     Transacao transacao(*m_empresa);
+    const auto agora = retratoDoPeriodo(m_matricula, m_inicio, m_fim);
+    if (!agora)
+        return falhar(agora.erro());
+    if (agora.valor() != m_retrato)
+        return falhar(storage::Banco::mensagemAlteradoEmOutraEstacao());
     for (const char* tabela : {"PONTOS", "OBSS"}) {
         const Gravacao g = m_empresa->executa(
             QString::fromLatin1(tabela),
@@ -290,9 +305,35 @@ Status EditorPeriodo::gravar() {
     }
     if (!transacao.confirmar())
         return falhar(transacao.erro());
+    const auto gravado = retratoDoPeriodo(m_matricula, m_inicio, m_fim);
+    m_retrato = gravado ? gravado.valor() : QStringList();
     m_alterado = false;
     m_dialogo.informa(QStringLiteral("Processo concluído!"));
     return {};
+}
+
+Resultado<QStringList> EditorPeriodo::retratoDoPeriodo(const QString& matricula, const QDate& inicio,
+                                                        const QDate& fim) const {
+    const QVariantMap p{{QStringLiteral("MAT"), matricula}, {QStringLiteral("dini"), inicio}, {QStringLiteral("dfim"), fim}};
+    const auto pontos = m_empresa->consulta(
+        QStringLiteral("PONTOS"),
+        QStringLiteral("SELECT DIA, HORABATIDA, CONTROLE FROM PONTOS WHERE MATRICULA = :MAT AND DIA BETWEEN :dini AND :dfim"), p);
+    const auto obs = m_empresa->consulta(
+        QStringLiteral("OBSS"),
+        QStringLiteral("SELECT DIA, OBS, ABONA, HORAS, FALTAS FROM OBSS WHERE MATRICULA = :MAT AND DIA BETWEEN :dini AND :dfim"), p);
+    if (!pontos || !obs)
+        return Resultado<QStringList>::falha(!pontos ? pontos.erro() : obs.erro());
+    QStringList linhas;
+    for (const Registro& b : pontos.valor())
+        linhas << QStringLiteral("P|%1|%2|%3").arg(b.data(QStringLiteral("DIA")).toString(Qt::ISODate),
+                                                  b.texto(QStringLiteral("HORABATIDA")), b.texto(QStringLiteral("CONTROLE")));
+    for (const Registro& o : obs.valor())
+        linhas << QStringLiteral("O|%1|%2|%3|%4|%5")
+                      .arg(o.data(QStringLiteral("DIA")).toString(Qt::ISODate), o.texto(QStringLiteral("OBS")))
+                      .arg(o.flag(QStringLiteral("ABONA")))
+                      .arg(o.texto(QStringLiteral("HORAS")), o.texto(QStringLiteral("FALTAS")));
+    linhas.sort();
+    return linhas;
 }
 
 QString EditorPeriodo::ajudaDaColuna(const QString& campo) {

@@ -79,6 +79,8 @@ public:
     static QString ajudaDaColuna(const QString& campo);
 
 private:
+    /// The employee's stored punches and notes of the loaded period, one line each, in a fixed order.
+    Resultado<QStringList> retratoDoPeriodo(const QString& matricula, const QDate& inicio, const QDate& fim) const;
     Status recriarTrabalho();
     void gravarLinha(int linha);
     /// Refuses, with the warning of a wrong time, a non-empty text that is no "hh:mm" time of day.
@@ -91,6 +93,8 @@ private:
     QDate m_inicio;
     QDate m_fim;
     QList<DiaPeriodo> m_dias;
+    /// The period's stored punches and notes as they were loaded; a save finds them so or is refused.
+    QStringList m_retrato;
     bool m_carregado = false;
     bool m_alterado = false;
 };

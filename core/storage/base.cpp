@@ -2,6 +2,7 @@
 
 #include "banco.h"
 #include "motor.h"
+#include "travaservidor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,15 @@ bool existeBanco(const QString& pasta, Lugar lugar) {
     if (esquema.isEmpty())
         return QFileInfo::exists(QDir(pasta).filePath(QString::fromLatin1(Banco::nomeArquivo)));
     return existeEsquemaNoServidor(base, esquema);
+}
+
+Resultado<std::unique_ptr<TravaServidor>> TravaServidor::adquirir(const QString& pasta, Lugar lugar, const QString& nome,
+                                                                  int esperaMs) {
+    ConfiguracaoBase base;
+    const QString esquema = esquemaDe(pasta, lugar, &base);
+    if (esquema.isEmpty())
+        return std::unique_ptr<TravaServidor>();
+    return travarNoServidor(base, esquema, nome, esperaMs);
 }
 
 bool existeBancoPrograma(const QString& pastaPrograma) { return existeBanco(pastaPrograma, Lugar::Programa); }

@@ -78,6 +78,11 @@ Resultado<QList<QPair<QString, qint64>>> contarLinhas(const Banco& banco) {
 
 Status copiarTabelas(Banco& origem, Banco& destino, const AvancoCopia& avanco) {
     const QList<Tabela> tabelas = tabelasDefinidas(origem);
+    // Every table is read as it stood at one moment, while other stations go on writing: an embedded
+    // file holds its read lock to the end of the transaction; a server is asked for one snapshot.
+    Transacao leitura(origem);
+    if (origem.motor() == TipoMotor::PostgreSQL)
+        QSqlQuery(origem.conexao()).exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
     Transacao transacao(destino);
     if (!transacao.iniciada())
         return Status::falha(transacao.erro());

@@ -66,6 +66,10 @@ bool existeEsquemaNoServidor(const ConfiguracaoBase& base, const QString& esquem
 /// Drops schema `esquema` of the server database `base` with every table in it.
 Status excluirEsquemaNoServidor(const ConfiguracaoBase& base, const QString& esquema);
 
+/// The advisory lock `nome` of schema `esquema` of the server database `base` (see TravaServidor).
+Resultado<std::unique_ptr<class TravaServidor>> travarNoServidor(const ConfiguracaoBase& base, const QString& esquema,
+                                                                const QString& nome, int esperaMs);
+
 /// The schema that holds the tables of `lugar` opened at `pasta` on the engine registered for it, or
 /// an empty text when they live in an SQLite file: "programa" for the program folder itself, "e001" for
 /// its DADOS/E001.

@@ -3,8 +3,13 @@
 // SQL fold to lower case there, so every name this engine writes is the lower-case one.
 
 #include "motor.h"
+#include "travaservidor.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSysInfo>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -32,8 +37,12 @@ void configurar(QSqlDatabase& db, const ConfiguracaoBase& base, const QString& b
     db.setUserName(base.usuario);
     if (!base.senha.isEmpty())
         db.setPassword(base.senha);
-    // A server out of reach is told at once rather than after the client library's long default.
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // A server out of reach is told at once rather than after the client library's long default; the
+    // name tells other stations which program and workstation hold a lock.
+    const QString programa = QStringLiteral("%1 em %2 (processo %3)")
+                                 .arg(QCoreApplication::applicationName(), QSysInfo::machineHostName())
+                                 .arg(QCoreApplication::applicationPid());
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'").arg(programa.left(60)));
 }
 
 /// The server's own words are English; the operator gets what happened and what to do, with them after.
@@ -273,6 +282,66 @@ bool existeEsquemaNoServidor(const ConfiguracaoBase& base, const QString& esquem
         return Status();
     });
     return existe;
+}
+
+namespace {
+
+/// The held lock: its own connection, closed (and the lock with it) when the object goes.
+class TravaPostgresql final : public TravaServidor {
+public:
+    explicit TravaPostgresql(QString conexao) : m_conexao(std::move(conexao)) {}
+    ~TravaPostgresql() override {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_conexao);
+    }
+
+private:
+    QString m_conexao;
+};
+
+QString quemTem(const QSqlDatabase& db, const QString& esquema, const QString& nome) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT a.application_name, COALESCE(host(a.client_addr), 'este servidor') "
+                             "FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' "
+                             "AND l.granted AND l.classid = hashtext(?)::oid AND l.objid = hashtext(?)::oid LIMIT 1"));
+    q.addBindValue(esquema);
+    q.addBindValue(nome);
+    if (q.exec() && q.next())
+        return QStringLiteral("%1, endereço %2").arg(q.value(0).toString(), q.value(1).toString());
+    return QStringLiteral("outra estação");
+}
+
+} // namespace
+
+Resultado<std::unique_ptr<TravaServidor>> travarNoServidor(const ConfiguracaoBase& base, const QString& esquema,
+                                                          const QString& nome, int esperaMs) {
+    using R = Resultado<std::unique_ptr<TravaServidor>>;
+    const QString conexao = novaConexao();
+    auto trava = std::make_unique<TravaPostgresql>(conexao);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driverPostgresql, conexao);
+    configurar(db, base, base.banco);
+    if (!db.open())
+        return R::falha(mensagemDeConexao(base, db.lastError()));
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"));
+        q.addBindValue(esquema);
+        q.addBindValue(nome);
+        if (!q.exec() || !q.next())
+            return R::falha(q.lastError().text());
+        if (q.value(0).toBool())
+            return R(std::move(trava));
+        if (espera.elapsed() >= esperaMs)
+            break;
+        QThread::msleep(100);
+    }
+    return R::falha(QStringLiteral("Os dados da empresa (%1) estão em uso por %2. Feche-o e tente novamente.")
+                        .arg(esquema, quemTem(db, esquema, nome)));
 }
 
 Status excluirEsquemaNoServidor(const ConfiguracaoBase& base, const QString& esquema) {

@@ -1,4 +1,5 @@
 #include "core/travaempresa.h"
+#include "testsupport/empresatemporaria.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,4 +69,25 @@ TEST(TravaEmpresa, MarcaDeProgramaVivoRecusaEDeProgramaQueTerminouETomada) {
     ASSERT_TRUE(outro.waitForFinished());
     EXPECT_TRUE(restauracao.adquirir().ok());
     EXPECT_TRUE(restauracao.travada());
+}
+
+TEST(TravaEmpresa, NoServidorAMarcaValeParaEstacoesQueNaoVeemOArquivo) {
+    teste::EmpresaTemporaria empresa;
+    ASSERT_TRUE(empresa.valido());
+    if (empresa.banco()->motor() == storage::TipoMotor::SQLite)
+        GTEST_SKIP() << "a company kept in a file is marked by its lock file alone";
+    const QString pasta = empresa.sessao().pastaEmpresa();
+    TravaEmpresa estacao1(pasta);
+    ASSERT_TRUE(estacao1.adquirir().ok());
+    // The second station reaches the folder through a share where the first one's lock file is not
+    // seen: here, the file is simply gone. The server still says the company is taken.
+    QFile::remove(QDir(pasta).filePath(QLatin1String(TravaEmpresa::nomeArquivo)));
+    TravaEmpresa estacao2(pasta);
+    const Status recusa = estacao2.adquirir();
+    ASSERT_FALSE(recusa.ok());
+    EXPECT_TRUE(recusa.erro().contains("em uso por")) << recusa.erro().toStdString();
+    EXPECT_TRUE(recusa.erro().contains(QSysInfo::machineHostName())) << recusa.erro().toStdString();
+    EXPECT_FALSE(estacao2.travada()); // its file lock is given back with the refusal
+    estacao1.liberar();
+    EXPECT_TRUE(estacao2.adquirir().ok());
 }

@@ -156,6 +156,23 @@ TEST_F(Editor, GravaOPeriodoComoNaGrade) {
     EXPECT_EQ(editor->dias().at(2).obs, "ATESTADO");
 }
 
+TEST_F(Editor, PeriodoMudadoDepoisDeCarregadoNaoEGravadoPorCima) {
+    ponto("00123", dia, "08:00");
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "06/03/2024").ok());
+    editor->definirPonto(0, 1, "17:30");
+    // An import (or another workstation) stores a punch of the period meanwhile.
+    ponto("00123", dia.addDays(1), "07:58");
+    dialogo.limpar();
+    EXPECT_FALSE(editor->gravar().ok());
+    EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Erro), QStringList{storage::Banco::mensagemAlteradoEmOutraEstacao()});
+    EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-04 08:00", "00123 2024-03-05 07:58"}));
+    // Loaded again, the period shows it and saves.
+    ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "06/03/2024").ok());
+    editor->definirPonto(0, 1, "17:30");
+    ASSERT_TRUE(editor->gravar().ok());
+    EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-04 08:00", "00123 2024-03-04 17:30 *", "00123 2024-03-05 07:58"}));
+}
+
 TEST_F(Editor, QuintaBatidaEAvisadaEMantida) {
     for (const char* h : {"08:00", "12:00", "13:00", "17:00", "19:00", "20:00"})
         ponto("00123", dia, h);

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -270,6 +272,50 @@ TEST_F(ComandosIntake, ImportarAfdDeVariosArquivos) {
     EXPECT_EQ(pontos(), QStringList({"00123 2026-11-03 07:58", "00123 2026-11-03 12:00"}));
     EXPECT_TRUE(QFile::exists(pasta() + "/AFD/E001/afd1.txt"));
     EXPECT_TRUE(QFile::exists(pasta() + "/AFD/E001/afd2.txt"));
+}
+
+/// Starts the real cronvel program on the test's folder without waiting for it.
+std::unique_ptr<QProcess> iniciarCronvel(const QString& pasta, const QString& ini, QStringList args) {
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(CRONVEL_EXECUTAVEL), args << "--home" << pasta << "--ini" << ini);
+    return p;
+}
+
+TEST_F(ComandosIntake, ImportacoesSimultaneasGuardamCadaPontoUmaVez) {
+    {
+        auto programa = Banco::abrir(pasta(), Lugar::Programa);
+        ASSERT_TRUE(programa.ok());
+        const auto empresa = programa.valor()->consulta("EMPRESA", "SELECT rowid FROM EMPRESA");
+        ASSERT_TRUE(programa.valor()->editar("EMPRESA", empresa.valor().first().rowid(), {{"Cgc", "11222333000181"}}).ok());
+        auto banco = abrirBanco();
+        const auto ana = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = '00123'");
+        ASSERT_TRUE(banco->editar("ARQUIVO", ana.valor().first().rowid(), {{"PISCPF", "52998224725"}}).ok());
+    }
+    // Two stations import two files of one clock at once; the morning punch is in both.
+    QList<QByteArray> manha, tarde;
+    for (int dia = 2; dia <= 27; ++dia) {
+        const QByteArray d = "2026-11-" + QByteArray::number(dia).rightJustified(2, '0');
+        manha << d + "T07:58:00-0300052998224725" << d + "T12:00:00-0300052998224725";
+        tarde << d + "T07:58:00-0300052998224725" << d + "T13:00:00-0300052998224725"
+              << d + "T17:00:00-0300052998224725";
+    }
+    const QString primeiro = escrever("manha.txt", afdDeTeste(manha));
+    const QString segundo = escrever("tarde.txt", afdDeTeste(tarde));
+    const QString ini = dir.path() + "/CRONVEL.INI";
+    // A report runs over the same company meanwhile.
+    auto relatorio = iniciarCronvel(pasta(), ini, {"relatorio", "espelho", "--empresa", "001", "--inicio", "01/11/2026",
+                                                   "--fim", "30/11/2026", "--csv", dir.path() + "/espelho.csv"});
+    auto a = iniciarCronvel(pasta(), ini, {"importar", "--empresa", "001", "--origem", "afd", "--arquivo", primeiro});
+    auto b = iniciarCronvel(pasta(), ini, {"importar", "--empresa", "001", "--origem", "afd", "--arquivo", segundo});
+    for (QProcess* p : {a.get(), b.get(), relatorio.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const QStringList guardados = pontos();
+    EXPECT_EQ(guardados.size(), 26 * 4);
+    EXPECT_EQ(QSet<QString>(guardados.cbegin(), guardados.cend()).size(), guardados.size());
+    EXPECT_TRUE(guardados.contains("00123 2026-11-27 07:58"));
+    EXPECT_TRUE(guardados.contains("00123 2026-11-27 13:00"));
 }
 
 TEST_F(ComandosIntake, RecusasSaemComUmEUsoIncorretoComDois) {

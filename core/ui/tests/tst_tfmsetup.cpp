@@ -4,6 +4,7 @@
 #include "core/pastaprograma.h"
 #include "core/ui/programa.h"
 #include "core/ui/tfmlistaempresas.h"
+#include "core/arquivoini.h"
 #include "core/ui/tfmsetup.h"
 #include "testsupport/empresatemporaria.h"
 
@@ -94,7 +95,8 @@ private slots:
             QStringList grupos;
             for (const QGroupBox* g : janela->findChildren<QGroupBox*>())
                 grupos << g->title();
-            QCOMPARE(grupos, (QStringList{"Diretório da base de dados", "Localização de imagens"}));
+            QCOMPARE(grupos, (QStringList{"Diretório da base de dados", "Servidor de banco de dados",
+                                          "Localização de imagens"}));
             // A new installation: the program folder holds the data, the photos are in FOTOS.
             QCOMPARE(janela->campoUnidade()->text(), pasta());
             QCOMPARE(janela->seletorDrive()->currentText(), volumeDe(pasta()));
@@ -107,6 +109,32 @@ private slots:
         QCOMPARE(ini.unidade(), pasta());
         QCOMPARE(ini.driveImagens(), volumeDe(pasta()));
         QCOMPARE(ini.imagens(), novas);
+    }
+
+    void servidorTestaAConexaoEGravaSemSenha() {
+        pelosDados([&](TfmSetup* janela) {
+            // The fields of a server are used only when the engine is the server.
+            QCOMPARE(janela->campoServidor()->isEnabled(), janela->base().motor == storage::TipoMotor::PostgreSQL);
+            janela->seletorMotor()->setCurrentIndex(
+                janela->seletorMotor()->findData(static_cast<int>(storage::TipoMotor::PostgreSQL)));
+            QVERIFY(janela->campoServidor()->isEnabled());
+            janela->campoServidor()->setText(QDir(pasta()).filePath("sem-servidor"));
+            janela->campoPorta()->setValue(5499);
+            janela->campoBanco()->setText("cronvel");
+            janela->campoUsuario()->setText("rh");
+            janela->botaoTestar()->click();
+            QCOMPARE(dialogo->mensagens().size(), 1);
+            QVERIFY2(dialogo->mensagens().first().texto.startsWith("Não foi possível conectar ao servidor"),
+                     qPrintable(dialogo->mensagens().first().texto));
+            botao(janela, "&OK")->click();
+        });
+        const ArquivoIni ini(empresa->programa().arquivoIni());
+        QCOMPARE(ini.lerTexto("BASE", "MOTOR"), QString("postgresql"));
+        QCOMPARE(ini.lerTexto("BASE", "SERVIDOR"), QDir(pasta()).filePath("sem-servidor"));
+        QCOMPARE(ini.lerInteiro("BASE", "PORTA", 0), 5499);
+        QCOMPARE(ini.lerTexto("BASE", "USUARIO"), QString("rh"));
+        QVERIFY(!lerArquivo(empresa->programa().arquivoIni()).contains("SENHA"));
+        QVERIFY(dialogo->mensagens().last().texto.contains("cronvel migrar"));
     }
 
     void cancelarNaoGravaNada() {
