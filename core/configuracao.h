@@ -20,7 +20,8 @@ struct PosicoesDx {
 
 /// Card-clock settings ([KOVRANUVO]).
 struct ConfigRelogioCartao {
-    int porta = 0;
+    int porta = 0;       ///< 0 for "COM 1" .. 7
+    QString dispositivo; ///< a device path typed instead of a numbered port; kept in PORTA in its place
     QString mensagem;
     QString senha;
     QString veraoDe;
