@@ -117,8 +117,8 @@ QString Configuracao::mensagemRelatorio() const {
 }
 bool Configuracao::info1() const { return m_ini.lerFlag(QStringLiteral("MENSAGENS"), QStringLiteral("INFO1"), false); }
 
-QString Configuracao::coordenada(const QString& chave) const {
-    return m_ini.lerTexto(CORDENADAS, chave, QStringLiteral("1"));
+QString Configuracao::coordenada(const QString& chave, const QString& padrao) const {
+    return m_ini.lerTexto(CORDENADAS, chave, padrao);
 }
 void Configuracao::gravarCoordenada(const QString& chave, const QString& valor) {
     m_ini.escreverTexto(CORDENADAS, chave, valor);

@@ -75,8 +75,8 @@ public:
 
     QString mensagemRelatorio() const;
     bool info1() const;
-    /// A coordinate of the employee import file ([CORDENADAS]), default "1".
-    QString coordenada(const QString& chave) const;
+    /// A coordinate of the employee import file ([CORDENADAS]), `padrao` when the key is absent.
+    QString coordenada(const QString& chave, const QString& padrao = QStringLiteral("1")) const;
     void gravarCoordenada(const QString& chave, const QString& valor);
 
     static QString formatarData(const QDate& data);

@@ -134,7 +134,7 @@ Resultado<QList<LinhaRelFunc>> lerRelFunc(const storage::Banco& banco, const Opc
     QList<LinhaRelFunc> linhas;
     for (const Registro& f : funcionarios.valor())
         linhas << LinhaRelFunc{f.texto(QStringLiteral("DES_DOCTO")), f.texto(QStringLiteral("NOM_USER")),
-                               cargos.value(f.texto(QStringLiteral("CARGO"))),
+                               f.texto(QStringLiteral("PISCPF")), cargos.value(f.texto(QStringLiteral("CARGO"))),
                                horarios.value(f.texto(QStringLiteral("FAIXAHORARIO"))),
                                f.flag(QStringLiteral("ATIVO")) ? QStringLiteral("Ativo") : QStringLiteral("Inativo")};
     return linhas;
