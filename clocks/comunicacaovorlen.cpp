@@ -67,8 +67,8 @@ bool respostaAceita(const QByteArray& resposta, int codigo, Dialogo& dialogo) {
 }
 
 /// One connection: opens, runs one command, closes.
-Resultado<QByteArray> umaConexao(RelogioCartao& relogio, const PortaRelogio& porta, int codigo, ModoComando modo,
-                                 const QByteArray& dados, int registros, Dialogo& dialogo) {
+Resultado<QByteArray> umaConexao(RelogioCartao& relogio, const PortaRelogio& porta, int codigo,
+                                 ModoComando modo, const QByteArray& dados, int registros, Dialogo& dialogo) {
     const Status aberta = relogio.conectar(porta);
     if (!aberta) {
         dialogo.erro(mensagemFalhaConexao(porta, aberta.erro()));
@@ -141,8 +141,8 @@ QString perguntaEnvio(const QString& oQue) {
     return oQue + QStringLiteral("\n\nDeseja realizar esta operação?");
 }
 
-Resultado<QByteArray> transferir(RelogioCartao& relogio, const PortaRelogio& porta, int codigo, const QByteArray& dados,
-                                 int registros, Dialogo& dialogo) {
+Resultado<QByteArray> transferir(RelogioCartao& relogio, const PortaRelogio& porta, int codigo,
+                                 const QByteArray& dados, int registros, Dialogo& dialogo) {
     const auto falha = [](const QString& m) { return Resultado<QByteArray>::falha(m); };
     const auto aperto = umaConexao(relogio, porta, comando::handshake, ModoComando::Handshake,
                                    QByteArray(1, char(comando::handshake)), 1, dialogo);
@@ -383,14 +383,15 @@ Resultado<QPair<QByteArray, QStringList>> montarEnvioSirene(const storage::Banco
     return QPair<QByteArray, QStringList>{registroListaSirene(toques), avisos};
 }
 
-bool enviarConfiguracoes(RelogioCartao& relogio, const PortaRelogio& porta, const ConfiguracoesRelogio& config,
-                         Dialogo& dialogo) {
+bool enviarConfiguracoes(RelogioCartao& relogio, const PortaRelogio& porta,
+                         const ConfiguracoesRelogio& config, Dialogo& dialogo) {
     if (!dialogo.pergunta(perguntaEnvio(QStringLiteral("Enviar configurações para o relógio"))))
         return false;
     return transferir(relogio, porta, comando::configuracoes, registroConfiguracoes(config), 1, dialogo).ok();
 }
 
-bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco, Dialogo& dialogo) {
+bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                          Dialogo& dialogo) {
     if (!dialogo.pergunta(perguntaEnvio(QStringLiteral("Enviar lista de controle de acesso"))))
         return false;
     const auto envio = montarEnvioAcessos(banco);
@@ -408,7 +409,8 @@ bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, con
     return true;
 }
 
-bool enviarListaSirene(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco, Dialogo& dialogo) {
+bool enviarListaSirene(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                       Dialogo& dialogo) {
     if (!dialogo.pergunta(perguntaEnvio(QStringLiteral("Enviar lista de sirene"))))
         return false;
     const auto envio = montarEnvioSirene(banco);
@@ -459,11 +461,10 @@ QString nomeArquivoColeta(const QDateTime& agora) {
     return agora.toString(QStringLiteral("yyMMddhhmm")) + QStringLiteral(".RES");
 }
 
-Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelogio& porta, storage::Banco& banco,
-                                        const QString& pastaPrograma, const QDateTime& agora,
-                                        Dialogo& dialogo,
-                                        const std::function<void(const QString&)>& mostrar,
-                                        bool apagar) {
+Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelogio& porta,
+                                        storage::Banco& banco, const QString& pastaPrograma,
+                                        const QDateTime& agora, Dialogo& dialogo,
+                                        const std::function<void(const QString&)>& mostrar, bool apagar) {
     using R = Resultado<ResultadoColeta>;
     mostrar(QStringLiteral("Iniciando coleta de dados"));
     mostrar(QString());

@@ -50,8 +50,8 @@ QString perguntaEnvio(const QString& oQue);
 
 /// Runs one transfer: a handshake connection, then a connection for `codigo` with its data. Clock
 /// errors are shown through `dialogo`; on success returns the command's whole answer.
-Resultado<QByteArray> transferir(RelogioCartao& relogio, const PortaRelogio& porta, int codigo, const QByteArray& dados,
-                                 int registros, Dialogo& dialogo);
+Resultado<QByteArray> transferir(RelogioCartao& relogio, const PortaRelogio& porta, int codigo,
+                                 const QByteArray& dados, int registros, Dialogo& dialogo);
 
 /// What the general settings record carries, already checked.
 struct ConfiguracoesRelogio {
@@ -101,12 +101,14 @@ Resultado<EnvioAcessos> montarEnvioAcessos(const storage::Banco& banco);
 Resultado<QPair<QByteArray, QStringList>> montarEnvioSirene(const storage::Banco& banco);
 
 /// "Configurações": asks, then sends the general settings; true when the clock accepted them.
-bool enviarConfiguracoes(RelogioCartao& relogio, const PortaRelogio& porta, const ConfiguracoesRelogio& config,
-                         Dialogo& dialogo);
+bool enviarConfiguracoes(RelogioCartao& relogio, const PortaRelogio& porta,
+                         const ConfiguracoesRelogio& config, Dialogo& dialogo);
 /// "Lista de acessos": asks, re-reads the bands, sends the access list and then every band.
-bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco, Dialogo& dialogo);
+bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                          Dialogo& dialogo);
 /// "Listas de Sirene": asks, then sends the siren list.
-bool enviarListaSirene(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco, Dialogo& dialogo);
+bool enviarListaSirene(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                       Dialogo& dialogo);
 
 /// One record of the punches answer, as read.
 struct BatidaColetada {
@@ -134,9 +136,10 @@ struct ResultadoColeta {
 /// "Coletar Dados": collects the punches, writes them to REGANT, appends the punches of known
 /// employees to PONTOS in one transaction, and only then, when `apagar`, erases the collected records
 /// on the clock. Lines for the window's list go to `mostrar`; errors to `dialogo`.
-Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelogio& porta, storage::Banco& banco,
-                                        const QString& pastaPrograma, const QDateTime& agora,
-                                        Dialogo& dialogo, const std::function<void(const QString&)>& mostrar,
+Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelogio& porta,
+                                        storage::Banco& banco, const QString& pastaPrograma,
+                                        const QDateTime& agora, Dialogo& dialogo,
+                                        const std::function<void(const QString&)>& mostrar,
                                         bool apagar = true);
 
 } // namespace cronvel::clocks

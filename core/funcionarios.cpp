@@ -76,7 +76,8 @@ DecisaoGravacao antesDeGravarFuncionario(Registro& funcionario, bool limitaCasas
         break;
     }
     if (funcionario.contem(QStringLiteral("PISCPF")))
-        funcionario.define(QStringLiteral("PISCPF"), normalizarPisCpf(funcionario.texto(QStringLiteral("PISCPF"))));
+        funcionario.define(QStringLiteral("PISCPF"),
+                           normalizarPisCpf(funcionario.texto(QStringLiteral("PISCPF"))));
     if (abaFuncionarios && funcionario.texto(QStringLiteral("FAIXAHORARIO")) != horarioAoIniciar)
         funcionario.define(QStringLiteral("STATUS"), statusRevisado());
     return {};

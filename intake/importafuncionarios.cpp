@@ -21,9 +21,12 @@ namespace {
 
 CampoImportado campo(const char* rotulo, const char* posicao, const char* tamanho, const char* destino,
                      const char* descricaoPosicao, const char* descricaoTamanho, bool opcional = false) {
-    return {QString::fromUtf8(rotulo),           QString::fromLatin1(posicao),
-            QString::fromLatin1(tamanho),        QString::fromLatin1(destino),
-            QString::fromUtf8(descricaoPosicao), QString::fromUtf8(descricaoTamanho),
+    return {QString::fromUtf8(rotulo),
+            QString::fromLatin1(posicao),
+            QString::fromLatin1(tamanho),
+            QString::fromLatin1(destino),
+            QString::fromUtf8(descricaoPosicao),
+            QString::fromUtf8(descricaoTamanho),
             opcional};
 }
 
@@ -54,7 +57,8 @@ const QList<CampoImportado>& camposImportados() {
               "Tamanho da carteir de trabalho"),
         campo("Cargo", "POSCARGO", "TAMCARGO", "CARGO", "Posição do cargo", "Tamanho do cargo"),
         campo("Setor", "POSSETOR", "TAMSETOR", "SETOR", "Posição do setor", "Tamanho do setor"),
-        campo("Departamento", "POSDEP", "TAMDEP", "DEPTO", "Posição do departamento", "Tamanho do departamento"),
+        campo("Departamento", "POSDEP", "TAMDEP", "DEPTO", "Posição do departamento",
+              "Tamanho do departamento"),
         campo("Centro de Custo", "POSCCUSTO", "TAMCCUST", "CCUSTO", "Posição do centro de custo",
               "Tamanho do centro de custo"),
         campo("Seção", "POSSECAO", "TAMSECAO", "SECAO", "Posição da seção", "Tamanho da seção"),

@@ -236,7 +236,7 @@ int coletarVorlen(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
         if (numero && (escolhida < 1 || escolhida > 8))
             return usoIncorreto(
                 QStringLiteral("Informe a porta do relógio com --porta 1 a 8 ou o dispositivo."));
-        textoPorta = numero ? QStringLiteral("COM %1").arg(escolhida)
+        textoPorta = numero                 ? QStringLiteral("COM %1").arg(escolhida)
                      : opcao.contains(u'/') ? QFileInfo(opcao).absoluteFilePath()
                                             : opcao;
     }

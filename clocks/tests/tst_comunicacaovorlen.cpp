@@ -462,7 +462,7 @@ TEST(PortaRelogio, CampoDaPortaLidoComoPortaNumeradaOuDispositivo) {
     const struct {
         const char* regra;
         const char* texto;
-        int numero;             ///< 0 when the text names a device or is refused
+        int numero;              ///< 0 when the text names a device or is refused
         const char* dispositivo; ///< nullptr when refused
     } casos[] = {
         {"COM 1 da lista", "COM 1", 1, ""},
@@ -501,11 +501,13 @@ TEST(PortaRelogio, EscolhaGuardadaNaChavePortaComoAntes) {
     const auto relida = [&empresa] {
         return Configuracao(empresa.programa().arquivoIni(), empresa.programa().pasta()).relogioCartao();
     };
-    const auto chave = [&config] { return config.ini().lerTexto(QStringLiteral("KOVRANUVO"), QStringLiteral("PORTA")); };
+    const auto chave = [&config] {
+        return config.ini().lerTexto(QStringLiteral("KOVRANUVO"), QStringLiteral("PORTA"));
+    };
     const struct {
         const char* regra;
         const char* campo;
-        const char* gravado; ///< PORTA in CRONVEL.INI afterwards
+        const char* gravado;  ///< PORTA in CRONVEL.INI afterwards
         const char* mostrado; ///< the field when the window opens again
     } casos[] = {
         {"porta numerada fica como índice", "COM 3", "2", "COM 3"},
@@ -532,9 +534,10 @@ TEST(PortaRelogio, EscolhaGuardadaNaChavePortaComoAntes) {
 TEST(PortaRelogio, FalhaDeConexaoNomeiaAPortaOuODispositivo) {
     EXPECT_EQ(mensagemFalhaConexao(PortaRelogio(2), QStringLiteral("ocupada")),
               QStringLiteral("Não foi possível comunicar com o relógio na porta COM 2.\n\nocupada"));
-    EXPECT_EQ(mensagemFalhaConexao(PortaRelogio::doDispositivo(QStringLiteral("/dev/ttyUSB3")),
-                                   QStringLiteral("ocupada")),
-              QStringLiteral("Não foi possível comunicar com o relógio no dispositivo /dev/ttyUSB3.\n\nocupada"));
+    EXPECT_EQ(
+        mensagemFalhaConexao(PortaRelogio::doDispositivo(QStringLiteral("/dev/ttyUSB3")),
+                             QStringLiteral("ocupada")),
+        QStringLiteral("Não foi possível comunicar com o relógio no dispositivo /dev/ttyUSB3.\n\nocupada"));
     // The simulated clock hangs on a numbered port: a named device is another line.
     sim::RelogioVorlen relogio(1);
     EXPECT_TRUE(relogio.conectar(PortaRelogio(1)).ok());

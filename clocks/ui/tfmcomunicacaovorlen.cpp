@@ -69,7 +69,8 @@ TfmComunicacaoVorlen::TfmComunicacaoVorlen(std::shared_ptr<storage::Banco> banco
     // Besides "COM 1".."COM 8", the operator may type the device (a USB adapter, a simulator's terminal).
     m_porta->setEditable(true);
     m_porta->setInsertPolicy(QComboBox::NoInsert);
-    m_porta->setToolTip(QStringLiteral("Escolha COM 1 a COM 8 ou digite o dispositivo, por exemplo /dev/ttyUSB0"));
+    m_porta->setToolTip(
+        QStringLiteral("Escolha COM 1 a COM 8 ou digite o dispositivo, por exemplo /dev/ttyUSB0"));
     m_mensagem->setMaxLength(16);
     connect(m_verao, &QCheckBox::toggled, this, [this](bool ligado) {
         m_veraoDe->setEnabled(ligado);

@@ -125,15 +125,15 @@ TEST_F(ImportaFuncionarios, PisECpfNasCoordenadasComoOCadastroGuarda) {
     // Name 1-20, matrícula 21-25, date 26-35, memory 36-47, PIS 48-61, CPF 62-75.
     QList<Coordenada> c = coordenadasDoArquivo();
     c << Coordenada{48, 14} << Coordenada{62, 14};
-    auto comDocumentos = [](const QString& nome, const QString& matricula, const QString& pis, const QString& cpf) {
+    auto comDocumentos = [](const QString& nome, const QString& matricula, const QString& pis,
+                            const QString& cpf) {
         return linha(nome, matricula, "", "").leftJustified(47) + pis.leftJustified(14) + cpf;
     };
     const QString arquivo = escrever(
         "func.txt", {comDocumentos("ANA", "00001", "", "529.982.247-25"),
                      comDocumentos("BRUNO", "00002", "120.56412.54-5", ""),
                      comDocumentos("CARLA", "00003", "12056412545", "52998224725"),
-                     comDocumentos("DIEGO", "00004", "", ""),
-                     comDocumentos("EVA", "00005", "SEM PIS", "")});
+                     comDocumentos("DIEGO", "00004", "", ""), comDocumentos("EVA", "00005", "SEM PIS", "")});
     const auto r = importarFuncionarios(banco(), dialogo, c, arquivo);
     EXPECT_FALSE(r.interrompida);
     EXPECT_EQ(r.cadastrados, 5);
@@ -155,7 +155,8 @@ TEST_F(ImportaFuncionarios, PisECpfNasCoordenadasComoOCadastroGuarda) {
         EXPECT_EQ(lidos[i].texto("PISCPF"), QString::fromLatin1(casos[i].pisCpf));
     }
     // Without PIS or CPF the field is left NULL, exactly as an import without these coordinates leaves it.
-    const auto nulos = banco().consulta("ARQUIVO", "SELECT NOM_USER FROM ARQUIVO WHERE PISCPF IS NULL ORDER BY DES_DOCTO");
+    const auto nulos =
+        banco().consulta("ARQUIVO", "SELECT NOM_USER FROM ARQUIVO WHERE PISCPF IS NULL ORDER BY DES_DOCTO");
     ASSERT_TRUE(nulos.ok());
     ASSERT_EQ(nulos->size(), 2);
     EXPECT_EQ(nulos->at(0).texto("NOM_USER"), "DIEGO");

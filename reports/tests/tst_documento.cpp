@@ -13,9 +13,12 @@ const QDateTime emissao(QDate(2025, 3, 14), QTime(9, 30));
 QList<LinhaRelFunc> funcionarios(int n) {
     QList<LinhaRelFunc> lista;
     for (int i = 1; i <= n; ++i)
-        lista << LinhaRelFunc{QString("%1").arg(i, 5, 10, QChar('0')), QString("FUNCIONARIO %1").arg(i),
-                              i == 1 ? "52998224725" : "", "ANALISTA",
-                              "COMERCIAL", i % 2 ? "Ativo" : "Inativo"};
+        lista << LinhaRelFunc{QString("%1").arg(i, 5, 10, QChar('0')),
+                              QString("FUNCIONARIO %1").arg(i),
+                              i == 1 ? "52998224725" : "",
+                              "ANALISTA",
+                              "COMERCIAL",
+                              i % 2 ? "Ativo" : "Inativo"};
     return lista;
 }
 } // namespace
@@ -32,7 +35,8 @@ TEST(DocumentoFuncionarios, CabecalhoColunasELinhas) {
     EXPECT_EQ(cabecalho[2].textos(), QStringList({"Setor: USINAGEM"}));
     const QList<Faixa> colunas = d.faixas(Faixa::Tipo::TituloColunas);
     ASSERT_EQ(colunas.size(), 1);
-    EXPECT_EQ(colunas[0].textos(), QStringList({"MATRÍCULA", "NOME", "PIS/CPF", "CARGO", "HORÁRIO", "SITUAÇÃO"}));
+    EXPECT_EQ(colunas[0].textos(),
+              QStringList({"MATRÍCULA", "NOME", "PIS/CPF", "CARGO", "HORÁRIO", "SITUAÇÃO"}));
     const QList<Faixa> detalhes = d.faixas(Faixa::Tipo::Detalhe);
     ASSERT_EQ(detalhes.size(), 2);
     EXPECT_EQ(detalhes[0].textos(),
@@ -123,8 +127,12 @@ TEST(RelatoriosCadastro, RelatorioDeFuncionariosComFiltroNoCabecalho) {
     ASSERT_TRUE(e.valido());
     auto& b = *e.banco();
     ASSERT_TRUE(b.inserir("DEPTOS", {{"CODIGO", "001"}, {"DESCRICAO", "VENDAS"}}).ok());
-    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "RITA"}, {"DES_DOCTO", "00002"}, {"DEPTO", "001"}, {"ATIVO", true},
-                                      {"PISCPF", "12056412545"}}).ok());
+    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "RITA"},
+                                      {"DES_DOCTO", "00002"},
+                                      {"DEPTO", "001"},
+                                      {"ATIVO", true},
+                                      {"PISCPF", "12056412545"}})
+                    .ok());
     ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "PAULO"}, {"DES_DOCTO", "00001"}, {"DEPTO", "002"}, {"ATIVO", true}}).ok());
     OpcoesRelFunc opcoes;
     opcoes.codigo = "001";

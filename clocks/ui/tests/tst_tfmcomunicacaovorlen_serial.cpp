@@ -77,7 +77,8 @@ class TstTfmComunicacaoVorlenSerial : public QObject {
         const auto linhas = empresa->banco()->consulta(
             "PONTOS", "SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY MATRICULA, HORABATIDA");
         for (const auto& l : linhas.valor())
-            r << l.texto("MATRICULA") + ' ' + l.data("DIA").toString(Qt::ISODate) + ' ' + l.texto("HORABATIDA");
+            r << l.texto("MATRICULA") + ' ' + l.data("DIA").toString(Qt::ISODate) + ' ' +
+                     l.texto("HORABATIDA");
         return r;
     }
 
@@ -103,14 +104,17 @@ private slots:
         QTest::addColumn<int>("bytes");
         QTest::addColumn<QByteArray>("inicio");
         // Settings: year of the century, month, day, hour and minute of the fields, first.
-        QTest::newRow("Configurações") << "btConfiguracoes" << "Enviar configurações para o relógio"
-                                       << Recebido::Configuracoes << 31 << QByteArray("1a 03 04 09 07");
+        QTest::newRow("Configurações") << "btConfiguracoes"
+                                       << "Enviar configurações para o relógio" << Recebido::Configuracoes
+                                       << 31 << QByteArray("1a 03 04 09 07");
         // Access list: one 3-byte entry per employee with a band (matrícula low first, then the band).
-        QTest::newRow("Lista de acessos") << "btAcessos" << "Enviar lista de controle de acesso" << Recebido::Acessos << 900
+        QTest::newRow("Lista de acessos") << "btAcessos"
+                                          << "Enviar lista de controle de acesso" << Recebido::Acessos << 900
                                           << QByteArray("0a 00 00 14 00 fd");
         // Siren list: time, length and the days of each ring.
-        QTest::newRow("Listas de Sirene") << "btSirene" << "Enviar lista de sirene" << Recebido::Sirene << 1000
-                                          << QByteArray("0c 00 05 05 5f 5f 00 00");
+        QTest::newRow("Listas de Sirene")
+            << "btSirene"
+            << "Enviar lista de sirene" << Recebido::Sirene << 1000 << QByteArray("0c 00 05 05 5f 5f 00 00");
     }
     void envioPeloBotaoChegaAoRelogio() {
         QFETCH(QString, botao);

@@ -41,7 +41,8 @@ class TstImportaAfdUi : public QObject {
         const auto lidos = sessao->bancoEmpresa()->consulta(
             "PONTOS", "SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS ORDER BY MATRICULA, DIA, HORABATIDA");
         for (const auto& p : lidos.valor())
-            r << p.texto("MATRICULA") + ' ' + p.data("DIA").toString("dd/MM/yyyy") + ' ' + p.texto("HORABATIDA");
+            r << p.texto("MATRICULA") + ' ' + p.data("DIA").toString("dd/MM/yyyy") + ' ' +
+                     p.texto("HORABATIDA");
         return r;
     }
 
@@ -68,7 +69,8 @@ private slots:
         {
             auto aberta = abrirSessao(programa->caminhos(), codigo);
             QVERIFY(aberta.ok());
-            auto empresas = aberta.valor()->bancoPrograma()->consulta("EMPRESA", "SELECT rowid, * FROM EMPRESA");
+            auto empresas =
+                aberta.valor()->bancoPrograma()->consulta("EMPRESA", "SELECT rowid, * FROM EMPRESA");
             QVERIFY(empresas.ok() && !empresas->isEmpty());
             QVERIFY(aberta.valor()
                         ->bancoPrograma()
@@ -79,11 +81,17 @@ private slots:
         QVERIFY(aberta.ok());
         sessao = std::move(aberta.valor());
         auto& banco = *sessao->bancoEmpresa();
-        QVERIFY(banco.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00001"}, {"PISCPF", "52998224725"},
-                                          {"ATIVO", true}})
-                    .ok());
-        QVERIFY(banco.inserir("ARQUIVO", {{"NOM_USER", "BRUNO"}, {"DES_DOCTO", "00002"}, {"PISCPF", "12056412545"},
-                                          {"ATIVO", true}})
+        QVERIFY(
+            banco
+                .inserir(
+                    "ARQUIVO",
+                    {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00001"}, {"PISCPF", "52998224725"}, {"ATIVO", true}})
+                .ok());
+        QVERIFY(banco
+                    .inserir("ARQUIVO", {{"NOM_USER", "BRUNO"},
+                                         {"DES_DOCTO", "00002"},
+                                         {"PISCPF", "12056412545"},
+                                         {"ATIVO", true}})
                     .ok());
         QVERIFY(banco.executa("PONTOS", "DELETE FROM PONTOS").ok());
     }
@@ -113,14 +121,15 @@ private slots:
         acao->trigger();
 
         QCOMPARE(dialogo.erros(), QStringList());
-        QCOMPARE(pontos(), QStringList({"00001 03/11/2026 07:58", "00001 03/11/2026 12:02",
-                                        "00002 03/11/2026 08:01"}));
+        QCOMPARE(pontos(),
+                 QStringList({"00001 03/11/2026 07:58", "00001 03/11/2026 12:02", "00002 03/11/2026 08:01"}));
         const QStringList informado = dialogo.textos(DialogoRoteiro::Tipo::Informacao);
         QCOMPARE(informado.size(), 1);
         const QStringList relatorio = informado[0].split('\n');
-        QCOMPARE(relatorio.mid(0, 6), QStringList({QDir::toNativeSeparators(arquivo), "  Pontos importados: 3",
-                                                   "  Já importados: 0", "  Pessoa desconhecida: 1",
-                                                   "  Registros danificados: 0", "  Outros tipos de registro: 0"}));
+        QCOMPARE(relatorio.mid(0, 6),
+                 QStringList({QDir::toNativeSeparators(arquivo), "  Pontos importados: 3",
+                              "  Já importados: 0", "  Pessoa desconhecida: 1", "  Registros danificados: 0",
+                              "  Outros tipos de registro: 0"}));
         // The unknown person is listed with only the last 3 digits of the CPF shown.
         QVERIFY2(informado[0].contains("********890"), qPrintable(informado[0]));
         QVERIFY(!informado[0].contains("01234567890"));
