@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -66,8 +67,8 @@ bool respostaAceita(const QByteArray& resposta, int codigo, Dialogo& dialogo) {
 }
 
 /// One connection: opens, runs one command, closes.
-Resultado<QByteArray> umaConexao(RelogioCartao& relogio, int porta, int codigo, ModoComando modo,
-                                 const QByteArray& dados, int registros, Dialogo& dialogo) {
+Resultado<QByteArray> umaConexao(RelogioCartao& relogio, const PortaRelogio& porta, int codigo,
+                                 ModoComando modo, const QByteArray& dados, int registros, Dialogo& dialogo) {
     const Status aberta = relogio.conectar(porta);
     if (!aberta) {
         dialogo.erro(mensagemFalhaConexao(porta, aberta.erro()));
@@ -94,18 +95,54 @@ QString mensagemRelogioIncompativel() {
     return QStringLiteral("Erro. Programa incompatível com a versão do Relógio.");
 }
 
-QString mensagemFalhaConexao(int porta, const QString& motivo) {
-    return QStringLiteral("Não foi possível comunicar com o relógio na porta COM %1.\n\n%2")
-        .arg(porta)
-        .arg(motivo);
+QString mensagemFalhaConexao(const PortaRelogio& porta, const QString& motivo) {
+    const QString onde = porta.dispositivo.isEmpty() ? QStringLiteral("na porta %1").arg(porta.nome())
+                                                     : QStringLiteral("no dispositivo %1").arg(porta.nome());
+    return QStringLiteral("Não foi possível comunicar com o relógio %1.\n\n%2").arg(onde, motivo);
+}
+
+Resultado<PortaRelogio> lerPortaRelogio(const QString& texto) {
+    using R = Resultado<PortaRelogio>;
+    const QString t = texto.trimmed();
+    static const QRegularExpression com(QStringLiteral("^COM\\s*(\\d+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = com.match(t); m.hasMatch()) {
+        const int numero = m.captured(1).toInt();
+        if (numero >= 1 && numero <= 8)
+            return PortaRelogio(numero);
+    } else if (t.startsWith(u'/')) {
+        return PortaRelogio::doDispositivo(QDir::cleanPath(t));
+    } else if (!t.isEmpty() && !t.contains(u'/') && !t.contains(u' ')) {
+        // "ttyUSB0" is how the system lists its serial devices: the device under /dev.
+        return PortaRelogio::doDispositivo(QStringLiteral("/dev/") + t);
+    }
+    return R::falha(QStringLiteral("Porta do relógio inválida: \"%1\".\n\nEscolha uma porta de COM 1 a COM 8 "
+                                   "ou digite o caminho do dispositivo, por exemplo /dev/ttyUSB0.")
+                        .arg(t));
+}
+
+QString textoPortaRelogio(const ConfigRelogioCartao& config) {
+    return config.dispositivo.isEmpty() ? QStringLiteral("COM %1").arg(qBound(0, config.porta, 7) + 1)
+                                        : config.dispositivo;
+}
+
+void guardarPortaRelogio(ConfigRelogioCartao& config, const QString& texto) {
+    const auto porta = lerPortaRelogio(texto);
+    if (porta && porta->dispositivo.isEmpty()) {
+        config.porta = porta->numero - 1;
+        config.dispositivo.clear();
+    } else if (!texto.trimmed().isEmpty()) {
+        // Kept as typed, even when it is not a port yet: the operator finds it again next time.
+        config.dispositivo = texto.trimmed();
+    }
 }
 
 QString perguntaEnvio(const QString& oQue) {
     return oQue + QStringLiteral("\n\nDeseja realizar esta operação?");
 }
 
-Resultado<QByteArray> transferir(RelogioCartao& relogio, int porta, int codigo, const QByteArray& dados,
-                                 int registros, Dialogo& dialogo) {
+Resultado<QByteArray> transferir(RelogioCartao& relogio, const PortaRelogio& porta, int codigo,
+                                 const QByteArray& dados, int registros, Dialogo& dialogo) {
     const auto falha = [](const QString& m) { return Resultado<QByteArray>::falha(m); };
     const auto aperto = umaConexao(relogio, porta, comando::handshake, ModoComando::Handshake,
                                    QByteArray(1, char(comando::handshake)), 1, dialogo);
@@ -346,14 +383,15 @@ Resultado<QPair<QByteArray, QStringList>> montarEnvioSirene(const storage::Banco
     return QPair<QByteArray, QStringList>{registroListaSirene(toques), avisos};
 }
 
-bool enviarConfiguracoes(RelogioCartao& relogio, int porta, const ConfiguracoesRelogio& config,
-                         Dialogo& dialogo) {
+bool enviarConfiguracoes(RelogioCartao& relogio, const PortaRelogio& porta,
+                         const ConfiguracoesRelogio& config, Dialogo& dialogo) {
     if (!dialogo.pergunta(perguntaEnvio(QStringLiteral("Enviar configurações para o relógio"))))
         return false;
     return transferir(relogio, porta, comando::configuracoes, registroConfiguracoes(config), 1, dialogo).ok();
 }
 
-bool enviarControleAcesso(RelogioCartao& relogio, int porta, const storage::Banco& banco, Dialogo& dialogo) {
+bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                          Dialogo& dialogo) {
     if (!dialogo.pergunta(perguntaEnvio(QStringLiteral("Enviar lista de controle de acesso"))))
         return false;
     const auto envio = montarEnvioAcessos(banco);
@@ -371,7 +409,8 @@ bool enviarControleAcesso(RelogioCartao& relogio, int porta, const storage::Banc
     return true;
 }
 
-bool enviarListaSirene(RelogioCartao& relogio, int porta, const storage::Banco& banco, Dialogo& dialogo) {
+bool enviarListaSirene(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                       Dialogo& dialogo) {
     if (!dialogo.pergunta(perguntaEnvio(QStringLiteral("Enviar lista de sirene"))))
         return false;
     const auto envio = montarEnvioSirene(banco);
@@ -422,11 +461,10 @@ QString nomeArquivoColeta(const QDateTime& agora) {
     return agora.toString(QStringLiteral("yyMMddhhmm")) + QStringLiteral(".RES");
 }
 
-Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, storage::Banco& banco,
-                                        const QString& pastaPrograma, const QDateTime& agora,
-                                        Dialogo& dialogo,
-                                        const std::function<void(const QString&)>& mostrar,
-                                        bool apagar) {
+Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelogio& porta,
+                                        storage::Banco& banco, const QString& pastaPrograma,
+                                        const QDateTime& agora, Dialogo& dialogo,
+                                        const std::function<void(const QString&)>& mostrar, bool apagar) {
     using R = Resultado<ResultadoColeta>;
     mostrar(QStringLiteral("Iniciando coleta de dados"));
     mostrar(QString());

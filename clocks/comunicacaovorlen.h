@@ -34,15 +34,24 @@ inline constexpr quint8 byteVazio = 95;
 QString mensagemErroRelogio(int erro);
 /// Message of a clock of another kind than this program drives.
 QString mensagemRelogioIncompativel();
-/// Message shown when a connection cannot be opened on port `porta` (1..8) for `motivo`.
-QString mensagemFalhaConexao(int porta, const QString& motivo);
+/// Message shown when a connection cannot be opened on port `porta` for `motivo`.
+QString mensagemFalhaConexao(const PortaRelogio& porta, const QString& motivo);
+
+/// Reads the window's port field: "COM 1".."COM 8" (case and the blank free), a device path
+/// ("/dev/ttyUSB0", "/dev/pts/5") or a device name under /dev ("ttyUSB0"); fails with the message to show.
+Resultado<PortaRelogio> lerPortaRelogio(const QString& texto);
+/// The port kept in [KOVRANUVO] PORTA as the window's field shows it: "COM n" or the device.
+QString textoPortaRelogio(const ConfigRelogioCartao& config);
+/// Keeps the port field's text in `config`: a numbered port as its index (as always), anything else
+/// as typed; an empty field keeps what `config` had.
+void guardarPortaRelogio(ConfigRelogioCartao& config, const QString& texto);
 /// The question asked before sending `oQue` ("Enviar configurações para o relógio", ...).
 QString perguntaEnvio(const QString& oQue);
 
 /// Runs one transfer: a handshake connection, then a connection for `codigo` with its data. Clock
 /// errors are shown through `dialogo`; on success returns the command's whole answer.
-Resultado<QByteArray> transferir(RelogioCartao& relogio, int porta, int codigo, const QByteArray& dados,
-                                 int registros, Dialogo& dialogo);
+Resultado<QByteArray> transferir(RelogioCartao& relogio, const PortaRelogio& porta, int codigo,
+                                 const QByteArray& dados, int registros, Dialogo& dialogo);
 
 /// What the general settings record carries, already checked.
 struct ConfiguracoesRelogio {
@@ -92,12 +101,14 @@ Resultado<EnvioAcessos> montarEnvioAcessos(const storage::Banco& banco);
 Resultado<QPair<QByteArray, QStringList>> montarEnvioSirene(const storage::Banco& banco);
 
 /// "Configurações": asks, then sends the general settings; true when the clock accepted them.
-bool enviarConfiguracoes(RelogioCartao& relogio, int porta, const ConfiguracoesRelogio& config,
-                         Dialogo& dialogo);
+bool enviarConfiguracoes(RelogioCartao& relogio, const PortaRelogio& porta,
+                         const ConfiguracoesRelogio& config, Dialogo& dialogo);
 /// "Lista de acessos": asks, re-reads the bands, sends the access list and then every band.
-bool enviarControleAcesso(RelogioCartao& relogio, int porta, const storage::Banco& banco, Dialogo& dialogo);
+bool enviarControleAcesso(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                          Dialogo& dialogo);
 /// "Listas de Sirene": asks, then sends the siren list.
-bool enviarListaSirene(RelogioCartao& relogio, int porta, const storage::Banco& banco, Dialogo& dialogo);
+bool enviarListaSirene(RelogioCartao& relogio, const PortaRelogio& porta, const storage::Banco& banco,
+                       Dialogo& dialogo);
 
 /// One record of the punches answer, as read.
 struct BatidaColetada {
@@ -125,9 +136,10 @@ struct ResultadoColeta {
 /// "Coletar Dados": collects the punches, writes them to REGANT, appends the punches of known
 /// employees to PONTOS in one transaction, and only then, when `apagar`, erases the collected records
 /// on the clock. Lines for the window's list go to `mostrar`; errors to `dialogo`.
-Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, int porta, storage::Banco& banco,
-                                        const QString& pastaPrograma, const QDateTime& agora,
-                                        Dialogo& dialogo, const std::function<void(const QString&)>& mostrar,
+Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelogio& porta,
+                                        storage::Banco& banco, const QString& pastaPrograma,
+                                        const QDateTime& agora, Dialogo& dialogo,
+                                        const std::function<void(const QString&)>& mostrar,
                                         bool apagar = true);
 
 } // namespace cronvel::clocks

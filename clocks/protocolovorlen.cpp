@@ -3,6 +3,7 @@
 #include "core/arquivos.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSerialPort>
 
 #include <utility>
@@ -151,9 +152,17 @@ QString RelogioCartaoSerial::dispositivoDaPorta(int porta) {
     return QStringLiteral("/dev/ttyS%1").arg(porta - 1);
 }
 
-Status RelogioCartaoSerial::conectar(int porta) {
+Status RelogioCartaoSerial::conectar(const PortaRelogio& porta) {
     desconectar();
-    const QString caminho = d->dispositivo.isEmpty() ? dispositivoDaPorta(porta) : d->dispositivo;
+    const QString caminho = !porta.dispositivo.isEmpty() ? porta.dispositivo
+                            : d->dispositivo.isEmpty()   ? dispositivoDaPorta(porta.numero)
+                                                         : d->dispositivo;
+    // Told apart from the other open errors: a wrong path or an unplugged adapter is the usual cause.
+    if (!QFileInfo::exists(caminho))
+        return Status::falha(QStringLiteral("%1: dispositivo não encontrado. Confira a porta escolhida ou o "
+                                            "caminho digitado e se o relógio (ou o seu adaptador) está "
+                                            "ligado e conectado a este computador.")
+                                 .arg(caminho));
     d->porta.setPortName(caminho);
     d->porta.setBaudRate(protocolo::baud);
     d->porta.setDataBits(QSerialPort::Data8);

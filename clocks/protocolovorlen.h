@@ -57,14 +57,16 @@ Leitura lerResposta(QByteArray& buffer, int& codigo, QByteArray& resposta);
 } // namespace protocolo
 
 /// The card-clock communication layer of this system: our serial protocol (see `protocolo`) on a serial
-/// port. Port n (1..8, "COM 1".."COM 8") is /dev/ttyS(n-1) unless `dispositivo` names another device.
+/// port. A port that names its device opens that device; port n (1..8, "COM 1".."COM 8") opens
+/// /dev/ttyS(n-1) unless `dispositivo` names another device.
 class RelogioCartaoSerial : public RelogioCartao {
 public:
-    /// `dispositivo`: the device to open whatever port is asked (empty: the port's own device).
+    /// `dispositivo`: the device to open for a numbered port (empty: the port's own device).
     explicit RelogioCartaoSerial(QString dispositivo = {});
     ~RelogioCartaoSerial() override;
 
-    Status conectar(int porta) override;
+    /// Fails, naming the device, when the device does not exist or cannot be opened.
+    Status conectar(const PortaRelogio& porta) override;
     Resultado<QByteArray> executar(int codigo, ModoComando modo, const QByteArray& dados,
                                    int registros) override;
     void desconectar() override;
@@ -77,11 +79,11 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// The environment variable that names the card clock's device for every port (for a simulator).
+/// The environment variable that names the card clock's device for every numbered port (for a simulator).
 inline constexpr char variavelPortaVorlen[] = "CRONVEL_PORTA_VORLEN";
 
-/// The communication layer the program uses: `RelogioCartaoSerial` on the device CRONVEL_PORTA_VORLEN
-/// names, or on the device of the chosen port.
+/// The communication layer the program uses: `RelogioCartaoSerial` on the device the operator typed, else
+/// on the device CRONVEL_PORTA_VORLEN names, else on the device of the chosen port.
 std::unique_ptr<RelogioCartao> criarRelogioCartaoDoSistema();
 
 } // namespace cronvel::clocks

@@ -3,6 +3,7 @@
 #include "core/storage/resultado.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace cronvel::clocks {
 
@@ -22,12 +23,26 @@ inline constexpr int coletarBatidas = 224;
 inline constexpr int apagarBatidas = 225;
 } // namespace comando
 
+/// The serial port the card clock hangs on: "COM 1".."COM 8", or a device the operator names
+/// ("/dev/ttyUSB0", the path of a simulator's terminal).
+struct PortaRelogio {
+    int numero = 1;      ///< 1 for "COM 1" .. 8; used when no device is named
+    QString dispositivo; ///< the device path; empty for a numbered port
+
+    /// Port "COM n"; implicit, so that a port number reads as the port it names.
+    PortaRelogio(int n = 1) : numero(n) {}
+    /// The device at `caminho`.
+    static PortaRelogio doDispositivo(QString caminho);
+    /// "COM 3" or the device path, as messages name the port.
+    QString nome() const;
+};
+
 /// The card clock's communication layer: one command per connection, all data inside the command.
 class RelogioCartao {
 public:
     virtual ~RelogioCartao() = default;
-    /// Opens a connection on serial port `porta` (1 for "COM 1" .. 8); the reason when it cannot.
-    virtual Status conectar(int porta) = 0;
+    /// Opens a connection on serial port `porta`; the reason when it cannot.
+    virtual Status conectar(const PortaRelogio& porta) = 0;
     /// Sends `codigo` in `modo` with its data of `registros` records and returns the clock's answer;
     /// fails when no answer came.
     virtual Resultado<QByteArray> executar(int codigo, ModoComando modo, const QByteArray& dados,
@@ -43,7 +58,7 @@ QString mensagemBibliotecaAusente();
 /// connection fails with `mensagemBibliotecaAusente`.
 class RelogioCartaoAusente : public RelogioCartao {
 public:
-    Status conectar(int porta) override;
+    Status conectar(const PortaRelogio& porta) override;
     Resultado<QByteArray> executar(int codigo, ModoComando modo, const QByteArray& dados,
                                    int registros) override;
     void desconectar() override {}

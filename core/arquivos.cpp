@@ -6,7 +6,7 @@
 namespace cronvel {
 
 QString traduzirErroDoSistema(const QString& texto) {
-    static const std::array<std::pair<QLatin1StringView, const char*>, 14> traducoes{{
+    static const std::array<std::pair<QLatin1StringView, const char*>, 15> traducoes{{
         {QLatin1StringView("No such file or directory"), "arquivo ou pasta não encontrado"},
         {QLatin1StringView("Permission denied"), "permissão negada"},
         {QLatin1StringView("Operation not permitted"), "operação não permitida"},
@@ -21,6 +21,7 @@ QString traduzirErroDoSistema(const QString& texto) {
         {QLatin1StringView("File name too long"), "nome de arquivo longo demais"},
         {QLatin1StringView("Device or resource busy"), "o dispositivo está ocupado"},
         {QLatin1StringView("No such device"), "dispositivo não encontrado"},
+        {QLatin1StringView("Inappropriate ioctl for device"), "não é uma porta serial"},
     }};
     for (const auto& [ingles, portugues] : traducoes)
         if (texto.contains(ingles, Qt::CaseInsensitive))

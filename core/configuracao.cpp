@@ -74,7 +74,12 @@ PosicoesDx Configuracao::posicoesDx() const {
 
 ConfigRelogioCartao Configuracao::relogioCartao() const {
     ConfigRelogioCartao c;
-    c.porta = m_ini.lerInteiro(KOVRANUVO, QStringLiteral("PORTA"), 0);
+    // PORTA holds the index of "COM n", or the device the operator typed.
+    const QString porta = QStringLiteral("PORTA");
+    c.porta = m_ini.lerInteiro(KOVRANUVO, porta, 0);
+    const bool numero = m_ini.lerInteiro(KOVRANUVO, porta, -1) == c.porta;
+    if (!numero)
+        c.dispositivo = m_ini.lerTexto(KOVRANUVO, porta).trimmed();
     c.mensagem = m_ini.lerTexto(KOVRANUVO, QStringLiteral("EMsg"), QStringLiteral("*    CRONVEL   *"));
     c.senha = m_ini.lerTexto(KOVRANUVO, QStringLiteral("ESenha"));
     c.veraoDe = m_ini.lerTexto(KOVRANUVO, QStringLiteral("eDe"), QStringLiteral("01/01/1980"));
@@ -86,7 +91,10 @@ ConfigRelogioCartao Configuracao::relogioCartao() const {
 }
 
 void Configuracao::gravarRelogioCartao(const ConfigRelogioCartao& c) {
-    m_ini.escreverInteiro(KOVRANUVO, QStringLiteral("PORTA"), c.porta);
+    if (c.dispositivo.isEmpty())
+        m_ini.escreverInteiro(KOVRANUVO, QStringLiteral("PORTA"), c.porta);
+    else
+        m_ini.escreverTexto(KOVRANUVO, QStringLiteral("PORTA"), c.dispositivo);
     m_ini.escreverTexto(KOVRANUVO, QStringLiteral("EMsg"), c.mensagem);
     m_ini.escreverTexto(KOVRANUVO, QStringLiteral("ESenha"), c.senha);
     m_ini.escreverTexto(KOVRANUVO, QStringLiteral("eDe"), c.veraoDe);
@@ -109,8 +117,8 @@ QString Configuracao::mensagemRelatorio() const {
 }
 bool Configuracao::info1() const { return m_ini.lerFlag(QStringLiteral("MENSAGENS"), QStringLiteral("INFO1"), false); }
 
-QString Configuracao::coordenada(const QString& chave) const {
-    return m_ini.lerTexto(CORDENADAS, chave, QStringLiteral("1"));
+QString Configuracao::coordenada(const QString& chave, const QString& padrao) const {
+    return m_ini.lerTexto(CORDENADAS, chave, padrao);
 }
 void Configuracao::gravarCoordenada(const QString& chave, const QString& valor) {
     m_ini.escreverTexto(CORDENADAS, chave, valor);

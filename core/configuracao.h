@@ -20,7 +20,8 @@ struct PosicoesDx {
 
 /// Card-clock settings ([KOVRANUVO]).
 struct ConfigRelogioCartao {
-    int porta = 0;
+    int porta = 0;       ///< 0 for "COM 1" .. 7
+    QString dispositivo; ///< a device path typed instead of a numbered port; kept in PORTA in its place
     QString mensagem;
     QString senha;
     QString veraoDe;
@@ -74,8 +75,8 @@ public:
 
     QString mensagemRelatorio() const;
     bool info1() const;
-    /// A coordinate of the employee import file ([CORDENADAS]), default "1".
-    QString coordenada(const QString& chave) const;
+    /// A coordinate of the employee import file ([CORDENADAS]), `padrao` when the key is absent.
+    QString coordenada(const QString& chave, const QString& padrao = QStringLiteral("1")) const;
     void gravarCoordenada(const QString& chave, const QString& valor);
 
     static QString formatarData(const QDate& data);

@@ -46,6 +46,13 @@ SaidaMatricula sairDaMatricula(const QString& texto, bool limitaCasas, bool emEd
     return {true, {}, valor};
 }
 
+QString normalizarPisCpf(const QString& texto) {
+    // Certified clocks write the PIS or CPF as bare digits: the register keeps it the same way.
+    QString digitos = texto;
+    digitos.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+    return digitos;
+}
+
 void prepararNovoFuncionario(Registro& novo, const Banco& banco, bool peloBotaoIncluir) {
     novo.define(QStringLiteral("ACESSO"), true);
     novo.define(QStringLiteral("ATIVO"), true);
@@ -68,12 +75,9 @@ DecisaoGravacao antesDeGravarFuncionario(Registro& funcionario, bool limitaCasas
     case ChecagemMatricula::Valida:
         break;
     }
-    // The PIS or CPF that certified clocks write is kept as its digits, whatever punctuation was typed.
-    if (funcionario.contem(QStringLiteral("PISCPF"))) {
-        QString digitos = funcionario.texto(QStringLiteral("PISCPF"));
-        digitos.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
-        funcionario.define(QStringLiteral("PISCPF"), digitos);
-    }
+    if (funcionario.contem(QStringLiteral("PISCPF")))
+        funcionario.define(QStringLiteral("PISCPF"),
+                           normalizarPisCpf(funcionario.texto(QStringLiteral("PISCPF"))));
     if (abaFuncionarios && funcionario.texto(QStringLiteral("FAIXAHORARIO")) != horarioAoIniciar)
         funcionario.define(QStringLiteral("STATUS"), statusRevisado());
     return {};

@@ -39,6 +39,9 @@ struct DecisaoGravacao {
     Acao acao = Gravar;
     QString mensagem; ///< shown before abandoning (a matrícula that is not a number)
 };
+/// The PIS/CPF as the register keeps it: its digits only, whatever punctuation was typed.
+QString normalizarPisCpf(const QString& texto);
+
 /// The rules applied before an employee is written: an invalid matrícula abandons the change; while
 /// the register tab is current, a changed schedule marks the employee as reviewed (STATUS "Ok"); the
 /// PIS/CPF keeps only its digits.

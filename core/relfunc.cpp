@@ -133,10 +133,13 @@ Resultado<QList<LinhaRelFunc>> lerRelFunc(const storage::Banco& banco, const Opc
 
     QList<LinhaRelFunc> linhas;
     for (const Registro& f : funcionarios.valor())
-        linhas << LinhaRelFunc{f.texto(QStringLiteral("DES_DOCTO")), f.texto(QStringLiteral("NOM_USER")),
+        linhas << LinhaRelFunc{f.texto(QStringLiteral("DES_DOCTO")),
+                               f.texto(QStringLiteral("NOM_USER")),
+                               f.texto(QStringLiteral("PISCPF")),
                                cargos.value(f.texto(QStringLiteral("CARGO"))),
                                horarios.value(f.texto(QStringLiteral("FAIXAHORARIO"))),
-                               f.flag(QStringLiteral("ATIVO")) ? QStringLiteral("Ativo") : QStringLiteral("Inativo")};
+                               f.flag(QStringLiteral("ATIVO")) ? QStringLiteral("Ativo")
+                                                               : QStringLiteral("Inativo")};
     return linhas;
 }
 

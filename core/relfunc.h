@@ -38,6 +38,7 @@ QString rotuloFiltroRelFunc(const OpcoesRelFunc& opcoes);
 struct LinhaRelFunc {
     QString matricula;
     QString nome;
+    QString pisCpf;  ///< the PIS/CPF digits as the register keeps them
     QString cargo;   ///< the position's description; empty when its code has no row
     QString horario; ///< the work schedule's description; empty when its code has no row
     QString situacao; ///< "Ativo" or "Inativo"

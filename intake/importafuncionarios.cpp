@@ -5,6 +5,7 @@
 #include "manutencao.h"
 
 #include "core/datas.h"
+#include "core/funcionarios.h"
 
 #include <QFile>
 #include <QHash>
@@ -19,10 +20,19 @@ using storage::Registro;
 namespace {
 
 CampoImportado campo(const char* rotulo, const char* posicao, const char* tamanho, const char* destino,
-                     const char* descricaoPosicao, const char* descricaoTamanho) {
-    return {QString::fromUtf8(rotulo), QString::fromLatin1(posicao), QString::fromLatin1(tamanho),
-            QString::fromLatin1(destino), QString::fromUtf8(descricaoPosicao), QString::fromUtf8(descricaoTamanho)};
+                     const char* descricaoPosicao, const char* descricaoTamanho, bool opcional = false) {
+    return {QString::fromUtf8(rotulo),
+            QString::fromLatin1(posicao),
+            QString::fromLatin1(tamanho),
+            QString::fromLatin1(destino),
+            QString::fromUtf8(descricaoPosicao),
+            QString::fromUtf8(descricaoTamanho),
+            opcional};
 }
+
+const QString PISCPF = QStringLiteral("PISCPF");
+/// Where an optional field is when its coordinates are not given: nowhere.
+const Coordenada ausente{1, 0};
 
 /// The text of a file written by another system: UTF-8 when it is valid UTF-8, else Windows Latin-1.
 QString decodificar(const QByteArray& bytes) {
@@ -47,7 +57,8 @@ const QList<CampoImportado>& camposImportados() {
               "Tamanho da carteir de trabalho"),
         campo("Cargo", "POSCARGO", "TAMCARGO", "CARGO", "Posição do cargo", "Tamanho do cargo"),
         campo("Setor", "POSSETOR", "TAMSETOR", "SETOR", "Posição do setor", "Tamanho do setor"),
-        campo("Departamento", "POSDEP", "TAMDEP", "DEPTO", "Posição do departamento", "Tamanho do departamento"),
+        campo("Departamento", "POSDEP", "TAMDEP", "DEPTO", "Posição do departamento",
+              "Tamanho do departamento"),
         campo("Centro de Custo", "POSCCUSTO", "TAMCCUST", "CCUSTO", "Posição do centro de custo",
               "Tamanho do centro de custo"),
         campo("Seção", "POSSECAO", "TAMSECAO", "SECAO", "Posição da seção", "Tamanho da seção"),
@@ -58,6 +69,8 @@ const QList<CampoImportado>& camposImportados() {
         campo("CEP", "POSCEP", "TAMCEP", "CEP", "Posição do CEP", "Tamanho do CEP"),
         campo("Fone", "POSFONE", "TAMFONE", "FONE", "Posição do fone", "Tamanho do fone"),
         campo("Memória", "POSMEM", "TAMMEM", "MEMORIA", "Posição da Memória", "Tamanho da Memória"),
+        campo("PIS", "POSPIS", "TAMPIS", "PISCPF", "Posição do PIS", "Tamanho do PIS", true),
+        campo("CPF", "POSCPF", "TAMCPF", "PISCPF", "Posição do CPF", "Tamanho do CPF", true),
     };
     return campos;
 }
@@ -65,7 +78,8 @@ const QList<CampoImportado>& camposImportados() {
 QStringList lerCoordenadas(const Configuracao& config) {
     QStringList textos;
     for (const CampoImportado& c : camposImportados())
-        textos << config.coordenada(c.chavePosicao) << config.coordenada(c.chaveTamanho);
+        textos << config.coordenada(c.chavePosicao, QString::number(c.opcional ? ausente.posicao : 1))
+               << config.coordenada(c.chaveTamanho, QString::number(c.opcional ? ausente.tamanho : 1));
     return textos;
 }
 
@@ -81,6 +95,10 @@ Resultado<QList<Coordenada>> conferirCoordenadas(const QStringList& textos) {
     const auto& campos = camposImportados();
     QList<Coordenada> coordenadas;
     for (int i = 0; i < campos.size(); ++i) {
+        if (campos[i].opcional && 2 * i + 1 >= textos.size()) {
+            coordenadas << ausente;
+            continue;
+        }
         int valores[2] = {0, 0};
         for (int j = 0; j < 2; ++j) {
             bool ok = false;
@@ -131,9 +149,21 @@ ImportacaoFuncionarios importarFuncionarios(storage::Banco& banco, Dialogo& dial
         if (linha.trimmed().isEmpty())
             continue;
         Registro novo;
-        for (int i = 0; i < campos.size(); ++i)
-            novo.define(campos[i].campo,
-                        semBrancosFinais(cortar(linha, coordenadas[i].posicao, coordenadas[i].tamanho)));
+        QString pisCpf;
+        for (int i = 0; i < campos.size(); ++i) {
+            const Coordenada c = i < coordenadas.size() ? coordenadas[i] : ausente;
+            const QString valor = semBrancosFinais(cortar(linha, c.posicao, c.tamanho));
+            if (campos[i].campo != PISCPF) {
+                novo.define(campos[i].campo, valor);
+                continue;
+            }
+            // PIS comes before CPF: a line with both keeps the CPF, what current certified clocks write.
+            if (const QString digitos = normalizarPisCpf(valor); !digitos.isEmpty())
+                pisCpf = digitos;
+        }
+        // Left out when the line has none, so that the employee reads as one imported before.
+        if (!pisCpf.isEmpty())
+            novo.define(PISCPF, pisCpf);
         const QString nome = novo.texto(QStringLiteral("NOM_USER"));
         if (nomes.contains(nome))
             continue;

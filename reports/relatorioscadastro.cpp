@@ -9,12 +9,14 @@ CabecalhoRelatorio cabecalhoDaSessao(const Sessao& sessao, const QString& titulo
 } // namespace
 
 Documento documentoFuncionarios(const CabecalhoRelatorio& cabecalho, const QList<LinhaRelFunc>& linhas) {
-    const QList<Coluna> colunas = {{QStringLiteral("MATRÍCULA"), 20}, {QStringLiteral("NOME"), 60},
-                                   {QStringLiteral("CARGO"), 48},     {QStringLiteral("HORÁRIO"), 36},
-                                   {QStringLiteral("SITUAÇÃO"), 18}};
+    // PIS/CPF sits with the other identification; its 11 digits take 21 mm, the room given up by the
+    // description columns, so that the page stays portrait.
+    const QList<Coluna> colunas = {{QStringLiteral("MATRÍCULA"), 20}, {QStringLiteral("NOME"), 52},
+                                   {QStringLiteral("PIS/CPF"), 22},   {QStringLiteral("CARGO"), 40},
+                                   {QStringLiteral("HORÁRIO"), 28},   {QStringLiteral("SITUAÇÃO"), 18}};
     QList<QStringList> texto;
     for (const LinhaRelFunc& l : linhas)
-        texto << QStringList{l.matricula, l.nome, l.cargo, l.horario, l.situacao};
+        texto << QStringList{l.matricula, l.nome, l.pisCpf, l.cargo, l.horario, l.situacao};
     return montarListagem(cabecalho, Orientacao::Retrato, colunas, texto);
 }
 

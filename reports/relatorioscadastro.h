@@ -9,7 +9,7 @@
 namespace cronvel::relatorios {
 
 /// The employee list: "Funcionários" with the filter label under the heading, columns "MATRÍCULA",
-/// "NOME", "CARGO", "HORÁRIO", "SITUAÇÃO", one line per employee.
+/// "NOME", "PIS/CPF", "CARGO", "HORÁRIO", "SITUAÇÃO", one line per employee.
 Documento documentoFuncionarios(const CabecalhoRelatorio& cabecalho, const QList<LinhaRelFunc>& linhas);
 /// A simple register's list: "Código" and "Descrição" under the register's name.
 Documento documentoCadastro(const CabecalhoRelatorio& cabecalho, const QList<ItemCadastro>& itens);

@@ -16,12 +16,13 @@ constexpr quint8 statusComandoDesconhecido = 101;
 
 } // namespace
 
-Status RelogioVorlen::conectar(int porta) {
+Status RelogioVorlen::conectar(const clocks::PortaRelogio& porta) {
     if (recusarConexoes > 0) {
         --recusarConexoes;
         return Status::falha(QStringLiteral("porta ocupada"));
     }
-    if (porta != m_porta)
+    // A named device is another line than the numbered port this clock hangs on.
+    if (!porta.dispositivo.isEmpty() || porta.numero != m_porta)
         return Status::falha(QStringLiteral("nenhum relógio na porta"));
     m_conectado = true;
     return {};

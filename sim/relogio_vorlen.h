@@ -21,7 +21,7 @@ public:
     /// A clock attached to serial port `porta` (1..8).
     explicit RelogioVorlen(int porta = 1) : m_porta(porta) {}
 
-    Status conectar(int porta) override;
+    Status conectar(const clocks::PortaRelogio& porta) override;
     Resultado<QByteArray> executar(int codigo, clocks::ModoComando modo, const QByteArray& dados,
                                    int registros) override;
     void desconectar() override { m_conectado = false; }

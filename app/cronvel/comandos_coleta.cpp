@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -225,27 +226,30 @@ int coletarDireto(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTex
 }
 
 int coletarVorlen(const Argumentos& args, Sessao& sessao, Dialogo& dialogo, QTextStream& saida) {
-    // --porta takes a port number (1 for "COM 1" .. 8) or the path of any serial device.
-    int porta = std::clamp(sessao.configuracao().relogioCartao().porta, 0, 7) + 1;
-    QString dispositivo = qEnvironmentVariable(clocks::variavelPortaVorlen);
+    // --porta takes a port number (1 for "COM 1" .. 8) or the path of any serial device; without it,
+    // the port the window keeps.
+    QString textoPorta = clocks::textoPortaRelogio(sessao.configuracao().relogioCartao());
     if (args.tem(QStringLiteral("porta"))) {
         bool numero = false;
-        const int escolhida = args.opcao(QStringLiteral("porta")).toInt(&numero);
+        const QString opcao = args.opcao(QStringLiteral("porta"));
+        const int escolhida = opcao.toInt(&numero);
         if (numero && (escolhida < 1 || escolhida > 8))
             return usoIncorreto(
                 QStringLiteral("Informe a porta do relógio com --porta 1 a 8 ou o dispositivo."));
-        if (numero)
-            porta = escolhida;
-        else
-            dispositivo = args.opcao(QStringLiteral("porta"));
+        textoPorta = numero                 ? QStringLiteral("COM %1").arg(escolhida)
+                     : opcao.contains(u'/') ? QFileInfo(opcao).absoluteFilePath()
+                                            : opcao;
     }
+    const auto porta = clocks::lerPortaRelogio(textoPorta);
+    if (!porta)
+        return recusar(porta.erro());
     const auto banco = sessao.bancoEmpresa();
     if (!banco)
         return recusar(QStringLiteral("Nenhuma empresa aberta."));
     const bool apagar = args.tem(QStringLiteral("apagar"));
-    clocks::RelogioCartaoSerial relogio(dispositivo);
+    clocks::RelogioCartaoSerial relogio(qEnvironmentVariable(clocks::variavelPortaVorlen));
     const auto resultado = clocks::coletarDados(
-        relogio, porta, *banco, sessao.pastaPrograma(), QDateTime::currentDateTime(), dialogo,
+        relogio, porta.valor(), *banco, sessao.pastaPrograma(), QDateTime::currentDateTime(), dialogo,
         [&saida](const QString& linha) { saida << linha << Qt::endl; }, apagar);
     if (!resultado)
         return Recusado;

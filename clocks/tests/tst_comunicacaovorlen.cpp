@@ -457,3 +457,89 @@ TEST(RelogioCartaoAusente, informaQueABibliotecaNaoExiste) {
     EXPECT_EQ(dialogo.erros(), QStringList({"Não foi possível comunicar com o relógio na porta COM 1.\n\n"
                                             "Biblioteca de comunicação com o relógio não encontrada."}));
 }
+
+TEST(PortaRelogio, CampoDaPortaLidoComoPortaNumeradaOuDispositivo) {
+    const struct {
+        const char* regra;
+        const char* texto;
+        int numero;              ///< 0 when the text names a device or is refused
+        const char* dispositivo; ///< nullptr when refused
+    } casos[] = {
+        {"COM 1 da lista", "COM 1", 1, ""},
+        {"COM 8 sem espaço e em minúsculas", " com8 ", 8, ""},
+        {"caminho de um adaptador USB", "/dev/ttyUSB0", 0, "/dev/ttyUSB0"},
+        {"terminal de um simulador", "/dev/pts/5", 0, "/dev/pts/5"},
+        {"caminho com barras repetidas é limpo", "/dev//ttyACM0", 0, "/dev/ttyACM0"},
+        {"nome de dispositivo vai para /dev", "ttyUSB1", 0, "/dev/ttyUSB1"},
+        {"COM 9 não existe na janela", "COM 9", 0, nullptr},
+        {"COM 0 não existe", "COM0", 0, nullptr},
+        {"campo vazio", "   ", 0, nullptr},
+        {"caminho relativo", "dev/ttyS0", 0, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        const auto porta = lerPortaRelogio(QString::fromUtf8(c.texto));
+        ASSERT_EQ(porta.ok(), c.dispositivo != nullptr) << (porta ? "" : porta.erro().toStdString());
+        if (!porta) {
+            EXPECT_TRUE(porta.erro().startsWith(QStringLiteral("Porta do relógio inválida: \"%1\".")
+                                                    .arg(QString::fromUtf8(c.texto).trimmed())))
+                << porta.erro().toStdString();
+            EXPECT_TRUE(porta.erro().contains(QStringLiteral("/dev/ttyUSB0")));
+            continue;
+        }
+        EXPECT_EQ(porta->dispositivo, QString::fromUtf8(c.dispositivo));
+        if (c.numero > 0) {
+            EXPECT_EQ(porta->numero, c.numero);
+        }
+    }
+}
+
+TEST(PortaRelogio, EscolhaGuardadaNaChavePortaComoAntes) {
+    teste::EmpresaTemporaria empresa;
+    ASSERT_TRUE(empresa.valido());
+    Configuracao& config = empresa.sessao().configuracao();
+    const auto relida = [&empresa] {
+        return Configuracao(empresa.programa().arquivoIni(), empresa.programa().pasta()).relogioCartao();
+    };
+    const auto chave = [&config] {
+        return config.ini().lerTexto(QStringLiteral("KOVRANUVO"), QStringLiteral("PORTA"));
+    };
+    const struct {
+        const char* regra;
+        const char* campo;
+        const char* gravado;  ///< PORTA in CRONVEL.INI afterwards
+        const char* mostrado; ///< the field when the window opens again
+    } casos[] = {
+        {"porta numerada fica como índice", "COM 3", "2", "COM 3"},
+        {"caminho digitado fica como digitado", "/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"de volta a uma porta numerada", "COM 1", "0", "COM 1"},
+        {"texto que ainda não é porta não se perde", "COM 9", "COM 9", "COM 9"},
+        {"campo vazio mantém o que havia", "", "COM 9", "COM 9"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        ConfigRelogioCartao atual = config.relogioCartao();
+        guardarPortaRelogio(atual, QString::fromUtf8(c.campo));
+        config.gravarRelogioCartao(atual);
+        EXPECT_EQ(chave(), QString::fromUtf8(c.gravado));
+        EXPECT_EQ(textoPortaRelogio(relida()), QString::fromUtf8(c.mostrado));
+    }
+    // A file written before device paths existed reads exactly as before.
+    config.ini().escreverTexto(QStringLiteral("KOVRANUVO"), QStringLiteral("PORTA"), QStringLiteral("4"));
+    EXPECT_EQ(relida().porta, 4);
+    EXPECT_TRUE(relida().dispositivo.isEmpty());
+    EXPECT_EQ(textoPortaRelogio(relida()), QStringLiteral("COM 5"));
+}
+
+TEST(PortaRelogio, FalhaDeConexaoNomeiaAPortaOuODispositivo) {
+    EXPECT_EQ(mensagemFalhaConexao(PortaRelogio(2), QStringLiteral("ocupada")),
+              QStringLiteral("Não foi possível comunicar com o relógio na porta COM 2.\n\nocupada"));
+    EXPECT_EQ(
+        mensagemFalhaConexao(PortaRelogio::doDispositivo(QStringLiteral("/dev/ttyUSB3")),
+                             QStringLiteral("ocupada")),
+        QStringLiteral("Não foi possível comunicar com o relógio no dispositivo /dev/ttyUSB3.\n\nocupada"));
+    // The simulated clock hangs on a numbered port: a named device is another line.
+    sim::RelogioVorlen relogio(1);
+    EXPECT_TRUE(relogio.conectar(PortaRelogio(1)).ok());
+    EXPECT_FALSE(relogio.conectar(PortaRelogio::doDispositivo(QStringLiteral("/dev/ttyS0"))).ok());
+}

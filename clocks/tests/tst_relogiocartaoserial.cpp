@@ -6,6 +6,9 @@
 #include "simulador_vorlen.h"
 #include "testsupport/empresatemporaria.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace cronvel;
@@ -159,11 +162,39 @@ TEST_F(RelogioSerial, LinhaRuimERepetidaAteTresVezes) {
         << dialogo.erros()[0].toStdString();
 }
 
+TEST_F(RelogioSerial, DispositivoDigitadoValeMaisQueODaVariavel) {
+    // The link of the program: CRONVEL_PORTA_VORLEN names a device for the numbered ports.
+    RelogioCartaoSerial doSistema(QStringLiteral("/nao/existe/ttyVORLEN"));
+    const auto porta = lerPortaRelogio(simulador.caminhoPorta());
+    ASSERT_TRUE(porta.ok());
+    dialogo.responder(true);
+    EXPECT_TRUE(enviarConfiguracoes(doSistema, porta.valor(), configuracoes(), dialogo))
+        << dialogo.erros().join(u'|').toStdString();
+    EXPECT_EQ(simulador.relogio().configuracoes(), registroConfiguracoes(configuracoes()));
+
+    dialogo.limpar();
+    dialogo.responder(true);
+    EXPECT_FALSE(enviarConfiguracoes(doSistema, 1, configuracoes(), dialogo));
+    ASSERT_EQ(dialogo.erros().size(), 1);
+    EXPECT_TRUE(dialogo.erros()[0].startsWith(
+        QStringLiteral("Não foi possível comunicar com o relógio na porta COM 1.\n\n/nao/existe/ttyVORLEN: "
+                       "dispositivo não encontrado.")))
+        << dialogo.erros()[0].toStdString();
+}
+
 TEST(RelogioSerialSemDispositivo, ConexaoFalhaDizODispositivo) {
     RelogioCartaoSerial relogio(QStringLiteral("/nao/existe/tty"));
     const Status s = relogio.conectar(1);
     EXPECT_FALSE(s.ok());
     EXPECT_TRUE(s.erro().startsWith(QStringLiteral("/nao/existe/tty"))) << s.erro().toStdString();
+    // A path that exists but is no serial port (a file typed by mistake) says so.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QFile arquivo(pasta.filePath(QStringLiteral("texto.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    const Status naoSerial = relogio.conectar(PortaRelogio::doDispositivo(arquivo.fileName()));
+    EXPECT_EQ(naoSerial.erro(), arquivo.fileName() + QStringLiteral(": não é uma porta serial"));
     EXPECT_EQ(RelogioCartaoSerial::dispositivoDaPorta(1), QStringLiteral("/dev/ttyS0"));
     EXPECT_EQ(RelogioCartaoSerial::dispositivoDaPorta(8), QStringLiteral("/dev/ttyS7"));
 }

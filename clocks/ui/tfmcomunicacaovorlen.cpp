@@ -66,6 +66,11 @@ TfmComunicacaoVorlen::TfmComunicacaoVorlen(std::shared_ptr<storage::Banco> banco
 
     for (int i = 1; i <= 8; ++i)
         m_porta->addItem(QStringLiteral("COM %1").arg(i));
+    // Besides "COM 1".."COM 8", the operator may type the device (a USB adapter, a simulator's terminal).
+    m_porta->setEditable(true);
+    m_porta->setInsertPolicy(QComboBox::NoInsert);
+    m_porta->setToolTip(
+        QStringLiteral("Escolha COM 1 a COM 8 ou digite o dispositivo, por exemplo /dev/ttyUSB0"));
     m_mensagem->setMaxLength(16);
     connect(m_verao, &QCheckBox::toggled, this, [this](bool ligado) {
         m_veraoDe->setEnabled(ligado);
@@ -74,6 +79,7 @@ TfmComunicacaoVorlen::TfmComunicacaoVorlen(std::shared_ptr<storage::Banco> banco
 
     const ConfigRelogioCartao c = m_configuracao.relogioCartao();
     m_porta->setCurrentIndex(qBound(0, c.porta, 7));
+    m_porta->setEditText(clocks::textoPortaRelogio(c));
     m_mensagem->setText(c.mensagem);
     m_senha->setText(c.senha);
     m_veraoDe->setText(c.veraoDe);
@@ -144,13 +150,21 @@ TfmComunicacaoVorlen::TfmComunicacaoVorlen(std::shared_ptr<storage::Banco> banco
 
 TfmComunicacaoVorlen::~TfmComunicacaoVorlen() = default;
 
-int TfmComunicacaoVorlen::porta() const {
-    return m_porta->currentIndex() + 1;
+std::optional<clocks::PortaRelogio> TfmComunicacaoVorlen::porta() const {
+    auto porta = clocks::lerPortaRelogio(m_porta->currentText());
+    if (!porta) {
+        m_dialogo.erro(porta.erro());
+        return std::nullopt;
+    }
+    return porta.valor();
 }
 
 ConfigRelogioCartao TfmComunicacaoVorlen::configuracaoDosCampos() const {
     ConfigRelogioCartao c;
-    c.porta = m_porta->currentIndex();
+    const ConfigRelogioCartao guardada = m_configuracao.relogioCartao();
+    c.porta = guardada.porta;
+    c.dispositivo = guardada.dispositivo;
+    clocks::guardarPortaRelogio(c, m_porta->currentText());
     c.mensagem = m_mensagem->text();
     c.senha = m_senha->text();
     c.veraoDe = m_veraoDe->text();
@@ -171,27 +185,35 @@ void TfmComunicacaoVorlen::configuracoes() {
         return;
     }
     m_mensagem->setText(config->mensagem);
-    clocks::enviarConfiguracoes(m_relogio, porta(), config.valor(), m_dialogo);
+    if (const auto p = porta())
+        clocks::enviarConfiguracoes(m_relogio, *p, config.valor(), m_dialogo);
 }
 
 void TfmComunicacaoVorlen::listaAcessos() {
     const Ocupado ocupado(m_ocupado);
-    if (ocupado.livre())
-        clocks::enviarControleAcesso(m_relogio, porta(), *m_banco, m_dialogo);
+    if (!ocupado.livre())
+        return;
+    if (const auto p = porta())
+        clocks::enviarControleAcesso(m_relogio, *p, *m_banco, m_dialogo);
 }
 
 void TfmComunicacaoVorlen::listasSirene() {
     const Ocupado ocupado(m_ocupado);
-    if (ocupado.livre())
-        clocks::enviarListaSirene(m_relogio, porta(), *m_banco, m_dialogo);
+    if (!ocupado.livre())
+        return;
+    if (const auto p = porta())
+        clocks::enviarListaSirene(m_relogio, *p, *m_banco, m_dialogo);
 }
 
 void TfmComunicacaoVorlen::coletarDados() {
     const Ocupado ocupado(m_ocupado);
     if (!ocupado.livre())
         return;
+    const auto p = porta();
+    if (!p)
+        return;
     m_lista->clear();
-    clocks::coletarDados(m_relogio, porta(), *m_banco, m_pastaPrograma, m_agora(), m_dialogo,
+    clocks::coletarDados(m_relogio, *p, *m_banco, m_pastaPrograma, m_agora(), m_dialogo,
                          [this](const QString& linha) { m_lista->addItem(linha); });
 }
 

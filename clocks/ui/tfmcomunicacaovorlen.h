@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -67,7 +68,8 @@ public:
     void done(int resultado) override;
 
 private:
-    int porta() const;
+    /// The port the field names; nothing, with the message shown, when it names none.
+    std::optional<clocks::PortaRelogio> porta() const;
 
     std::shared_ptr<storage::Banco> m_banco;
     Configuracao& m_configuracao;

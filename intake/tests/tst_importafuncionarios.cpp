@@ -84,8 +84,10 @@ TEST_F(ImportaFuncionarios, LinhaRuimParaMantendoOsAnteriores) {
 
 TEST_F(ImportaFuncionarios, CoordenadasConferidasELembradas) {
     QStringList textos = lerCoordenadas(config());
-    ASSERT_EQ(textos.size(), 28);
-    EXPECT_EQ(textos.count("1"), 28);
+    ASSERT_EQ(textos.size(), 32);
+    EXPECT_EQ(textos.count("1"), 30);
+    // PIS and CPF: absent (length 0) until their coordinates are given.
+    EXPECT_EQ(textos.mid(28), QStringList({"1", "0", "1", "0"}));
     textos[18] = "40"; // address position
     textos[19] = "30";
     gravarCoordenadas(config(), textos);
@@ -99,13 +101,65 @@ TEST_F(ImportaFuncionarios, CoordenadasConferidasELembradas) {
         const char* mensagem;
     } casos[] = {{0, "a", "Posição do nome não é um valor inteiro válido!"},
                  {5, "", "Tamanho da carteir de trabalho não é um valor inteiro válido!"},
-                 {26, "256", "Posição da Memória não é um valor inteiro válido!"}};
+                 {26, "256", "Posição da Memória não é um valor inteiro válido!"},
+                 {29, "x", "Tamanho do PIS não é um valor inteiro válido!"},
+                 {30, "-1", "Posição do CPF não é um valor inteiro válido!"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
         QStringList ruins = textos;
         ruins[c.indice] = c.valor;
         EXPECT_EQ(conferirCoordenadas(ruins).erro(), QString::fromUtf8(c.mensagem));
     }
+}
+
+TEST_F(ImportaFuncionarios, ListaDeCoordenadasAntigaLeOPisECpfComoAusentes) {
+    QStringList antigas = lerCoordenadas(config()).mid(0, 28);
+    const auto lidas = conferirCoordenadas(antigas);
+    ASSERT_TRUE(lidas.ok()) << lidas.erro().toStdString();
+    ASSERT_EQ(lidas->size(), 16);
+    EXPECT_EQ(lidas->at(14).tamanho, 0);
+    EXPECT_EQ(lidas->at(15).tamanho, 0);
+}
+
+TEST_F(ImportaFuncionarios, PisECpfNasCoordenadasComoOCadastroGuarda) {
+    // Name 1-20, matrícula 21-25, date 26-35, memory 36-47, PIS 48-61, CPF 62-75.
+    QList<Coordenada> c = coordenadasDoArquivo();
+    c << Coordenada{48, 14} << Coordenada{62, 14};
+    auto comDocumentos = [](const QString& nome, const QString& matricula, const QString& pis,
+                            const QString& cpf) {
+        return linha(nome, matricula, "", "").leftJustified(47) + pis.leftJustified(14) + cpf;
+    };
+    const QString arquivo = escrever(
+        "func.txt", {comDocumentos("ANA", "00001", "", "529.982.247-25"),
+                     comDocumentos("BRUNO", "00002", "120.56412.54-5", ""),
+                     comDocumentos("CARLA", "00003", "12056412545", "52998224725"),
+                     comDocumentos("DIEGO", "00004", "", ""), comDocumentos("EVA", "00005", "SEM PIS", "")});
+    const auto r = importarFuncionarios(banco(), dialogo, c, arquivo);
+    EXPECT_FALSE(r.interrompida);
+    EXPECT_EQ(r.cadastrados, 5);
+    const auto lidos =
+        banco().consulta("ARQUIVO", "SELECT NOM_USER, PISCPF FROM ARQUIVO ORDER BY DES_DOCTO").valor();
+    ASSERT_EQ(lidos.size(), 5);
+    const struct {
+        const char* regra;
+        const char* pisCpf;
+    } casos[] = {
+        {"só o CPF, pontuação tirada como no cadastro", "52998224725"},
+        {"só o PIS, pontuação tirada", "12056412545"},
+        {"PIS e CPF: fica o CPF", "52998224725"},
+        {"nenhum dos dois: campo vazio como antes", ""},
+        {"texto sem dígitos: nada guardado", ""},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(casos[i].regra);
+        EXPECT_EQ(lidos[i].texto("PISCPF"), QString::fromLatin1(casos[i].pisCpf));
+    }
+    // Without PIS or CPF the field is left NULL, exactly as an import without these coordinates leaves it.
+    const auto nulos =
+        banco().consulta("ARQUIVO", "SELECT NOM_USER FROM ARQUIVO WHERE PISCPF IS NULL ORDER BY DES_DOCTO");
+    ASSERT_TRUE(nulos.ok());
+    ASSERT_EQ(nulos->size(), 2);
+    EXPECT_EQ(nulos->at(0).texto("NOM_USER"), "DIEGO");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cronvel::intake::ui {
 
 TfmImportaf::TfmImportaf(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
@@ -20,14 +22,15 @@ TfmImportaf::TfmImportaf(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
     const auto& campos = camposImportados();
     const QStringList textos = lerCoordenadas(sessao.configuracao());
     auto* colunas = new QHBoxLayout;
-    // Two groups of seven fields each.
+    // Two groups of half the fields each.
+    const int porGrupo = int(campos.size() + 1) / 2;
     for (int grupo = 0; grupo < 2; ++grupo) {
         auto* caixa = new QGroupBox(QStringLiteral("Coordenadas de cadastro"), this);
         auto* grade = new QGridLayout(caixa);
         grade->addWidget(new QLabel(QStringLiteral("Posição"), caixa), 0, 1);
         grade->addWidget(new QLabel(QStringLiteral("Tamanho"), caixa), 0, 2);
-        for (int i = grupo * 7; i < grupo * 7 + 7; ++i) {
-            const int linha = i - grupo * 7 + 1;
+        for (int i = grupo * porGrupo; i < std::min(int(campos.size()), (grupo + 1) * porGrupo); ++i) {
+            const int linha = i - grupo * porGrupo + 1;
             grade->addWidget(new QLabel(campos[i].rotulo, caixa), linha, 0);
             for (int j = 0; j < 2; ++j) {
                 auto* campo = new QLineEdit(textos.value(2 * i + j), caixa);

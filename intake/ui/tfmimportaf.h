@@ -13,7 +13,7 @@ class QPlainTextEdit;
 
 namespace cronvel::intake::ui {
 
-/// "Importação de Funcionários": the 28 coordinates remembered in [CORDENADAS] and the import.
+/// "Importação de Funcionários": the coordinates remembered in [CORDENADAS] and the import.
 class TfmImportaf : public QDialog {
     Q_OBJECT
 public:

@@ -13,8 +13,12 @@ const QDateTime emissao(QDate(2025, 3, 14), QTime(9, 30));
 QList<LinhaRelFunc> funcionarios(int n) {
     QList<LinhaRelFunc> lista;
     for (int i = 1; i <= n; ++i)
-        lista << LinhaRelFunc{QString("%1").arg(i, 5, 10, QChar('0')), QString("FUNCIONARIO %1").arg(i), "ANALISTA",
-                              "COMERCIAL", i % 2 ? "Ativo" : "Inativo"};
+        lista << LinhaRelFunc{QString("%1").arg(i, 5, 10, QChar('0')),
+                              QString("FUNCIONARIO %1").arg(i),
+                              i == 1 ? "52998224725" : "",
+                              "ANALISTA",
+                              "COMERCIAL",
+                              i % 2 ? "Ativo" : "Inativo"};
     return lista;
 }
 } // namespace
@@ -31,10 +35,12 @@ TEST(DocumentoFuncionarios, CabecalhoColunasELinhas) {
     EXPECT_EQ(cabecalho[2].textos(), QStringList({"Setor: USINAGEM"}));
     const QList<Faixa> colunas = d.faixas(Faixa::Tipo::TituloColunas);
     ASSERT_EQ(colunas.size(), 1);
-    EXPECT_EQ(colunas[0].textos(), QStringList({"MATRÍCULA", "NOME", "CARGO", "HORÁRIO", "SITUAÇÃO"}));
+    EXPECT_EQ(colunas[0].textos(),
+              QStringList({"MATRÍCULA", "NOME", "PIS/CPF", "CARGO", "HORÁRIO", "SITUAÇÃO"}));
     const QList<Faixa> detalhes = d.faixas(Faixa::Tipo::Detalhe);
     ASSERT_EQ(detalhes.size(), 2);
-    EXPECT_EQ(detalhes[0].textos(), QStringList({"00001", "FUNCIONARIO 1", "ANALISTA", "COMERCIAL", "Ativo"}));
+    EXPECT_EQ(detalhes[0].textos(),
+              QStringList({"00001", "FUNCIONARIO 1", "52998224725", "ANALISTA", "COMERCIAL", "Ativo"}));
     EXPECT_EQ(detalhes[1].textos().last(), "Inativo");
     // Every column fits inside the margins of a portrait page.
     const Celula& ultima = colunas[0].celulas.last();
@@ -121,7 +127,12 @@ TEST(RelatoriosCadastro, RelatorioDeFuncionariosComFiltroNoCabecalho) {
     ASSERT_TRUE(e.valido());
     auto& b = *e.banco();
     ASSERT_TRUE(b.inserir("DEPTOS", {{"CODIGO", "001"}, {"DESCRICAO", "VENDAS"}}).ok());
-    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "RITA"}, {"DES_DOCTO", "00002"}, {"DEPTO", "001"}, {"ATIVO", true}}).ok());
+    ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "RITA"},
+                                      {"DES_DOCTO", "00002"},
+                                      {"DEPTO", "001"},
+                                      {"ATIVO", true},
+                                      {"PISCPF", "12056412545"}})
+                    .ok());
     ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "PAULO"}, {"DES_DOCTO", "00001"}, {"DEPTO", "002"}, {"ATIVO", true}}).ok());
     OpcoesRelFunc opcoes;
     opcoes.codigo = "001";
@@ -131,5 +142,5 @@ TEST(RelatoriosCadastro, RelatorioDeFuncionariosComFiltroNoCabecalho) {
     EXPECT_EQ(d->faixas(Faixa::Tipo::Cabecalho)[2].textos(), QStringList({"Depto: VENDAS"}));
     const QList<Faixa> linhas = d->faixas(Faixa::Tipo::Detalhe);
     ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas[0].textos(), QStringList({"00002", "RITA", "", "", "Ativo"}));
+    EXPECT_EQ(linhas[0].textos(), QStringList({"00002", "RITA", "12056412545", "", "", "Ativo"}));
 }

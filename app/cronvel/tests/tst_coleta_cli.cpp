@@ -258,3 +258,15 @@ TEST_F(ColetaCli, VorlenPelaPortaSerialComESemApagar) {
         << ausente.erros.toStdString();
     EXPECT_EQ(pontos(), 10);
 }
+
+TEST_F(ColetaCli, VorlenSemPortaUsaODispositivoGuardadoPelaJanela) {
+    cronvel::sim::SimuladorVorlen relogio;
+    relogio.alterar([](cronvel::sim::RelogioVorlen& r) { r.baterPonto({1, 3, 24, 8, 0, 7}); });
+    QString erro;
+    ASSERT_TRUE(relogio.iniciar(&erro)) << erro.toStdString();
+    ini("[KOVRANUVO]\nPORTA=" + relogio.caminhoPorta().toLocal8Bit() + "\n");
+    const Execucao guardada = executar({"coletar", "--empresa", "001", "--origem", "vorlen"});
+    ASSERT_EQ(guardada.saida, 0) << guardada.erros.toStdString();
+    EXPECT_TRUE(guardada.texto.contains("Registros recebidos: 1")) << guardada.texto.toStdString();
+    EXPECT_EQ(pontos(), 1);
+}

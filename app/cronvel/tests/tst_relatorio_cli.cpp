@@ -33,8 +33,14 @@ protected:
         ASSERT_TRUE(b.inserir("HORATRAB", {{"CODIGO", "001"}, {"DESCRICAO", "MADRUGADA"}}).ok());
         ASSERT_TRUE(b.inserir("OCORRE", {{"CODIGO", "ATM"}, {"DESCRICAO", "ATESTADO MEDICO"}, {"ABONA", true},
                                          {"HORAS", "08:00"}, {"FALTAS", "00:00"}}).ok());
-        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "JOÃO BATISTA"}, {"DES_DOCTO", "00012"}, {"CARGO", "001"},
-                                          {"FAIXAHORARIO", "001"}, {"SETOR", "002"}, {"ATIVO", true}}).ok());
+        ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "JOÃO BATISTA"},
+                                          {"DES_DOCTO", "00012"},
+                                          {"CARGO", "001"},
+                                          {"PISCPF", "52998224725"},
+                                          {"FAIXAHORARIO", "001"},
+                                          {"SETOR", "002"},
+                                          {"ATIVO", true}})
+                        .ok());
         ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "ANTÔNIA REIS"}, {"DES_DOCTO", "00003"}, {"CARGO", "002"},
                                           {"SETOR", "002"}, {"ATIVO", false}}).ok());
         ASSERT_TRUE(b.inserir("ARQUIVO", {{"NOM_USER", "BEATRIZ MOURA"}, {"DES_DOCTO", "00007"}, {"CARGO", "002"},
@@ -48,8 +54,9 @@ TEST_F(RelatorioPelaLinhaDeComando, FuncionariosTodosPorNome) {
     const QString pdf = dir.filePath("func.pdf");
     ASSERT_EQ(executar(dir, {"relatorio", "funcionarios", "--empresa", "001", "--pdf", pdf}).saida, 0);
     const QString texto = textoDoPdf(pdf);
-    for (const char* esperado : {"Funcionários", "PADARIA PÃO QUENTE", "MATRÍCULA NOME CARGO HORÁRIO SITUAÇÃO",
-                                 "00003 ANTÔNIA REIS CAIXA Inativo", "00012 JOÃO BATISTA PADEIRO MADRUGADA Ativo"}) {
+    for (const char* esperado :
+         {"Funcionários", "PADARIA PÃO QUENTE", "MATRÍCULA NOME PIS/CPF CARGO HORÁRIO SITUAÇÃO",
+          "00003 ANTÔNIA REIS CAIXA Inativo", "00012 JOÃO BATISTA 52998224725 PADEIRO MADRUGADA Ativo"}) {
         SCOPED_TRACE(esperado);
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << texto.toStdString();
     }

@@ -101,9 +101,9 @@ private slots:
         QVERIFY(todos);
         QCOMPARE(rotuloFiltro(todos.valor()), QString());
         QCOMPARE(detalhes(todos.valor()),
-                 QList<QStringList>({{"00002", "ANA LIMA", "TORNEIRO", "", "Inativo"},
-                                     {"00001", "BRUNO ALVES", "", "COMERCIAL", "Ativo"},
-                                     {"00003", "CARLA DIAS", "TORNEIRO", "COMERCIAL", "Inativo"}}));
+                 QList<QStringList>({{"00002", "ANA LIMA", "", "TORNEIRO", "", "Inativo"},
+                                     {"00001", "BRUNO ALVES", "", "", "COMERCIAL", "Ativo"},
+                                     {"00003", "CARLA DIAS", "", "TORNEIRO", "COMERCIAL", "Inativo"}}));
 
         // "Setor" chosen from its pick list, inactive employees only.
         j.escolhaFiltro()->setCurrentIndex(1);
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(filtrado);
         QCOMPARE(rotuloFiltro(filtrado.valor()), QString("Setor: USINAGEM"));
         QCOMPARE(detalhes(filtrado.valor()),
-                 QList<QStringList>({{"00003", "CARLA DIAS", "TORNEIRO", "COMERCIAL", "Inativo"}}));
+                 QList<QStringList>({{"00003", "CARLA DIAS", "", "TORNEIRO", "COMERCIAL", "Inativo"}}));
 
         // Switching the kind drops the filter; typing into the field by hand does not set one.
         j.escolhaFiltro()->setCurrentIndex(3);
