@@ -4,6 +4,7 @@
 #include "textoansi.h"
 
 #include "core/storage/banco.h"
+#include "core/storage/base.h"
 #include "core/storage/copia.h"
 #include "core/travaempresa.h"
 #include "core/travaescrita.h"
@@ -116,8 +117,8 @@ CopiaDoServidor::~CopiaDoServidor() {
 
 Status CopiaDoServidor::fazer() {
     const auto lugar = lugarNoServidor(m_pasta);
-    if (!lugar)
-        return {};
+    if (!lugar || !storage::existeBanco(m_pasta, *lugar))
+        return {}; // a file of its own, or no database at all: the folder is archived as it is
     auto banco = storage::Banco::abrir(m_pasta, *lugar, storage::Abertura::Existente);
     if (!banco)
         return Status::falha(banco.erro());

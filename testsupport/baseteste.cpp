@@ -1,5 +1,6 @@
 #include "baseteste.h"
 
+#include "core/arquivoini.h"
 #include "core/pastaprograma.h"
 
 #include <QAtomicInteger>
@@ -35,7 +36,8 @@ Status BaseDeTeste::garantirNaIni(const QString& pastaPrograma, const QString& a
     auto base = pasta::lerBase({pastaPrograma, arquivoIni});
     if (!base)
         return Status::falha(base.erro());
-    if (base.valor().motor == storage::TipoMotor::SQLite) {
+    // An INI that names its engine keeps it: a test may ask for the files on purpose.
+    if (!ArquivoIni(arquivoIni).existe(QStringLiteral("BASE"), QStringLiteral("MOTOR"))) {
         base = novaBaseNoServidor();
         if (Status s = storage::criarBancoNoServidor(base.valor()); !s)
             return s;

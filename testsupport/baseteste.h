@@ -25,8 +25,8 @@ public:
     /// Whether this run of the suite is the one on the server.
     static bool noServidor();
     /// For a test that drives the real program through `arquivoIni`: on the server run, gives the program
-    /// folder a database of its own, written in the INI's [BASE] and registered in this process too (a
-    /// folder whose INI already names a server keeps it). Such databases go with the throwaway server.
+    /// folder a database of its own, written in the INI's [BASE] and registered in this process too (an
+    /// INI that already names its engine, server or files, keeps it). Such databases go with the throwaway server.
     static Status garantirNaIni(const QString& pastaPrograma, const QString& arquivoIni);
     /// The server of this run with a new database name of its own (not created).
     static storage::ConfiguracaoBase novaBaseNoServidor();

@@ -58,9 +58,7 @@ Conteudo conteudoDe(const QString& pasta) {
     if (linhas)
         for (const auto& r : linhas.valor())
             c.cargos << r.texto(QStringLiteral("CODIGO"));
-    QSqlQuery q(banco.valor()->conexao());
-    const bool lido = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next();
-    c.integro = lido && q.value(0).toString() == "ok";
+    c.integro = banco.valor()->verificar(storage::Verificacao::Completa).ok();
     return c;
 }
 
@@ -139,6 +137,9 @@ TEST_F(BackupEmpresaTest, ListaSoArquivosVisiveisDaPastaSemDiariosNemOProprioBac
     escrever(pastaEmpresa() + "/sub/dentro.txt", "x");
     escrever(pastaEmpresa() + "/copia.001", "x");
     escrever(pastaEmpresa() + "/copia.002", "x");
+    // A company on a server shows its database as a file while its copy exists; one in a file, always.
+    CopiaDoServidor copia(pastaEmpresa());
+    ASSERT_TRUE(copia.fazer().ok());
     const QStringList lista = arquivosDaEmpresa(pastaEmpresa(), pastaEmpresa() + "/copia.001");
     EXPECT_EQ(lista, (QStringList{pastaEmpresa() + "/FOTO.TXT", pastaEmpresa() + "/cronvel.db"}));
 }
@@ -158,7 +159,8 @@ TEST_F(BackupEmpresaTest, BackupERestauracaoDevolvemOsDadosEApagamODiarioVelho) 
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
     ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
     EXPECT_EQ(restaurados.valor(), QStringList{pastaEmpresa() + "/cronvel.db"});
-    EXPECT_FALSE(QFileInfo::exists(pastaEmpresa() + "/cronvel.db-journal"));
+    if (storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa))
+        EXPECT_FALSE(QFileInfo::exists(pastaEmpresa() + "/cronvel.db-journal"));
     const Conteudo c = conteudoDe(pastaEmpresa());
     EXPECT_EQ(c.cargos, (QStringList{"001", "002"}));
     EXPECT_TRUE(c.integro);
@@ -316,10 +318,11 @@ TEST_F(BackupEmpresaTest, ArquivoDanificadoNaoAlteraNada) {
     QFile f(arquivo);
     ASSERT_TRUE(f.resize(f.size() - 40));
     ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("009", "ATUAL")).ok());
-    const QByteArray atual = ler(pastaEmpresa() + "/cronvel.db");
+    const QStringList atual = conteudoDe(pastaEmpresa()).cargos;
+    ASSERT_TRUE(atual.contains("009"));
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
     EXPECT_FALSE(restaurados);
-    EXPECT_EQ(ler(pastaEmpresa() + "/cronvel.db"), atual);
+    EXPECT_EQ(conteudoDe(pastaEmpresa()).cargos, atual);
     EXPECT_FALSE(restaurarBackup(arquivoEm("nao-existe.001"), trabalho(), dialogo));
     EXPECT_EQ(restaurarBackup(arquivoEm("nao-existe.001"), trabalho(), dialogo).erro(),
               "O arquivo selecionado não existe!");
@@ -340,14 +343,17 @@ TEST_F(BackupEmpresaTest, RestaurarOutraEmpresaReescreveSoAPastaDela) {
         ASSERT_TRUE(
             banco.valor()->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS")).ok());
     }
-    const QByteArray atual = ler(pastaEmpresa() + "/cronvel.db");
+    ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("010", "DEPOIS")).ok());
+    const QStringList atual = conteudoDe(pastaEmpresa()).cargos;
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
     ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
     EXPECT_EQ(conteudoDe(pastaOutra).cargos, QStringList{"050"});
-    EXPECT_EQ(ler(pastaEmpresa() + "/cronvel.db"), atual) << "the open company is left alone";
+    EXPECT_EQ(conteudoDe(pastaEmpresa()).cargos, atual) << "the open company is left alone";
 }
 
 TEST_F(BackupEmpresaTest, BancoNoMeioDeUmaGravacaoNaoECopiado) {
+    if (!storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa))
+        GTEST_SKIP() << "a server copies the company in one consistent read while others write";
     // Another program holds the database in the middle of writing it.
     const QString conexao = QStringLiteral("escritor-de-teste");
     {

@@ -20,7 +20,18 @@ QHash<QString, ConfiguracaoBase>& registro() {
     return bases;
 }
 
-QString chaveDaPasta(const QString& pasta) { return QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()); }
+/// A folder by its real path, so that one reached through a link is the same folder: the part of it
+/// that exists already is resolved, the rest (a folder not made yet) kept as written.
+QString chaveDaPasta(const QString& pasta) {
+    QString existente = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    QString resto;
+    while (!QFileInfo::exists(existente) && existente.contains(QLatin1Char('/'))) {
+        resto.prepend(QLatin1Char('/') + existente.section(QLatin1Char('/'), -1));
+        existente = existente.section(QLatin1Char('/'), 0, -2);
+    }
+    const QString real = QFileInfo(existente).canonicalFilePath();
+    return (real.isEmpty() ? existente : real) + resto;
+}
 
 const QString esquemaPrograma = QStringLiteral("programa");
 

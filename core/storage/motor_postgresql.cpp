@@ -42,7 +42,8 @@ void configurar(QSqlDatabase& db, const ConfiguracaoBase& base, const QString& b
     const QString programa = QStringLiteral("%1 em %2 (processo %3)")
                                  .arg(QCoreApplication::applicationName(), QSysInfo::machineHostName())
                                  .arg(QCoreApplication::applicationPid());
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'").arg(programa.left(60)));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1';options='-c client_min_messages=warning'")
+                             .arg(programa.left(60)));
 }
 
 /// The server's own words are English; the operator gets what happened and what to do, with them after.
@@ -102,7 +103,6 @@ public:
             return Status::falha(mensagemDeConexao(m_base, db.lastError()));
         m_conexao = db.connectionName();
         QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages TO warning"));
         q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
         q.addBindValue(m_esquema);
         if (!q.exec())

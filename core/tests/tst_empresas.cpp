@@ -1,5 +1,6 @@
 #include "core/empresas.h"
 #include "core/pastaprograma.h"
+#include "core/storage/base.h"
 #include "core/storage/modelo.h"
 #include "testsupport/programatemporario.h"
 
@@ -82,8 +83,9 @@ TEST(Empresas, ExclusaoApagaOsArquivosMasDeixaAPastaEAsOutras) {
     ASSERT_TRUE(p.empresas().excluir("005").ok());
     EXPECT_TRUE(QDir(pasta005).exists());
     EXPECT_TRUE(arquivos(pasta005).isEmpty());
+    EXPECT_FALSE(storage::existeBanco(pasta005, storage::Lugar::Empresa)); // its file, or its schema on a server
     EXPECT_FALSE(p.empresas().buscar("005").has_value());
-    EXPECT_FALSE(arquivos(pasta::empresa(p.pasta(), "004")).isEmpty());
+    EXPECT_TRUE(storage::existeBanco(pasta::empresa(p.pasta(), "004"), storage::Lugar::Empresa));
 
     EXPECT_EQ(p.criarEmpresa("NOVA"), "005");
     EXPECT_EQ(arquivos(pasta005), arquivos(storage::modelo::pasta(p.pasta())));

@@ -3,6 +3,7 @@
 #include "linhadecomando.h"
 
 #include "core/storage/banco.h"
+#include "core/storage/base.h"
 #include "core/travaempresa.h"
 
 #include <QCoreApplication>
@@ -35,15 +36,42 @@ struct Arquivo {
 };
 using Retrato = QMap<QString, Arquivo>;
 
-Retrato retratoDe(const QString& pasta) {
+/// Every row of every table of the database at `pasta`, in writing order: what its "cronvel.db" holds,
+/// whether that is the file itself or the company's schema on a server.
+QByteArray linhasDoBanco(const QString& pasta, Lugar lugar) {
+    auto banco = Banco::abrir(pasta, lugar, Abertura::Existente);
+    if (!banco)
+        return "<sem banco: " + banco.erro().toUtf8() + '>';
+    QByteArray texto;
+    QStringList tabelas = banco.valor()->tabelas();
+    tabelas.sort();
+    for (const QString& tabela : tabelas) {
+        texto += tabela.toUtf8() + '\n';
+        const auto linhas = banco.valor()->consulta(tabela, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tabela));
+        for (const Registro& r : linhas.ok() ? linhas.valor() : QList<Registro>()) {
+            QStringList campos = r.campos();
+            campos.sort();
+            for (const QString& c : campos)
+                texto += c.toUtf8() + '=' + r.valor(c).toString().toUtf8() + ';';
+            texto += '\n';
+        }
+    }
+    return texto;
+}
+
+/// The folder as a restore must give it back. Its database counts by its rows, so that a company on a
+/// server and its copy in an archive compare alike; the files, byte for byte with their times.
+Retrato retratoDe(const QString& pasta, Lugar lugar = Lugar::Empresa) {
     Retrato r;
     for (const QFileInfo& info : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (info.fileName().endsWith(".lck"))
+        if (info.fileName().endsWith(".lck") || info.fileName() == QLatin1String(Banco::nomeArquivo))
             continue;
         QFile f(info.absoluteFilePath());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << info.absoluteFilePath().toStdString();
         r.insert(info.fileName(), {f.readAll(), info.lastModified()});
     }
+    if (cronvel::storage::existeBanco(pasta, lugar))
+        r.insert(QLatin1String(Banco::nomeArquivo), {linhasDoBanco(pasta, lugar), {}});
     return r;
 }
 
@@ -163,13 +191,21 @@ TEST_F(ComandosBackup, VolumesPequenosSaoVerificadosERestauradosIguais) {
     const Execucao verificado = executar({"verificar-backup", "--arquivo", arquivo});
     ASSERT_EQ(verificado.saida, 0) << verificado.erros.toStdString();
     const QString data = dataDosArquivos.toString("dd/MM/yyyy hh:mm:ss");
+    // The database travels as a file: on a server it is the copy made for the archive, dated then.
+    const QString banco = pastaEmpresa() + "/cronvel.db";
+    const bool emArquivo = Banco::guardadoEmArquivo(pastaEmpresa(), Lugar::Empresa);
+    const qint64 tamanho = emArquivo ? QFileInfo(banco).size()
+                                   : verificado.texto.section('\n', 2, 2).section('\t', 1, 1).toLongLong();
+    const QString dataDoBanco = emArquivo ? data : verificado.texto.section('\n', 2, 2).section('\t', 2, 2);
+    EXPECT_GT(tamanho, 0);
     EXPECT_EQ(verificado.texto,
-              QString("%1/NOTAS.TXT\t60000\t%2\n%1/VAZIO.TXT\t0\t%2\n%1/cronvel.db\t%3\t%2\n"
+              QString("%1/NOTAS.TXT\t60000\t%2\n%1/VAZIO.TXT\t0\t%2\n%1/cronvel.db\t%3\t%6\n"
                       "Backup íntegro: 3 arquivo(s), %4 bytes, %5 volume(s).\n")
                   .arg(pastaEmpresa(), data)
-                  .arg(original["cronvel.db"].conteudo.size())
-                  .arg(60000 + original["cronvel.db"].conteudo.size())
-                  .arg(volumes.size()));
+                  .arg(tamanho)
+                  .arg(60000 + tamanho)
+                  .arg(volumes.size())
+                  .arg(dataDoBanco));
 
     const QString destino = emDir("restaurado");
     const Execucao restaurado = executar({"restaurar", "--arquivo", arquivo, "--destino", destino});
@@ -315,7 +351,7 @@ TEST_F(ComandosBackup, TodasGravaCadaEmpresaEOBancoDoPrograma) {
 
     const QString destino = emDir("programa-novo");
     ASSERT_EQ(executar({"restaurar", "--arquivo", caminhos.last(), "--destino", destino}).saida, 0);
-    EXPECT_EQ(ler(destino + "/cronvel.db"), ler(pasta() + "/cronvel.db"));
+    EXPECT_EQ(linhasDoBanco(destino, Lugar::Programa), linhasDoBanco(pasta(), Lugar::Programa));
     EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList{"cronvel.db"});
 }
 

@@ -38,11 +38,7 @@ TEST(ComandosEmpresa, CriarDuasVezesDa001E002ComTodasAsTabelas) {
     ASSERT_TRUE(banco.ok());
     for (const Tabela& t : tabelasDe(Lugar::Empresa)) {
         SCOPED_TRACE(t.nome.toStdString());
-        QSqlQuery q(banco.valor()->conexao());
-        ASSERT_TRUE(q.exec(QString("PRAGMA table_info(\"%1\")").arg(t.nome)));
-        QStringList colunas;
-        while (q.next())
-            colunas << q.value(1).toString();
+        const QStringList colunas = banco.valor()->colunas(t.nome);
         QStringList esperadas;
         for (const Campo& c : t.campos)
             esperadas << c.nome;

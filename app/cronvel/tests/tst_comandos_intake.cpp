@@ -291,16 +291,16 @@ TEST_F(ComandosIntake, ImportacoesSimultaneasGuardamCadaPontoUmaVez) {
         const auto ana = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = '00123'");
         ASSERT_TRUE(banco->editar("ARQUIVO", ana.valor().first().rowid(), {{"PISCPF", "52998224725"}}).ok());
     }
-    // Two stations import two files of one clock at once; the morning punch is in both.
-    QList<QByteArray> manha, tarde;
+    // Two stations import two files of one clock at once: an early read of its memory and a later one
+    // that holds it all. Every record (NSR) must be stored once.
+    QList<QByteArray> memoria;
     for (int dia = 2; dia <= 27; ++dia) {
         const QByteArray d = "2026-11-" + QByteArray::number(dia).rightJustified(2, '0');
-        manha << d + "T07:58:00-0300052998224725" << d + "T12:00:00-0300052998224725";
-        tarde << d + "T07:58:00-0300052998224725" << d + "T13:00:00-0300052998224725"
-              << d + "T17:00:00-0300052998224725";
+        for (const char* hora : {"07:58", "12:00", "13:00", "17:00"})
+            memoria << d + "T" + hora + ":00-0300052998224725";
     }
-    const QString primeiro = escrever("manha.txt", afdDeTeste(manha));
-    const QString segundo = escrever("tarde.txt", afdDeTeste(tarde));
+    const QString primeiro = escrever("parcial.txt", afdDeTeste(memoria.mid(0, 60)));
+    const QString segundo = escrever("completo.txt", afdDeTeste(memoria));
     const QString ini = dir.path() + "/CRONVEL.INI";
     // A report runs over the same company meanwhile.
     auto relatorio = iniciarCronvel(pasta(), ini, {"relatorio", "espelho", "--empresa", "001", "--inicio", "01/11/2026",

@@ -1,6 +1,7 @@
 #include "linhadecomando.h"
 
 #include "core/storage/banco.h"
+#include "testsupport/baseteste.h"
 
 #include <QDate>
 #include <QFile>
@@ -212,4 +213,29 @@ TEST_F(EspelhoPelaLinhaDeComando, demonstracaoMostraOMesPassadoComHorasNoturnas)
     for (const QString& linha : linhas.mid(1))
         horasNoturnas = horasNoturnas || (linha.contains(";TOTAIS;") && linha.split(';').value(noturno) != "000:00");
     EXPECT_TRUE(horasNoturnas);
+}
+
+/// The demonstration company built on files and on the server gives the same mirror, byte for byte.
+TEST(EspelhoNosDoisMotores, mesmoCsvDaDemonstracao) {
+    if (!cronvel::teste::BaseDeTeste::noServidor())
+        GTEST_SKIP() << "the comparison runs in the suite's pass on the server";
+    QTemporaryDir arquivos, servidor;
+    {
+        QFile ini(arquivos.filePath("CRONVEL.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[BASE]\r\nMOTOR=sqlite\r\n");
+    }
+    QByteArray csv[2];
+    int i = 0;
+    for (const QTemporaryDir* dir : {&arquivos, &servidor}) {
+        ASSERT_EQ(executar(*dir, {"demo"}).saida, 0);
+        const QString saida = dir->filePath("espelho.csv");
+        const auto r = executar(*dir, {"relatorio", "espelho", "--empresa", "001", "--ordem", "nome", "--csv", saida});
+        ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+        QFile f(saida);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        csv[i++] = f.readAll();
+    }
+    EXPECT_GT(csv[0].count('\n'), 100);
+    EXPECT_EQ(csv[0], csv[1]);
 }

@@ -9,6 +9,7 @@
 #include "testsupport/empresatemporaria.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -95,8 +96,9 @@ private slots:
             QStringList grupos;
             for (const QGroupBox* g : janela->findChildren<QGroupBox*>())
                 grupos << g->title();
-            QCOMPARE(grupos, (QStringList{"Diretório da base de dados", "Servidor de banco de dados",
-                                          "Localização de imagens"}));
+            grupos.sort();
+            QCOMPARE(grupos, (QStringList{"Diretório da base de dados", "Localização de imagens",
+                                          "Servidor de banco de dados"}));
             // A new installation: the program folder holds the data, the photos are in FOTOS.
             QCOMPARE(janela->campoUnidade()->text(), pasta());
             QCOMPARE(janela->seletorDrive()->currentText(), volumeDe(pasta()));
