@@ -193,7 +193,31 @@ Banco::~Banco() {
 
 QString Banco::arquivo() const { return QDir(m_pasta).filePath(QString::fromLatin1(nomeArquivo)); }
 
-QSqlDatabase Banco::conexao() const { return QSqlDatabase::database(m_conexao, false); }
+QSqlDatabase Banco::conexao() const {
+    if (!m_lotes.isEmpty())
+        const_cast<Banco*>(this)->descarregarLotes();
+    return QSqlDatabase::database(m_conexao, false);
+}
+
+void Banco::descarregarLotes() {
+    for (InsercaoLote* lote : std::as_const(m_lotes)) {
+        if (lote->m_pendentes.isEmpty())
+            continue;
+        const Gravacao g = lote->descarregar();
+        if (!g.ok() && m_profundidade > 0) {
+            m_transacaoFalhou = true;
+            if (m_erroTransacao.isEmpty())
+                m_erroTransacao = g.mensagem.isEmpty() ? g.campo : g.mensagem;
+        }
+    }
+}
+
+void Banco::registrarLote(InsercaoLote* lote, bool aberto) {
+    if (aberto)
+        m_lotes.append(lote);
+    else
+        m_lotes.removeAll(lote);
+}
 
 TipoMotor Banco::motor() const { return m_motor->tipo(); }
 
@@ -789,16 +813,58 @@ InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringLis
         colunas << banco.citar(campo->nome);
         marcas << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(banco.citar(def->nome), colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    m_sqlInicio = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(banco.citar(def->nome), colunas.join(QLatin1Char(',')));
+    m_sqlLinha = QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
     m_tabela = def->nome;
     m_protegida = !def->chave.isEmpty() || std::any_of(def->ordens.cbegin(), def->ordens.cend(),
                                                        [](const Ordem& ordem) { return ordem.unica; });
-    if (!m_query->prepare(sql))
+    if (!m_query->prepare(m_sqlInicio + m_sqlLinha)) {
         m_preparacao = Status::falha(m_query->lastError().text());
+        return;
+    }
+    // A server answers every statement over the network: rows that cannot be refused one by one (no
+    // key; required fields checked here) go several to a statement, within the engine's limit of values.
+    if (banco.m_motor->falhaDesfazTransacao() && !m_protegida && !m_campos.isEmpty()) {
+        m_porLote = std::max(1, std::min(500, 30000 / int(m_campos.size())));
+        QStringList linhas;
+        for (int i = 0; i < m_porLote; ++i)
+            linhas << m_sqlLinha;
+        m_queryLote = std::make_unique<QSqlQuery>(QSqlDatabase::database(banco.m_conexao, false));
+        if (!m_queryLote->prepare(m_sqlInicio + linhas.join(QLatin1Char(','))))
+            m_porLote = 1;
+    }
+    m_banco.registrarLote(this, true);
 }
 
-InsercaoLote::~InsercaoLote() = default;
+InsercaoLote::~InsercaoLote() {
+    m_banco.descarregarLotes();
+    m_banco.registrarLote(this, false);
+}
+
+Gravacao InsercaoLote::descarregar() {
+    const qsizetype linhas = m_pendentes.size() / m_campos.size();
+    QVariantList valores;
+    valores.swap(m_pendentes);
+    if (linhas == 0)
+        return {};
+    QSqlQuery parcial(QSqlDatabase::database(m_banco.m_conexao, false));
+    QSqlQuery* q = m_queryLote.get();
+    if (linhas != m_porLote) {
+        QStringList marcas;
+        for (qsizetype i = 0; i < linhas; ++i)
+            marcas << m_sqlLinha;
+        if (!parcial.prepare(m_sqlInicio + marcas.join(QLatin1Char(','))))
+            return m_banco.gravacaoDoErro(parcial.lastError(), m_banco.definicao(m_tabela));
+        q = &parcial;
+    }
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q->bindValue(int(i), valores.at(i));
+    if (!q->exec())
+        return m_banco.gravacaoDoErro(q->lastError(), m_banco.definicao(m_tabela));
+    Gravacao g;
+    g.linhas = int(linhas);
+    return g;
+}
 
 Gravacao InsercaoLote::inserir(const QVariantList& valores) {
     if (!m_preparacao)
@@ -809,6 +875,19 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
         const Campo& campo = m_campos.at(i);
         if (campo.obrigatorio && vazioParaObrigatorio(campo, valores.at(i)))
             return {ErroGravacao::CampoObrigatorio, campo.nome, {}, 0, 0};
+    }
+    if (m_porLote > 1 && m_banco.m_profundidade > 0) {
+        for (int i = 0; i < m_campos.size(); ++i)
+            m_pendentes << Banco::paraBanco(m_campos.at(i), valores.at(i));
+        if (m_pendentes.size() < qsizetype(m_porLote) * m_campos.size()) {
+            Gravacao g;
+            g.linhas = 1;
+            return g;
+        }
+        Gravacao g = descarregar();
+        if (g.ok())
+            g.linhas = 1;
+        return g;
     }
     // A prepared statement keeps its bound values between executions; binding only what changed since
     // the last row saves most of the cost of wide rows whose fields repeat (zero bands, the same number).

@@ -45,6 +45,7 @@ enum class Verificacao {
 };
 
 class Motor;
+class InsercaoLote;
 
 /// The database of one folder (program folder, company folder or TEMP folder): its file "cronvel.db",
 /// or, for a program folder whose [BASE] names a server, its schema there (the work tables of TEMP
@@ -134,6 +135,8 @@ public:
     void registrarCursor(const QString& tabela, int delta);
     int cursoresAbertos(const QString& tabela = {}) const;
 
+    /// The connection, with the rows that batch inserts still hold sent first, so that whatever reads or
+    /// writes through it sees them.
     QSqlDatabase conexao() const;
 
     /// The engine's error in Portuguese, with what the operator can do about it (a full disk, a damaged
@@ -143,6 +146,10 @@ public:
 private:
     friend class Transacao;
     friend class InsercaoLote;
+    /// Sends the rows every open InsercaoLote of this database still holds; a failure spoils the open
+    /// transaction, so that it cannot commit without them.
+    void descarregarLotes();
+    void registrarLote(InsercaoLote* lote, bool aberto);
     Banco(QString pasta, Lugar lugar, QString conexao, std::unique_ptr<Motor> motor);
     bool iniciarTransacao();
     bool encerrarTransacao(bool confirmar);
@@ -165,6 +172,7 @@ private:
     std::unique_ptr<Motor> m_motor;
     QHash<QString, Tabela> m_definicoes;
     QHash<QString, int> m_cursores;
+    QList<InsercaoLote*> m_lotes;
     int m_profundidade = 0;
     bool m_transacaoFalhou = false;
     QString m_erroTransacao; ///< why the last outermost transaction did not commit
@@ -203,6 +211,9 @@ private:
 
 /// Appends many rows of the same fields to one table through one prepared statement, with the
 /// conversions and required-field checks of Banco::inserir. Meant for batch work inside a Transacao.
+/// On a server, inside a transaction, rows of a table without keys travel several to a statement:
+/// they are sent when a batch is full, before anything else uses the connection, and before the
+/// transaction ends; a failure in sending them makes the transaction fail.
 class InsercaoLote {
 public:
     InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos);
@@ -216,6 +227,9 @@ public:
     Gravacao inserir(const QVariantList& valores);
 
 private:
+    friend class Banco;
+    /// Sends the rows held for a batch statement.
+    Gravacao descarregar();
     Banco& m_banco;
     QList<Campo> m_campos;
     std::unique_ptr<class QSqlQuery> m_query;
@@ -223,6 +237,11 @@ private:
     Status m_preparacao;
     QString m_tabela;
     bool m_protegida = false; ///< each row under a savepoint: the table has a key that may refuse it
+    int m_porLote = 1;        ///< rows a batch statement carries (1: each row is sent at once)
+    QString m_sqlInicio;      ///< "INSERT INTO t (fields) VALUES "
+    QString m_sqlLinha;       ///< "(?,?,?)"
+    std::unique_ptr<class QSqlQuery> m_queryLote; ///< the statement of a full batch
+    QVariantList m_pendentes; ///< converted values of the rows not sent yet, row after row
 };
 
 } // namespace cronvel::storage

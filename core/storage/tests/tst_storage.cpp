@@ -279,6 +279,37 @@ TEST_F(Armazenamento, CopiaDeTabelasLevaAsLinhasAoOutroMotorEDeVolta) {
     EXPECT_EQ(funcionario("OUTRA", "00001").erro, ErroGravacao::ChaveDuplicada); // the keys came back too
 }
 
+TEST_F(Armazenamento, LoteDeInsercoesEVistoAntesDaConfirmacaoETudoOuNada) {
+    // More rows than a batch statement carries, and not a multiple of it.
+    Transacao t(*banco);
+    {
+        InsercaoLote lote(*banco, "PONTOS", {"MATRICULA", "DIA", "HORABATIDA"});
+        for (int i = 0; i < 1234; ++i)
+            ASSERT_TRUE(lote.inserir({QStringLiteral("%1").arg(i % 7, 5, 10, QLatin1Char('0')), QDate(2026, 1, 1 + i % 28),
+                                      QStringLiteral("08:%1").arg(i % 60, 2, 10, QLatin1Char('0'))})
+                            .ok());
+        // Whatever reads the table meanwhile sees every row written so far.
+        EXPECT_EQ(banco->consulta("PONTOS", "SELECT COUNT(*) AS N FROM PONTOS").valor().first().inteiro("N"), 1234);
+        ASSERT_TRUE(lote.inserir({"00099", QDate(2026, 2, 1), "09:00"}).ok());
+    }
+    ASSERT_TRUE(t.confirmar());
+    EXPECT_EQ(banco->consulta("PONTOS", "SELECT COUNT(*) AS N FROM PONTOS").valor().first().inteiro("N"), 1235);
+    EXPECT_EQ(banco->consulta("PONTOS", "SELECT HORABATIDA FROM PONTOS WHERE MATRICULA = '00099'").valor().first().texto("HORABATIDA"),
+              "09:00");
+
+    if (banco->motor() == TipoMotor::SQLite)
+        return; // a file takes any text as a day: what follows needs a server that refuses one
+    // A row the server refuses in a batch makes the whole transaction fail: nothing of it is kept.
+    Transacao falha(*banco);
+    {
+        InsercaoLote lote(*banco, "PONTOS", {"MATRICULA", "DIA", "HORABATIDA"});
+        ASSERT_TRUE(lote.inserir({"00100", QDate(2026, 3, 1), "08:00"}).ok());
+        lote.inserir({"00100", QStringLiteral("2026-02-30"), "08:00"});
+    }
+    EXPECT_FALSE(falha.confirmar());
+    EXPECT_EQ(banco->consulta("PONTOS", "SELECT COUNT(*) AS N FROM PONTOS").valor().first().inteiro("N"), 1235);
+}
+
 TEST_F(Armazenamento, CriaRenomeiaEExcluiTabelas) {
     Tabela pontos = *tabela("PONTOS", Lugar::Empresa);
     for (Campo& c : pontos.campos)
