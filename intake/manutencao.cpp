@@ -110,14 +110,17 @@ QDate diaInicialDaVisao(const Banco& banco, const QDate& hoje) {
 }
 
 Resultado<qint64> gravarBatida(Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
-                               const QString& digitada) {
+                               const QString& digitada, const QString& horaLida) {
     const auto lida = lerHoraDigitada(digitada);
     if (!lida)
         return Resultado<qint64>::falha(mensagemHoraIncorreta(digitada));
     const QString hora = textoHora(*lida);
-    const Gravacao g = rowid != 0
-                           ? banco.editar(QStringLiteral("PONTOS"), rowid, {{QStringLiteral("HORABATIDA"), hora}})
-                           : banco.inserir(QStringLiteral("PONTOS"), {{QStringLiteral("MATRICULA"), matricula},
+    const Registro mostrada{{QStringLiteral("MATRICULA"), matricula}, {QStringLiteral("DIA"), dia},
+                            {QStringLiteral("HORABATIDA"), horaLida}};
+    const Registro alteracao{{QStringLiteral("HORABATIDA"), hora}};
+    const Gravacao g = rowid != 0 ? (horaLida.isNull() ? banco.editar(QStringLiteral("PONTOS"), rowid, alteracao)
+                                                       : banco.editar(QStringLiteral("PONTOS"), rowid, alteracao, mostrada))
+                                  : banco.inserir(QStringLiteral("PONTOS"), {{QStringLiteral("MATRICULA"), matricula},
                                                                       {QStringLiteral("DIA"), dia},
                                                                       {QStringLiteral("HORABATIDA"), hora},
                                                                       {QStringLiteral("CONTROLE"), QString()}});

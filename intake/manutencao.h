@@ -36,11 +36,12 @@ Resultado<QList<storage::Registro>> pontosDoDia(const storage::Banco& banco, con
 /// has any (so the operator sees the latest collection at once), else `hoje`.
 QDate diaInicialDaVisao(const storage::Banco& banco, const QDate& hoje);
 
-/// Writes a punch typed in the grid: a new one when `rowid` is 0, else the change of that row. The time
-/// is read as typed ("1800", "18:00", "18") and stored "hh:mm"; a text that is not a time writes
-/// nothing and returns the warning to show.
+/// Writes a punch typed in the grid: a new one when `rowid` is 0, else the change of that row, which must
+/// still hold `horaLida` when one is given (the time the grid showed): a punch another workstation changed or removed
+/// meanwhile is refused, never overwritten. The time is read as typed ("1800", "18:00", "18") and
+/// stored "hh:mm"; a text that is not a time writes nothing and returns the warning to show.
 Resultado<qint64> gravarBatida(storage::Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
-                               const QString& digitada);
+                               const QString& digitada, const QString& horaLida = {});
 
 /// Saves the observation field of a day: replaces, creates or (empty text) deletes the OBSS row.
 Status salvarObservacao(storage::Banco& banco, const QString& matricula, const QDate& dia, const QString& texto);

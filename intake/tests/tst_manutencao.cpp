@@ -85,6 +85,20 @@ TEST_F(Manutencao, BatidaDaGradeSoComHoraValidaESemMarca) {
     EXPECT_EQ(pontosDoDia(banco(), "00123", dia).valor().size(), 1);
 }
 
+TEST_F(Manutencao, BatidaMudadaEmOutraEstacaoNaoEGravadaPorCima) {
+    const auto lida = gravarBatida(banco(), 0, "00123", dia, "07:58");
+    ASSERT_TRUE(lida.ok());
+    // The grid shows 07:58; meanwhile another workstation corrects the punch to 08:00.
+    ASSERT_TRUE(gravarBatida(banco(), lida.valor(), "00123", dia, "08:00", "07:58").ok());
+    const auto tardia = gravarBatida(banco(), lida.valor(), "00123", dia, "07:59", "07:58");
+    EXPECT_EQ(tardia.erro(), storage::Banco::mensagemAlteradoEmOutraEstacao());
+    EXPECT_EQ(linhas(), QStringList{"00123 2024-03-05 08:00"});
+    // Removed there, it cannot be changed here either.
+    ASSERT_TRUE(banco().excluir("PONTOS", lida.valor()).ok());
+    EXPECT_FALSE(gravarBatida(banco(), lida.valor(), "00123", dia, "07:59", "08:00").ok());
+    EXPECT_TRUE(linhas().isEmpty());
+}
+
 TEST_F(Manutencao, VisaoAbreHojeOuNoUltimoDiaComBatidas) {
     const QDate hoje(2026, 12, 13);
     EXPECT_EQ(diaInicialDaVisao(banco(), hoje), hoje); // no punch at all

@@ -31,6 +31,11 @@ QPushButton* botao(const QString& texto, const QString& dica, QWidget* pai) {
 
 } // namespace
 
+namespace {
+/// The time a punch's cell showed when it was read: its change is written only while the row holds it.
+constexpr int horaMostrada = Qt::UserRole + 1;
+} // namespace
+
 VisaoDia::VisaoDia(Sessao& sessao, Dialogo& dialogo, std::function<storage::Cursor*()> funcionarios, QWidget* pai)
     : QWidget(pai), m_sessao(sessao), m_dialogo(dialogo), m_funcionarios(std::move(funcionarios)) {
     auto* grupoFuncionario = new QGroupBox(QStringLiteral("Funcionário"), this);
@@ -176,6 +181,7 @@ void VisaoDia::atualizar() {
                     m_pontos->insertRow(linha);
                     auto* item = new QTableWidgetItem(p.texto(QStringLiteral("HORABATIDA")));
                     item->setData(Qt::UserRole, p.rowid());
+                    item->setData(horaMostrada, p.texto(QStringLiteral("HORABATIDA")));
                     m_pontos->setItem(linha, 0, item);
                 }
             }
@@ -241,7 +247,8 @@ void VisaoDia::aoEditarBatida(int linha, int coluna) {
     const QString hora = item->text();
     if (hora.isEmpty() && rowid == 0)
         return;
-    const auto gravada = gravarBatida(*m_sessao.bancoEmpresa(), rowid, matricula(), m_diaMostrado, hora);
+    const auto gravada = gravarBatida(*m_sessao.bancoEmpresa(), rowid, matricula(), m_diaMostrado, hora,
+                                      item->data(horaMostrada).toString());
     if (!gravada) {
         // The grid is still inside the hand-over of the editor that sent this text: reloading the rows
         // now would destroy that editor under it. Warn and reload once the hand-over is done.
@@ -255,8 +262,10 @@ void VisaoDia::aoEditarBatida(int linha, int coluna) {
     }
     m_carregando = true;
     item->setData(Qt::UserRole, gravada.valor());
-    if (const auto lida = lerHoraDigitada(hora))
+    if (const auto lida = lerHoraDigitada(hora)) {
         item->setText(textoHora(*lida));
+        item->setData(horaMostrada, textoHora(*lida));
+    }
     m_carregando = false;
 }
 

@@ -1,6 +1,7 @@
 #include "linhadecomando.h"
 
 #include "core/storage/banco.h"
+#include "testsupport/baseteste.h"
 
 #include <QDate>
 #include <QDir>
@@ -92,4 +93,53 @@ TEST(ComandoDemo, CriaOuCompletaAPastaDeDemonstracao) {
     EXPECT_GT(linhas[1].mid(21).toInt(), 10);
     EXPECT_EQ(linhas.mid(2), QStringList({"  Já importados: 0", "  Pessoa desconhecida: 0", "  Registros danificados: 0",
                                           "  Outros tipos de registro: 0"}));
+}
+
+TEST(Migracao, PastaInteiraVaiAoServidorComAsContagensEDepoisNaoVolta) {
+    if (!cronvel::teste::BaseDeTeste::noServidor())
+        GTEST_SKIP() << "the migration runs in the suite's pass on the server";
+    using namespace cronvel::storage;
+    QTemporaryDir dir;
+    {
+        QFile ini(dir.filePath("CRONVEL.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[BASE]\r\nMOTOR=sqlite\r\n");
+    }
+    ASSERT_EQ(executar(dir, {"empresa", "criar", "--razao", "Primeira Ltda"}).saida, 0);
+    ASSERT_EQ(executar(dir, {"empresa", "criar", "--razao", "Segunda Ltda"}).saida, 0);
+    const QString pasta = dir.path() + "/programa";
+    qint64 pontos = 0;
+    {
+        auto banco = Banco::abrir(pasta + "/DADOS/E002", Lugar::Empresa);
+        ASSERT_TRUE(banco.ok());
+        ASSERT_EQ(banco.valor()->motor(), TipoMotor::SQLite);
+        ASSERT_TRUE(banco.valor()->inserir("ARQUIVO", {{"NOM_USER", "JOÃO"}, {"DES_DOCTO", "00007"}, {"ATIVO", true}}).ok());
+        for (int dia = 1; dia <= 20; ++dia, ++pontos)
+            ASSERT_TRUE(banco.valor()->inserir("PONTOS", {{"MATRICULA", "00007"}, {"DIA", QDate(2026, 11, dia)}, {"HORABATIDA", "08:00"}}).ok());
+    }
+    const ConfiguracaoBase servidor = cronvel::teste::BaseDeTeste::novaBaseNoServidor();
+    ASSERT_TRUE(criarBancoNoServidor(servidor).ok());
+    const Execucao migrada = executar(dir, {"migrar", "--para", "postgresql", "--servidor", servidor.servidor, "--porta",
+                                            QString::number(servidor.porta), "--banco", servidor.banco, "--usuario",
+                                            servidor.usuario});
+    ASSERT_EQ(migrada.saida, 0) << migrada.erros.toStdString();
+    EXPECT_TRUE(migrada.texto.contains("empresa 002: ")) << migrada.texto.toStdString();
+    EXPECT_TRUE(migrada.texto.endsWith(QString("Migração concluída: a pasta do programa agora usa %1.\n").arg(servidor.descricao())));
+
+    // The program now works on the server: same companies, same rows.
+    EXPECT_EQ(executar(dir, {"empresa", "listar"}).texto, "001\tPRIMEIRA LTDA\n002\tSEGUNDA LTDA\n");
+    definirBase(pasta, servidor);
+    auto noServidor = Banco::abrir(pasta + "/DADOS/E002", Lugar::Empresa, Abertura::Existente);
+    ASSERT_TRUE(noServidor.ok()) << noServidor.erro().toStdString();
+    EXPECT_EQ(noServidor.valor()->motor(), TipoMotor::PostgreSQL);
+    EXPECT_EQ(noServidor.valor()->consulta("PONTOS", "SELECT COUNT(*) AS N FROM PONTOS").valor().first().inteiro("N"), pontos);
+    EXPECT_EQ(noServidor.valor()->consulta("ARQUIVO", "SELECT NOM_USER FROM ARQUIVO").valor().first().texto("NOM_USER"), "JOÃO");
+
+    // The old files are still there: going back would replace them, and is refused.
+    EXPECT_TRUE(QFile::exists(pasta + "/cronvel.db"));
+    const Execucao volta = executar(dir, {"migrar", "--para", "sqlite"});
+    EXPECT_EQ(volta.saida, 1);
+    EXPECT_TRUE(volta.erros.contains("O destino já tem tabelas")) << volta.erros.toStdString();
+    esquecerBase(pasta);
+    excluirBancoNoServidor(servidor);
 }
