@@ -51,6 +51,18 @@ int iguaisAte18(const std::uint8_t* a, const std::uint8_t* b) {
     return 16 + std::countr_zero(std::uint32_t(std::uint16_t(fimA ^ fimB)) | 0x10000u) / 8;
 }
 
+/// How many of the first 10 bytes of `a` and `b` are equal, from the start; both hold 10 bytes.
+int iguaisAte10(const std::uint8_t* a, const std::uint8_t* b) {
+    const int l0 = std::countr_zero(palavra(a) ^ palavra(b)) / 8;
+    if (l0 < 8)
+        return l0;
+    std::uint16_t fimA;
+    std::uint16_t fimB;
+    std::memcpy(&fimA, a + 8, 2);
+    std::memcpy(&fimB, b + 8, 2);
+    return 8 + std::countr_zero(std::uint32_t(std::uint16_t(fimA ^ fimB)) | 0x10000u) / 8;
+}
+
 /// Length of the run of p[0] that starts at p, at most `limite` (at least 1).
 int corridaEm(const std::uint8_t* p, int limite) {
     if (limite < 2 || p[1] != p[0])
@@ -85,6 +97,70 @@ int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
     int bits = 0;
     std::uint32_t controle = 0;
 
+    // While 32 bytes remain every read below stays inside the input, so no step checks the end. The time
+    // of a step is the chain from x to the next x: the hash at x, the table, the bytes at the candidate,
+    // their count; the hashes and the candidate's first bytes are therefore ready before they are needed.
+    const int fimRapido = n - 32;
+    // The hash of every position is taken in one pass the compiler turns into vector code; only the low
+    // 16 bits of the product reach the table index.
+    std::uint16_t* chaves = m_chaves.data();
+    for (int i = 0; i <= fimRapido; ++i) {
+        const auto chave = std::uint16_t((unsigned(in[i]) << 8) ^ (unsigned(in[i + 1]) << 4) ^ in[i + 2]);
+        chaves[i] = std::uint16_t(chave * 40543u) >> 4;
+    }
+    std::uint64_t* inicios = m_inicios.data();
+    while (x <= fimRapido && y <= n) {
+        if (bits > 15) {
+            out[z] = std::uint8_t(controle >> 8);
+            out[z + 1] = std::uint8_t(controle);
+            z = y;
+            y += 2;
+            bits = 0;
+            controle = 0;
+        }
+        const std::uint64_t inicio = palavra(in + x);
+        const std::uint64_t meio = palavra(in + x + 8);
+        // Sixteen equal bytes: bytes 0-8 equal and bytes 7-15 equal.
+        if (((inicio ^ palavra(in + x + 1)) | (meio ^ palavra(in + x + 7))) == 0) [[unlikely]] {
+            const int corrida = corridaEm(in + x, std::min(n - x, MaiorCorrida));
+            const int excesso = corrida - MenorCorrida;
+            out[y] = 0;
+            out[y + 1] = std::uint8_t(excesso >> 8);
+            out[y + 2] = std::uint8_t(excesso);
+            out[y + 3] = in[x];
+            y += 4;
+            x += corrida;
+            controle = (controle << 1) | 1;
+            ++bits;
+            continue;
+        }
+        const unsigned h = chaves[x];
+        const int candidato = m_hash[h];
+        // The candidate's first eight bytes come with it, kept when it was entered: a copy of up to seven
+        // bytes, or a literal, is decided without reading the input at the candidate.
+        const std::uint64_t diferenca = inicio ^ inicios[h];
+        m_hash[h] = std::uint16_t(x);
+        inicios[h] = inicio;
+        // One unsigned compare: an empty entry (0xFFFF) lies after x, so its distance wraps around.
+        if (unsigned(x - candidato - 1) < unsigned(MaiorDistancia)) {
+            const int l = diferenca != 0 ? std::countr_zero(diferenca) >> 3
+                                         : 8 + iguaisAte10(in + x + 8, in + candidato + 8);
+            if (l >= MenorCopia) {
+                const int k = (x - candidato) * 16 + (l - MenorCopia);
+                out[y] = std::uint8_t(k >> 8);
+                out[y + 1] = std::uint8_t(k);
+                y += 2;
+                x += l;
+                controle = (controle << 1) | 1;
+                ++bits;
+                continue;
+            }
+        }
+        out[y++] = in[x++];
+        controle <<= 1;
+        ++bits;
+    }
+
     while (x < n && y <= n) {
         if (bits > 15) {
             out[z] = std::uint8_t(controle >> 8);
@@ -115,7 +191,6 @@ int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
             h = ((h * 40543u) >> 4) & 0xFFF;
             const std::uint16_t candidato = m_hash[h];
             m_hash[h] = std::uint16_t(x);
-            // One unsigned compare: an empty entry (0xFFFF) lies after x, so its distance wraps around.
             if (unsigned(x - candidato - 1) < unsigned(MaiorDistancia)) {
                 const int l = resta >= MaiorCopia ? iguaisAte18(in + x, in + candidato)
                                                   : iguais(in + x, in + candidato, resta);
