@@ -79,6 +79,88 @@ int corridaEm(const std::uint8_t* p, int limite) {
     return s;
 }
 
+/// Copies `comprimento` (3 to 18) bytes from `distancia` bytes back to `alvo`; up to 24 bytes are written,
+/// those past the copy lie where later output or the margin goes.
+void copiar(std::uint8_t* alvo, int distancia, int comprimento) {
+    const std::uint8_t* fonte = alvo - distancia;
+    if (distancia >= 16) [[likely]] {
+        // Sixteen then eight bytes never read a byte this copy has not yet written.
+        std::memcpy(alvo, fonte, 16);
+        std::memcpy(alvo + 16, fonte + 16, 8);
+    } else if (distancia >= 8) {
+        std::memcpy(alvo, fonte, 8);
+        std::memcpy(alvo + 8, fonte + 8, 8);
+        std::memcpy(alvo + 16, fonte + 16, 8);
+    } else if (distancia == 1) {
+        const std::uint64_t repetido = 0x0101010101010101ull * *fonte;
+        std::memcpy(alvo, &repetido, 8);
+        std::memcpy(alvo + 8, &repetido, 8);
+        std::memcpy(alvo + 16, &repetido, 8);
+    } else {
+        // The copy overlaps the bytes it produces, so it runs byte by byte.
+        for (int i = 0; i < comprimento; ++i)
+            alvo[i] = fonte[i];
+    }
+}
+
+/// Expands whole control words while the input holds sixteen items of up to four bytes (and the sixteen
+/// bytes a literal move reads) and the output has room for sixteen copies: no item checks the ends then.
+/// Starts and stops where the checked loop expects: `x` at the items of the word `controle` with `bits`
+/// of them left. False when the block is damaged.
+bool expandirPalavras(const std::uint8_t* in, int m, std::uint8_t* out, int& x, int& tamanho,
+                      std::uint32_t& controle, int& bits) {
+    constexpr int SaidaDeUmaPalavra = 16 * MaiorCopia;
+    while (x + 16 * 4 + 16 <= m && tamanho + SaidaDeUmaPalavra <= Lzrw1Kh::TamanhoMaximoBloco) {
+        // The word's bits sit on top of a marker bit: the zeros above the next item count its literals,
+        // and the word ends when only the marker is left. Literals move sixteen bytes at a time whatever
+        // their number; the bytes written past them are overwritten by what follows or lie in the margin.
+        std::uint32_t itens = (controle << 16) | 0x8000u;
+        for (;;) {
+            const int literais = std::countl_zero(itens);
+            std::memcpy(out + tamanho, in + x, 16);
+            tamanho += literais;
+            x += literais;
+            itens <<= literais;
+            if (itens == 0x80000000u)
+                break;
+            itens <<= 1;
+            const std::uint8_t a = in[x];
+            const std::uint8_t b = in[x + 1];
+            if (a == 0 && b < 16) [[unlikely]] {
+                const int corrida = ((int(b) << 8) | in[x + 2]) + MenorCorrida;
+                if (tamanho + corrida > Lzrw1Kh::TamanhoMaximoBloco)
+                    return false;
+                std::memset(out + tamanho, in[x + 3], std::size_t(corrida));
+                tamanho += corrida;
+                x += 4;
+                if (tamanho + SaidaDeUmaPalavra > Lzrw1Kh::TamanhoMaximoBloco) {
+                    // Too near the end for unchecked copies: the rest of the word goes to the checked loop.
+                    const int lidos = std::countr_zero(itens) - 15;
+                    bits = 16 - lidos;
+                    controle = (itens >> 16) & (0xFFFFu << lidos) & 0xFFFFu;
+                    return true;
+                }
+                continue;
+            }
+            const int distancia = int(a) * 16 + (b >> 4);
+            if (distancia > tamanho)
+                return false;
+            const int comprimento = (b & 0x0F) + MenorCopia;
+            copiar(out + tamanho, distancia, comprimento);
+            tamanho += comprimento;
+            x += 2;
+        }
+        if (x + 2 >= m) {
+            // At the end, or a control word cut short: the checked loop tells them apart.
+            bits = 0;
+            return true;
+        }
+        controle = (std::uint32_t(in[x]) << 8) | in[x + 1];
+        x += 2;
+    }
+    return true;
+}
+
 } // namespace
 
 int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
@@ -248,6 +330,9 @@ int Lzrw1Kh::descomprimirEm(const char* bloco, int m, char* destino) {
     std::uint32_t controle = (std::uint32_t(in[1]) << 8) | in[2];
     int bits = 16;
     int x = 3;
+
+    if (!expandirPalavras(in, m, out, x, tamanho, controle, bits))
+        return -1;
     while (x < m) {
         if (bits == 0) {
             // A control word needs both its bytes and at least one item after it.
@@ -290,25 +375,7 @@ int Lzrw1Kh::descomprimirEm(const char* bloco, int m, char* destino) {
             const int comprimento = (b & 0x0F) + MenorCopia;
             if (distancia > tamanho || tamanho + comprimento > TamanhoMaximoBloco)
                 return -1;
-            std::uint8_t* alvo = out + tamanho;
-            const std::uint8_t* fonte = alvo - distancia;
-            if (distancia >= 16) {
-                // Sixteen (then eight) bytes at a time never read a byte this copy has not yet written;
-                // the few bytes written past the copy lie in the margin and are overwritten by what
-                // follows.
-                std::memcpy(alvo, fonte, 16);
-                std::memcpy(alvo + 16, fonte + 16, 8);
-            } else if (distancia >= 8) {
-                std::memcpy(alvo, fonte, 8);
-                std::memcpy(alvo + 8, fonte + 8, 8);
-                std::memcpy(alvo + 16, fonte + 16, 8);
-            } else if (distancia == 1) {
-                std::memset(alvo, *fonte, std::size_t(comprimento));
-            } else {
-                // The copy overlaps the bytes it produces, so it runs byte by byte.
-                for (int i = 0; i < comprimento; ++i)
-                    alvo[i] = fonte[i];
-            }
+            copiar(out + tamanho, distancia, comprimento);
             tamanho += comprimento;
             x += 2;
         }
