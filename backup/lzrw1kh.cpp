@@ -191,56 +191,67 @@ int Lzrw1Kh::comprimirEm(const char* dados, int n, char* destino) {
         chaves[i] = std::uint16_t(chave * 40543u) >> 4;
     }
     std::uint64_t* inicios = m_inicios.data();
-    while (x <= fimRapido && y <= n) {
-        if (bits > 15) {
-            out[z] = std::uint8_t(controle >> 8);
-            out[z + 1] = std::uint8_t(controle);
-            z = y;
-            y += 2;
-            bits = 0;
-            controle = 0;
-        }
-        const std::uint64_t inicio = palavra(in + x);
-        const std::uint64_t meio = palavra(in + x + 8);
-        // Sixteen equal bytes: bytes 0-8 equal and bytes 7-15 equal.
-        if (((inicio ^ palavra(in + x + 1)) | (meio ^ palavra(in + x + 7))) == 0) [[unlikely]] {
-            const int corrida = corridaEm(in + x, std::min(n - x, MaiorCorrida));
-            const int excesso = corrida - MenorCorrida;
-            out[y] = 0;
-            out[y + 1] = std::uint8_t(excesso >> 8);
-            out[y + 2] = std::uint8_t(excesso);
-            out[y + 3] = in[x];
-            y += 4;
-            x += corrida;
-            controle = (controle << 1) | 1;
-            ++bits;
-            continue;
-        }
-        const unsigned h = chaves[x];
-        const int candidato = m_hash[h];
-        // The candidate's first eight bytes come with it, kept when it was entered: a copy of up to seven
-        // bytes, or a literal, is decided without reading the input at the candidate.
-        const std::uint64_t diferenca = inicio ^ inicios[h];
-        m_hash[h] = std::uint16_t(x);
-        inicios[h] = inicio;
-        // One unsigned compare: an empty entry (0xFFFF) lies after x, so its distance wraps around.
-        if (unsigned(x - candidato - 1) < unsigned(MaiorDistancia)) {
-            const int l = diferenca != 0 ? std::countr_zero(diferenca) >> 3
-                                         : 8 + iguaisAte10(in + x + 8, in + candidato + 8);
-            if (l >= MenorCopia) {
-                const int k = (x - candidato) * 16 + (l - MenorCopia);
-                out[y] = std::uint8_t(k >> 8);
-                out[y + 1] = std::uint8_t(k);
-                y += 2;
-                x += l;
-                controle = (controle << 1) | 1;
-                ++bits;
+    // A control word at a time while sixteen items can neither pass the fast end nor the output
+    // limit: the count of items is the marker bit climbing up the word, and the word's checks are
+    // made once for its sixteen items.
+    const int fimDaPalavra = fimRapido - 16 * MaiorCopia;
+    const int saidaDaPalavra = n - 16 * 4 - 2;
+    while (x <= fimDaPalavra && y <= saidaDaPalavra) {
+        std::uint32_t marcado = 1;
+        for (int item = 0; item < 16; ++item) {
+            const std::uint64_t inicio = palavra(in + x);
+            const std::uint64_t meio = palavra(in + x + 8);
+            // Sixteen equal bytes: bytes 0-8 equal and bytes 7-15 equal.
+            if (((inicio ^ palavra(in + x + 1)) | (meio ^ palavra(in + x + 7))) == 0) [[unlikely]] {
+                const int corrida = corridaEm(in + x, std::min(n - x, MaiorCorrida));
+                const int excesso = corrida - MenorCorrida;
+                out[y] = 0;
+                out[y + 1] = std::uint8_t(excesso >> 8);
+                out[y + 2] = std::uint8_t(excesso);
+                out[y + 3] = in[x];
+                y += 4;
+                x += corrida;
+                marcado = (marcado << 1) | 1;
+                if (x > fimDaPalavra)
+                    break;
                 continue;
             }
+            const unsigned h = chaves[x];
+            const int candidato = m_hash[h];
+            // The candidate's first eight bytes come with it, kept when it was entered: a copy of up to
+            // seven bytes, or a literal, is decided without reading the input at the candidate.
+            const std::uint64_t diferenca = inicio ^ inicios[h];
+            m_hash[h] = std::uint16_t(x);
+            inicios[h] = inicio;
+            // One unsigned compare: an empty entry (0xFFFF) lies after x, so its distance wraps around.
+            if (unsigned(x - candidato - 1) < unsigned(MaiorDistancia)) {
+                const int l = diferenca != 0 ? std::countr_zero(diferenca) >> 3
+                                             : 8 + iguaisAte10(in + x + 8, in + candidato + 8);
+                if (l >= MenorCopia) {
+                    const int k = (x - candidato) * 16 + (l - MenorCopia);
+                    out[y] = std::uint8_t(k >> 8);
+                    out[y + 1] = std::uint8_t(k);
+                    y += 2;
+                    x += l;
+                    marcado = (marcado << 1) | 1;
+                    continue;
+                }
+            }
+            out[y++] = in[x++];
+            marcado <<= 1;
         }
-        out[y++] = in[x++];
-        controle <<= 1;
-        ++bits;
+        bits = std::bit_width(marcado) - 1;
+        controle = marcado & ((1u << bits) - 1);
+        // The next word is opened here only when the loop goes on, as the checked loop opens it only
+        // for an item that follows.
+        if (bits < 16 || x > fimDaPalavra || y > saidaDaPalavra)
+            break;
+        out[z] = std::uint8_t(controle >> 8);
+        out[z + 1] = std::uint8_t(controle);
+        z = y;
+        y += 2;
+        bits = 0;
+        controle = 0;
     }
 
     while (x < n && y <= n) {
