@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace cronvel {
 
@@ -44,6 +45,10 @@ public:
 private:
     static constexpr std::uint16_t Vazio = 0xFFFF;
     std::array<std::uint16_t, 4096> m_hash{};
+    /// The first eight bytes of the input at each position held in m_hash.
+    std::vector<std::uint64_t> m_inicios = std::vector<std::uint64_t>(4096);
+    /// The hash of each position of the block being compressed.
+    std::vector<std::uint16_t> m_chaves = std::vector<std::uint16_t>(TamanhoMaximoBloco);
 };
 
 } // namespace cronvel

@@ -35,10 +35,11 @@ constexpr int bloco = Lzrw1Kh::TamanhoMaximoBloco;
 
 /// The company of 1,000,000 punches, four a day for 2,000 employees, inserted as the import stores them.
 bench::EmpresaMedida& empresa() {
-    static bench::EmpresaMedida ambiente = [] {
-        bench::EmpresaMedida e(funcionarios);
-        if (!e.pronta())
-            return e;
+    // Built in place: the company holds a temporary program folder, which can be neither copied nor moved.
+    static bench::EmpresaMedida ambiente(funcionarios);
+    static const bool povoada = [] {
+        if (!ambiente.pronta())
+            return false;
         QList<bench::Linha> linhas;
         linhas.reserve(pontos);
         const int marcas[4] = {7 * 60 + 55, 12 * 60, 13 * 60, 17 * 60 + 2};
@@ -51,10 +52,13 @@ bench::EmpresaMedida& empresa() {
                                    QString::asprintf("%02d:%02d", minutos / 60, minutos % 60), QString()});
                 }
         }
-        if (!bench::insercaoNua(e.banco().conexao(), linhas))
-            e.erro = QStringLiteral("pontos não gravados");
-        return e;
+        if (!bench::insercaoNua(ambiente.banco().conexao(), linhas)) {
+            ambiente.erro = QStringLiteral("pontos não gravados");
+            return false;
+        }
+        return true;
     }();
+    (void)povoada;
     return ambiente;
 }
 
