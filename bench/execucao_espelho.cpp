@@ -12,6 +12,8 @@
 
 #include <QSqlQuery>
 
+#include <memory>
+
 using namespace cronvel;
 
 namespace {
@@ -23,10 +25,12 @@ const QDate fim(2024, 3, 31);
 /// The company, built once: one day-shift schedule, default parameters, four punches a day per employee
 /// (with the day after the period, which a run reads too).
 bench::EmpresaMedida& empresa() {
-    static bench::EmpresaMedida e = [] {
-        bench::EmpresaMedida m(funcionarios);
+    // Built in place: the company's temporary folder and server database cannot be moved.
+    static const std::unique_ptr<bench::EmpresaMedida> e = [] {
+        auto medida = std::make_unique<bench::EmpresaMedida>(funcionarios);
+        bench::EmpresaMedida& m = *medida;
         if (!m.pronta())
-            return m;
+            return medida;
         storage::Registro horario = calc::horarioPadrao(QStringLiteral("001"));
         for (int dia = calc::Segunda; dia <= calc::Sexta; ++dia) {
             const char* marcas[4] = {"08:00", "12:00", "13:00", "17:00"};
@@ -46,9 +50,9 @@ bench::EmpresaMedida& empresa() {
                                    QString()});
         if (!bench::insercaoNua(m.banco().conexao(), linhas))
             m.erro = QStringLiteral("pontos não gravados");
-        return m;
+        return medida;
     }();
-    return e;
+    return *e;
 }
 
 void BM_ExecucaoEspelho(benchmark::State& state) {
