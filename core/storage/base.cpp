@@ -97,6 +97,10 @@ QString esquemaDe(const QString& pasta, Lugar lugar, ConfiguracaoBase* base) {
 }
 
 bool existeBanco(const QString& pasta, Lugar lugar) {
+    // A folder that is not there holds nothing, whatever a server has under the same name: a mistyped
+    // program folder must not open the real one's tables.
+    if (!QFileInfo(pasta).isDir())
+        return false;
     ConfiguracaoBase base;
     const QString esquema = esquemaDe(pasta, lugar, &base);
     if (esquema.isEmpty())

@@ -58,6 +58,8 @@ protected:
 QTemporaryDir* FalhasPelaLinhaDeComando::dir = nullptr;
 
 TEST_F(FalhasPelaLinhaDeComando, BancoDaEmpresaAusenteOuDanificadoRecusadoPorTodoComandoSemMudarNada) {
+    if (!cronvel::storage::Banco::guardadoEmArquivo(pasta() + "/DADOS/E001", cronvel::storage::Lugar::Empresa))
+        GTEST_SKIP() << "a damaged file is the embedded engine's fault; a server keeps its own pages";
     const QByteArray original = conteudo(banco());
     ASSERT_GT(original.size(), 16 * 4096) << "the demo company spans many pages";
     const QString coletado = QDir(pasta()).filePath("REGISTROSDX.TXT");
