@@ -885,8 +885,14 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
             return g;
         }
         Gravacao g = descarregar();
-        if (g.ok())
+        if (g.ok()) {
             g.linhas = 1;
+        } else {
+            // The server has given up the whole transaction with this batch: it cannot commit now.
+            m_banco.m_transacaoFalhou = true;
+            if (m_banco.m_erroTransacao.isEmpty())
+                m_banco.m_erroTransacao = g.mensagem.isEmpty() ? g.campo : g.mensagem;
+        }
         return g;
     }
     // A prepared statement keeps its bound values between executions; binding only what changed since
