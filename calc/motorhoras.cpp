@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace cronvel::calc {
 
@@ -9,9 +10,13 @@ namespace {
 
 constexpr int umDia = 24 * 60;
 constexpr int meioDia = 12 * 60;
-// The night window is fixed at 22:00 to 05:00, whatever the stored night fields say.
-constexpr int inicioNoite = 22 * 60;
-constexpr int fimNoite = 5 * 60;
+
+/// Day time is summed in sevenths of a minute, so that a reduced night minute (60/52.5 = 8/7 of a
+/// minute) adds exactly 8 and every other minute 7; a column is rounded once, half up, per day.
+constexpr int setimos = 7;
+int arredondarSetimos(int valor) {
+    return (2 * valor + setimos) / (2 * setimos);
+}
 
 QString nomeDoDia(int semana) {
     static const char* const nomes[7] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
@@ -36,7 +41,11 @@ class CalculoFuncionario {
 public:
     CalculoFuncionario(const EntradaCalculo& entrada, ResultadoPeriodo& saida)
         : m_e(entrada), m_p(entrada.parametros), m_saida(saida),
-          m_rotulos(std::make_shared<const RotulosFaixas>(entrada.parametros.rotulos)) {}
+          m_rotulos(std::make_shared<const RotulosFaixas>(entrada.parametros.rotulos)),
+          m_inicioNoite(m_p.inicioNoite()), m_fimNoite(m_p.fimNoite()),
+          m_fatorNoite(m_p.reduzHoraNoturna() ? 8 : setimos),
+          m_medirNoite(m_p.separarNoturna || m_p.reduzHoraNoturna()),
+          m_porMarcacao(m_p.toleranciaPorMarcacao()) {}
 
     Status executar();
 
@@ -44,8 +53,13 @@ private:
     void calcularDia(const DaySchedule& dia, bool primeiroDia);
     void tomarBatidas(const DaySchedule& dia, bool primeiroDia);
     void registrarBatida(const Batida& batida, int base, const DaySchedule& dia);
+    bool repetida(int t) const;
+    void parear(int t, const QString& hora, const DaySchedule& dia);
+    void compararComMarcas(const DaySchedule& dia);
     void dividirIntervalo(int entrada, int saida, const DaySchedule& dia);
     void somarPedaco(int x, int y, bool extra);
+    void fecharColunas();
+    int previsto(const DaySchedule& dia) const;
     void semBatidas(const DaySchedule& dia);
     void faltaComBatidas(const DaySchedule& dia);
     void observacaoECompensacao(const DaySchedule& dia);
@@ -60,6 +74,17 @@ private:
     const Parametros& m_p;
     ResultadoPeriodo& m_saida;
     std::shared_ptr<const RotulosFaixas> m_rotulos;
+    const int m_inicioNoite;
+    const int m_fimNoite;
+    const int m_fatorNoite; ///< sevenths of a minute a night minute is worth
+    const bool m_medirNoite;
+    const bool m_porMarcacao;
+    /// With the per-mark tolerance, the accepted punches of the day wait here until all are known.
+    struct Aceita {
+        int t;
+        const QString* hora;
+    };
+    QList<Aceita> m_aceitas;
     qsizetype m_proxima = 0; ///< next unconsumed punch
 
     // Working state of one date.
@@ -69,6 +94,11 @@ private:
     int m_entrada = 0;
     int m_janelaInicio = 0;
     int m_janelaFim = 0;
+    // The day's worked, night worked, overtime and night overtime in sevenths of a minute.
+    int m_trabalhado7 = 0;
+    int m_noturno7 = 0;
+    int m_extra7 = 0;
+    int m_extraNoturno7 = 0;
 
     int m_semanaExtra = 0;
     int m_semanaNoturna = 0;
@@ -100,11 +130,13 @@ void CalculoFuncionario::calcularDia(const DaySchedule& dia, bool primeiroDia) {
     m_dia = DayResult{};
     m_dia.ponto.reserve(48);
     m_aguardandoSaida = false;
+    m_trabalhado7 = m_noturno7 = m_extra7 = m_extraNoturno7 = 0;
 
     while (m_proxima < m_e.batidas.size() && m_e.batidas[m_proxima].dia < dia.data)
         ++m_proxima; // punches before the period's dates belong to no day
     if (m_proxima < m_e.batidas.size() && m_e.batidas[m_proxima].dia == dia.data) {
         tomarBatidas(dia, primeiroDia);
+        fecharColunas();
         faltaComBatidas(dia);
     } else {
         semBatidas(dia);
@@ -130,38 +162,77 @@ void CalculoFuncionario::tomarBatidas(const DaySchedule& dia, bool primeiroDia) 
                batidas[m_proxima].minuto <= corte)
             ++m_proxima;
     }
+    m_aceitas.clear();
     while (m_proxima < batidas.size() && batidas[m_proxima].dia == dia.data)
         registrarBatida(batidas[m_proxima++], 0, dia);
-    if (!alcancaProximo)
-        return;
-    const QDate seguinte = dia.data.addDays(1);
-    while (m_proxima < batidas.size() && batidas[m_proxima].dia == seguinte &&
-           batidas[m_proxima].minuto <= limite)
-        registrarBatida(batidas[m_proxima++], umDia, dia);
+    if (alcancaProximo) {
+        const QDate seguinte = dia.data.addDays(1);
+        while (m_proxima < batidas.size() && batidas[m_proxima].dia == seguinte &&
+               batidas[m_proxima].minuto <= limite)
+            registrarBatida(batidas[m_proxima++], umDia, dia);
+    }
+    if (m_porMarcacao)
+        compararComMarcas(dia);
 }
 
 void CalculoFuncionario::registrarBatida(const Batida& batida, int base, const DaySchedule& dia) {
     int t = base + batida.minuto;
+    if (m_porMarcacao) {
+        // Duplicates go by the punched time; the parity they leave is the one pairing will see.
+        if (!repetida(t)) {
+            m_aceitas.append({t, &batida.hora});
+            m_aguardandoSaida = !m_aguardandoSaida;
+            m_anterior = t;
+        }
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         const int marca = dia.minutosMarca[i];
         if (marca >= 0 && batida.minuto >= marca - m_p.tolerancias[i] && batida.minuto <= marca + m_p.tolerancias[i])
             t = base + marca;
     }
-    if (m_aguardandoSaida && t - m_anterior <= m_p.intervaloDuasBatidas)
-        return;
+    if (!repetida(t))
+        parear(t, batida.hora, dia);
+}
+
+bool CalculoFuncionario::repetida(int t) const {
+    return m_aguardandoSaida && t - m_anterior <= m_p.intervaloDuasBatidas;
+}
+
+void CalculoFuncionario::parear(int t, const QString& hora, const DaySchedule& dia) {
     m_dia.ponto += QLatin1String(" - ");
-    m_dia.ponto += batida.hora;
+    m_dia.ponto += hora;
     if (m_aguardandoSaida) {
         // The pair takes the night window of the night before the date when it touches it.
-        const bool janelaCedo = t >= -2 * 60 && m_entrada <= fimNoite;
-        m_janelaInicio = janelaCedo ? inicioNoite - umDia : inicioNoite;
-        m_janelaFim = janelaCedo ? fimNoite : fimNoite + umDia;
+        const bool janelaCedo = t >= m_inicioNoite - umDia && m_entrada <= m_fimNoite;
+        m_janelaInicio = janelaCedo ? m_inicioNoite - umDia : m_inicioNoite;
+        m_janelaFim = janelaCedo ? m_fimNoite : m_fimNoite + umDia;
         dividirIntervalo(m_entrada, t, dia);
     } else {
         m_entrada = t;
     }
     m_aguardandoSaida = !m_aguardandoSaida;
     m_anterior = t;
+}
+
+void CalculoFuncionario::compararComMarcas(const DaySchedule& dia) {
+    // CLT art. 58 §1: when each punch is within the per-mark tolerance of its mark and the differences
+    // add up to no more than the daily limit, the day counts as punched on its marks; otherwise every
+    // difference counts in full. A day whose punches do not match its marks one to one has nothing
+    // to compare, so it counts in full too.
+    const Periodos& p = dia.periodos;
+    const int marcas[4] = {p.s1, p.e1, p.s2, p.e2};
+    const qsizetype quantas = dia.trabalho ? (p.doisPeriodos ? 4 : 2) : 0;
+    bool tolerado = quantas > 0 && m_aceitas.size() == quantas;
+    int soma = 0;
+    for (qsizetype i = 0; tolerado && i < quantas; ++i) {
+        const int diferenca = std::abs(m_aceitas[i].t - marcas[i]);
+        soma += diferenca;
+        tolerado = diferenca <= m_p.toleranciaMarcacao && soma <= m_p.toleranciaDiaria;
+    }
+    m_aguardandoSaida = false;
+    for (qsizetype i = 0; i < m_aceitas.size(); ++i)
+        parear(tolerado ? marcas[i] : m_aceitas[i].t, *m_aceitas[i].hora, dia);
 }
 
 void CalculoFuncionario::dividirIntervalo(int entrada, int saida, const DaySchedule& dia) {
@@ -196,32 +267,58 @@ void CalculoFuncionario::dividirIntervalo(int entrada, int saida, const DaySched
 }
 
 void CalculoFuncionario::somarPedaco(int x, int y, bool extra) {
-    const int duracao = y - x;
-    const int noite = m_p.separarNoturna ? sobreposicao(x, y, m_janelaInicio, m_janelaFim) : 0;
+    const int noite = m_medirNoite ? sobreposicao(x, y, m_janelaInicio, m_janelaFim) : 0;
+    const int diurno = setimos * (y - x - noite);
+    const int noturno = m_fatorNoite * noite;
+    // Without night separation the night part stays in its own column, reduced when asked.
     if (extra) {
-        m_dia.extra += duracao - noite;
-        m_dia.extraNoturno += noite;
-    } else if (m_e.noturnoNoHorario) {
-        m_dia.trabalhado += duracao - noite;
-        m_dia.noturno += noite; // WN for now; night overtime is added when the row is emitted
+        m_extra7 += diurno + (m_p.separarNoturna ? 0 : noturno);
+        m_extraNoturno7 += m_p.separarNoturna ? noturno : 0;
+    } else if (m_p.separarNoturna && m_e.noturnoNoHorario) {
+        m_trabalhado7 += diurno;
+        m_noturno7 += noturno; // WN for now; night overtime is added when the row is emitted
     } else {
-        m_dia.trabalhado += duracao;
+        m_trabalhado7 += diurno + noturno;
     }
+}
+
+void CalculoFuncionario::fecharColunas() {
+    m_dia.trabalhado = arredondarSetimos(m_trabalhado7);
+    m_dia.noturno = arredondarSetimos(m_noturno7);
+    m_dia.extra = arredondarSetimos(m_extra7);
+    m_dia.extraNoturno = arredondarSetimos(m_extraNoturno7);
+}
+
+int CalculoFuncionario::previsto(const DaySchedule& dia) const {
+    if (m_fatorNoite == setimos || !dia.trabalho)
+        return dia.previsto;
+    // The planned time is reduced like the worked time, so that a night shift worked exactly owes nothing.
+    const Periodos& p = dia.periodos;
+    int noite = 0;
+    for (int k = -1; k <= 1; ++k) {
+        const int inicio = k * umDia + m_inicioNoite;
+        const int fim = (k + 1) * umDia + m_fimNoite;
+        noite += sobreposicao(p.s1, p.e1, inicio, fim);
+        if (p.doisPeriodos)
+            noite += sobreposicao(p.s2, p.e2, inicio, fim);
+    }
+    return arredondarSetimos(setimos * (dia.previsto - noite) + m_fatorNoite * noite);
 }
 
 void CalculoFuncionario::semBatidas(const DaySchedule& dia) {
     if (dia.trabalho) {
         m_dia.ponto = QStringLiteral("Falta");
-        m_dia.falta = dia.previsto;
+        m_dia.falta = previsto(dia);
     } else {
         m_dia.ponto = dia.feriado ? QStringLiteral("Feriado") : nomeDoDia(diaSemana(dia.data));
     }
 }
 
 void CalculoFuncionario::faltaComBatidas(const DaySchedule& dia) {
-    if (m_dia.trabalhado < dia.previsto) {
+    const int planejado = previsto(dia);
+    if (m_dia.trabalhado < planejado) {
         const int feito = m_dia.trabalhado + (m_p.separarNoturna ? m_dia.noturno : 0);
-        m_dia.falta = std::max(0, dia.previsto - feito);
+        m_dia.falta = std::max(0, planejado - feito);
     }
     if (m_dia.ponto.isEmpty())
         m_dia.ponto = dia.flagOrigem && dia.trabalho ? QStringLiteral("Falta") : QString();
@@ -255,6 +352,8 @@ void CalculoFuncionario::observacaoECompensacao(const DaySchedule& dia) {
 }
 
 void CalculoFuncionario::aplicarTolerancias() {
+    if (m_porMarcacao)
+        return; // the per-mark tolerance already decided what the day forgives
     if (m_dia.falta <= m_p.toleraFalta)
         m_dia.falta = 0;
     if (m_dia.extra <= m_p.toleraExtra)

@@ -350,6 +350,167 @@ const std::vector<Caso>& casos() {
     return lista;
 }
 
+HorarioTrabalho noturno(const char* inicio, const char* fim) {
+    return horario(marcas(inicio, fim), {Segunda, Terca, Quarta, Quinta, Sexta});
+}
+
+/// CLT art. 73 §1: a night minute of the urban window counts 60/52.5 minute, in whichever column it falls.
+const std::vector<Caso>& casosHoraNoturnaReduzida() {
+    static const std::vector<Caso> lista = {
+        {"jornada 22:00-05:00 cumprida dá 08:00 trabalhadas e nenhuma falta",
+         [](Cenario& c) {
+             c.horario = noturno("22:00", "05:00");
+             c.parametros.horaNoturnaReduzida = true;
+             c.bater(segunda, {"22:00"});
+             c.bater(terca, {"05:00"});
+         },
+         segunda, segunda, {{segunda, " - 22:00 - 05:00", h(8), 0, 0, 0, 0}}},
+        {"sem a opção, a mesma jornada dá 07:00 de relógio",
+         [](Cenario& c) {
+             c.horario = noturno("22:00", "05:00");
+             c.bater(segunda, {"22:00"});
+             c.bater(terca, {"05:00"});
+         },
+         segunda, segunda, {{segunda, " - 22:00 - 05:00", h(7), 0, 0, 0, 0}}},
+        {"com separação noturna e Espelho_trabAdN as 08:00 vão para o adicional noturno",
+         [](Cenario& c) {
+             c.horario = noturno("22:00", "05:00");
+             c.parametros.horaNoturnaReduzida = true;
+             c.parametros.separarNoturna = true;
+             c.noturnoNoHorario = true;
+             c.bater(segunda, {"22:00"});
+             c.bater(terca, {"05:00"});
+         },
+         segunda, segunda, {{segunda, " - 22:00 - 05:00", 0, 0, 0, h(8), 0}}},
+        {"uma hora noturna de atraso falta 60 x 8/7 = 68,57, arredondado uma vez: 69 minutos",
+         [](Cenario& c) {
+             c.horario = noturno("22:00", "05:00");
+             c.parametros.horaNoturnaReduzida = true;
+             c.bater(segunda, {"23:00"});
+             c.bater(terca, {"05:00"});
+         },
+         segunda, segunda, {{segunda, " - 23:00 - 05:00", 411, 0, 69, 0, 0}}},
+        {"falta de um turno noturno inteiro é o previsto reduzido",
+         [](Cenario& c) {
+             c.horario = noturno("22:00", "05:00");
+             c.parametros.horaNoturnaReduzida = true;
+         },
+         segunda, segunda, {{segunda, "Falta", 0, 0, h(8), 0, 0}}},
+        {"extra noturna das 22:00 às 23:00 vale 69 minutos em H_extra_an e nas faixas noturnas",
+         [](Cenario& c) {
+             c.parametros.horaNoturnaReduzida = true;
+             c.parametros.separarNoturna = true;
+             larguras(c.parametros, 1, h(2), h(2), h(99));
+             c.parametros.largurasNoturnas[0] = 60;
+             c.bater(segunda, {"08:00", "12:00", "13:00", "23:00"});
+         },
+         segunda, segunda,
+         {{segunda, " - 08:00 - 12:00 - 13:00 - 23:00", h(8), h(5), 0, 69, 69, {{0, 120}, {1, 120}, {2, 60}},
+           {{0, 60}}}}},
+        {"sem separação noturna a hora reduzida fica em H_extra: 5:00 + 1:09",
+         [](Cenario& c) {
+             c.parametros.horaNoturnaReduzida = true;
+             c.bater(segunda, {"08:00", "12:00", "13:00", "23:00"});
+         },
+         segunda, segunda, {{segunda, " - 08:00 - 12:00 - 13:00 - 23:00", h(8), h(6, 9), 0, 0, 0}}},
+        {"janela rural (lavoura) não reduz a hora noturna",
+         [](Cenario& c) {
+             c.horario = noturno("21:00", "05:00");
+             c.parametros.horaNoturnaReduzida = true;
+             c.parametros.janelaNoturna = JanelaNoturna::Lavoura;
+             c.bater(segunda, {"21:00"});
+             c.bater(terca, {"05:00"});
+         },
+         segunda, segunda, {{segunda, " - 21:00 - 05:00", h(8), 0, 0, 0, 0}}},
+    };
+    return lista;
+}
+
+/// CLT art. 73 §2 and Lei 5.889/73: urban 22:00-05:00, rural agriculture 21:00-05:00, livestock 20:00-04:00.
+const std::vector<Caso>& casosJanelaNoturna() {
+    auto jornada = [](JanelaNoturna janela, bool reduzida) {
+        return [janela, reduzida](Cenario& c) {
+            c.horario = noturno("18:00", "04:30");
+            c.parametros.separarNoturna = true;
+            c.parametros.janelaNoturna = janela;
+            c.parametros.horaNoturnaReduzida = reduzida;
+            c.noturnoNoHorario = true;
+            c.bater(segunda, {"18:00"});
+            c.bater(terca, {"04:30"});
+        };
+    };
+    static const std::vector<Caso> lista = {
+        {"urbana: noturno das 22:00 às 04:30", jornada(JanelaNoturna::Urbana, false), segunda, segunda,
+         {{segunda, " - 18:00 - 04:30", h(4), 0, 0, h(6, 30), 0}}},
+        {"urbana com hora reduzida: 6:30 x 8/7 = 7:25,7 -> 7:26", jornada(JanelaNoturna::Urbana, true), segunda,
+         segunda, {{segunda, " - 18:00 - 04:30", h(4), 0, 0, h(7, 26), 0}}},
+        {"rural lavoura: noturno das 21:00 às 04:30", jornada(JanelaNoturna::Lavoura, false), segunda, segunda,
+         {{segunda, " - 18:00 - 04:30", h(3), 0, 0, h(7, 30), 0}}},
+        {"rural lavoura ignora a hora reduzida", jornada(JanelaNoturna::Lavoura, true), segunda, segunda,
+         {{segunda, " - 18:00 - 04:30", h(3), 0, 0, h(7, 30), 0}}},
+        {"rural pecuária: noturno das 20:00 às 04:00", jornada(JanelaNoturna::Pecuaria, false), segunda, segunda,
+         {{segunda, " - 18:00 - 04:30", h(2, 30), 0, 0, h(8), 0}}},
+        {"rural pecuária ignora a hora reduzida", jornada(JanelaNoturna::Pecuaria, true), segunda, segunda,
+         {{segunda, " - 18:00 - 04:30", h(2, 30), 0, 0, h(8), 0}}},
+        {"pecuária: a janela da noite anterior termina às 04:00",
+         [](Cenario& c) {
+             c.horario = noturno("03:00", "09:00");
+             c.parametros.separarNoturna = true;
+             c.parametros.janelaNoturna = JanelaNoturna::Pecuaria;
+             c.noturnoNoHorario = true;
+             c.bater(segunda, {"03:00", "09:00"});
+         },
+         segunda, segunda, {{segunda, " - 03:00 - 09:00", h(5), 0, 0, h(1), 0}}},
+    };
+    return lista;
+}
+
+/// CLT art. 58 §1 and Súmula 366 TST: up to 5 minutes a mark and 10 a day are forgiven; beyond, all counts.
+const std::vector<Caso>& casosToleranciaPorMarcacao() {
+    auto batendo = [](std::initializer_list<const char*> horas, int marcacao = 5) {
+        const std::vector<const char*> lista(horas);
+        return [lista, marcacao](Cenario& c) {
+            c.parametros.toleranciaMarcacao = marcacao;
+            c.parametros.toleranciaDiaria = 10;
+            for (const char* hora : lista)
+                c.bater(segunda, {hora});
+        };
+    };
+    static const std::vector<Caso> lista = {
+        {"4 + 4 + 2 = 10 minutos: o dia conta como batido nas marcas",
+         batendo({"08:04", "11:56", "13:02", "17:00"}), segunda, segunda,
+         {{segunda, " - 08:04 - 11:56 - 13:02 - 17:00", h(8), 0, 0, 0, 0}}},
+        {"4 + 4 + 3 = 11 minutos: toda diferença conta, sem a tolerância do dia",
+         batendo({"08:04", "11:56", "13:03", "17:00"}), segunda, segunda,
+         {{segunda, " - 08:04 - 11:56 - 13:03 - 17:00", h(7, 49), 0, 11, 0, 0}}},
+        {"uma marcação com 6 minutos: conta inteira mesmo abaixo do limite diário",
+         batendo({"08:06", "12:00", "13:00", "17:00"}), segunda, segunda,
+         {{segunda, " - 08:06 - 12:00 - 13:00 - 17:00", h(7, 54), 0, 6, 0, 0}}},
+        {"entrada 4 antes e saída 4 depois: nenhuma extra",
+         batendo({"07:56", "12:00", "13:00", "17:04"}), segunda, segunda,
+         {{segunda, " - 07:56 - 12:00 - 13:00 - 17:04", h(8), 0, 0, 0, 0}}},
+        {"saída 7 depois: as extras de antes e de depois contam inteiras (11), sem TOLERA_ES",
+         batendo({"07:56", "12:00", "13:00", "17:07"}), segunda, segunda,
+         {{segunda, " - 07:56 - 12:00 - 13:00 - 17:07", h(8), 11, 0, 0, 0}}},
+        {"sem a opção, as mesmas batidas caem na tolerância de 10 minutos do dia",
+         batendo({"07:56", "12:00", "13:00", "17:07"}, 0), segunda, segunda,
+         {{segunda, " - 07:56 - 12:00 - 13:00 - 17:07", h(8), 0, 0, 0, 0}}},
+        {"batidas que não correspondem às marcas contam inteiras", batendo({"08:02", "17:00"}), segunda, segunda,
+         {{segunda, " - 08:02 - 17:00", h(7, 58), h(1), 2, 0, 0}}},
+        {"a batida repetida não entra na comparação", batendo({"08:03", "08:05", "12:00", "13:00", "17:02"}),
+         segunda, segunda, {{segunda, " - 08:03 - 12:00 - 13:00 - 17:02", h(8), 0, 0, 0, 0}}},
+        {"turno noturno de um período: 22:03 e 05:04 toleradas",
+         [](Cenario& c) {
+             c.horario = noturno("22:00", "05:00");
+             c.parametros.toleranciaMarcacao = 5;
+             c.bater(segunda, {"22:03"});
+             c.bater(terca, {"05:04"});
+         },
+         segunda, segunda, {{segunda, " - 22:03 - 05:04", h(7), 0, 0, 0, 0}}},
+    };
+    return lista;
+}
+
 void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.regra; }
 
 class MotorHorasCasos : public ::testing::TestWithParam<Caso> {};
@@ -375,6 +536,9 @@ TEST_P(MotorHorasCasos, calculaComoARegraDiz) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regras, MotorHorasCasos, ::testing::ValuesIn(casos()));
+INSTANTIATE_TEST_SUITE_P(HoraNoturnaReduzida, MotorHorasCasos, ::testing::ValuesIn(casosHoraNoturnaReduzida()));
+INSTANTIATE_TEST_SUITE_P(JanelaNoturna, MotorHorasCasos, ::testing::ValuesIn(casosJanelaNoturna()));
+INSTANTIATE_TEST_SUITE_P(ToleranciaPorMarcacao, MotorHorasCasos, ::testing::ValuesIn(casosToleranciaPorMarcacao()));
 
 TEST(MotorHoras, totaisSomamOsDiasRelatadosERotulosVaoEmCadaLinha) {
     Cenario c;

@@ -197,7 +197,10 @@ QList<Campo> camposDeParametr() {
       << porTipoEFaixa(QStringLiteral("VALOREXTNOTTIPO%1F%2"), texto("", 3)) << texto("TIPOACUMULOEXTRAS", 1)
       << porTipoEFaixa(QStringLiteral("VALOREXTRATIPO%1F%2"), texto("", 3))
       << porTipoEFaixa(QStringLiteral("EXTRATIPO%1F%2"), hora(""))
-      << texto("Dia_DSR", 10); // the schedule board prints at most 10 characters of it
+      << texto("Dia_DSR", 10) // the schedule board prints at most 10 characters of it
+      // Labour-law options; each default leaves the computation as it was without them.
+      << flag("HORANOTURNAREDUZIDA") << curto("JANELANOTURNA") << curto("TOLERANCIAMARCACAO")
+      << curto("TOLERANCIADIARIA");
     return c;
 }
 
