@@ -45,7 +45,7 @@ public:
           m_inicioNoite(m_p.inicioNoite()), m_fimNoite(m_p.fimNoite()),
           m_fatorNoite(m_p.reduzHoraNoturna() ? 8 : setimos),
           m_medirNoite(m_p.separarNoturna || m_p.reduzHoraNoturna()),
-          m_porMarcacao(m_p.toleranciaPorMarcacao()) {}
+          m_porMarcacao(m_p.toleranciaPorMarcacao()), m_prorrogar(m_medirNoite && m_p.prorrogarNoturno) {}
 
     Status executar();
 
@@ -57,6 +57,7 @@ private:
     void parear(int t, const QString& hora, const DaySchedule& dia);
     void compararComMarcas(const DaySchedule& dia);
     void dividirIntervalo(int entrada, int saida, const DaySchedule& dia);
+    void prorrogarNoite(const DaySchedule& dia);
     void somarPedaco(int x, int y, bool extra);
     void fecharColunas();
     int previsto(const DaySchedule& dia) const;
@@ -85,6 +86,12 @@ private:
         const QString* hora;
     };
     QList<Aceita> m_aceitas;
+    const bool m_prorrogar;
+    /// With the night extension, the day's pairs and their windows wait here until all are known.
+    struct Par {
+        int entrada, saida, janelaInicio, janelaFim;
+    };
+    QList<Par> m_pares;
     qsizetype m_proxima = 0; ///< next unconsumed punch
 
     // Working state of one date.
@@ -163,6 +170,7 @@ void CalculoFuncionario::tomarBatidas(const DaySchedule& dia, bool primeiroDia) 
             ++m_proxima;
     }
     m_aceitas.clear();
+    m_pares.clear();
     while (m_proxima < batidas.size() && batidas[m_proxima].dia == dia.data)
         registrarBatida(batidas[m_proxima++], 0, dia);
     if (alcancaProximo) {
@@ -173,6 +181,8 @@ void CalculoFuncionario::tomarBatidas(const DaySchedule& dia, bool primeiroDia) 
     }
     if (m_porMarcacao)
         compararComMarcas(dia);
+    if (m_prorrogar)
+        prorrogarNoite(dia);
 }
 
 void CalculoFuncionario::registrarBatida(const Batida& batida, int base, const DaySchedule& dia) {
@@ -207,7 +217,10 @@ void CalculoFuncionario::parear(int t, const QString& hora, const DaySchedule& d
         const bool janelaCedo = t >= m_inicioNoite - umDia && m_entrada <= m_fimNoite;
         m_janelaInicio = janelaCedo ? m_inicioNoite - umDia : m_inicioNoite;
         m_janelaFim = janelaCedo ? m_fimNoite : m_fimNoite + umDia;
-        dividirIntervalo(m_entrada, t, dia);
+        if (m_prorrogar)
+            m_pares.append({m_entrada, t, m_janelaInicio, m_janelaFim});
+        else
+            dividirIntervalo(m_entrada, t, dia);
     } else {
         m_entrada = t;
     }
@@ -233,6 +246,23 @@ void CalculoFuncionario::compararComMarcas(const DaySchedule& dia) {
     m_aguardandoSaida = false;
     for (qsizetype i = 0; i < m_aceitas.size(); ++i)
         parear(tolerado ? marcas[i] : m_aceitas[i].t, *m_aceitas[i].hora, dia);
+}
+
+void CalculoFuncionario::prorrogarNoite(const DaySchedule& dia) {
+    // Súmula 60 TST: when the day's work covers its whole night window, the work that goes on past the
+    // window's end without a break is night work too.
+    for (const Par& par : m_pares) {
+        m_janelaInicio = par.janelaInicio;
+        m_janelaFim = par.janelaFim;
+        if (par.entrada <= par.janelaFim && par.saida > par.janelaFim) {
+            int coberto = 0;
+            for (const Par& outro : m_pares)
+                coberto += sobreposicao(outro.entrada, outro.saida, par.janelaInicio, par.janelaFim);
+            if (coberto == par.janelaFim - par.janelaInicio)
+                m_janelaFim = par.saida;
+        }
+        dividirIntervalo(par.entrada, par.saida, dia);
+    }
 }
 
 void CalculoFuncionario::dividirIntervalo(int entrada, int saida, const DaySchedule& dia) {

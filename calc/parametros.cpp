@@ -140,6 +140,7 @@ Resultado<Parametros> lerParametros(const storage::Registro& linha) {
 
     p.horaNoturnaReduzida = linha.flag(QStringLiteral("HORANOTURNAREDUZIDA"));
     p.janelaNoturna = lerJanelaNoturna(linha.inteiro(QStringLiteral("JANELANOTURNA")));
+    p.prorrogarNoturno = linha.flag(QStringLiteral("PRORROGANOTURNO"));
     p.toleranciaMarcacao = std::max(0, linha.inteiro(QStringLiteral("TOLERANCIAMARCACAO")));
     // A set stored before the field existed has no value: it keeps the daily limit's default.
     const QVariant diaria = linha.valor(QStringLiteral("TOLERANCIADIARIA"));
@@ -175,6 +176,7 @@ storage::Registro parametrosPadrao(const QString& codigo) {
         r.define(QStringLiteral("TEMPOAPROX%1").arg(i), QStringLiteral("00:05"));
     r.define(QStringLiteral("HORANOTURNAREDUZIDA"), false);
     r.define(QStringLiteral("JANELANOTURNA"), 0);
+    r.define(QStringLiteral("PRORROGANOTURNO"), false);
     r.define(QStringLiteral("TOLERANCIAMARCACAO"), 0);
     r.define(QStringLiteral("TOLERANCIADIARIA"), 10);
     return r;

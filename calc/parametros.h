@@ -53,6 +53,7 @@ struct Parametros {
     RotulosFaixas rotulos;
     bool horaNoturnaReduzida = false; ///< HORANOTURNAREDUZIDA: a night minute counts 8/7 (urban window only)
     JanelaNoturna janelaNoturna = JanelaNoturna::Urbana; ///< JANELANOTURNA
+    bool prorrogarNoturno = false; ///< PRORROGANOTURNO: work past a fully worked night window is night work
     int toleranciaMarcacao = 0; ///< TOLERANCIAMARCACAO: per-mark tolerance in minutes, 0 when off
     int toleranciaDiaria = 10;  ///< TOLERANCIADIARIA: the most the per-mark differences may add up to
 

@@ -465,6 +465,47 @@ const std::vector<Caso>& casosJanelaNoturna() {
     return lista;
 }
 
+/// Súmula 60 TST: work that goes on past a fully worked night window, without a break, is night work.
+const std::vector<Caso>& casosProrrogacaoNoturna() {
+    auto jornada = [](const char* inicio, const char* fim, std::initializer_list<const char*> noDia,
+                      std::initializer_list<const char*> noSeguinte, bool prorrogar) {
+        const std::vector<const char*> dia(noDia), seguinte(noSeguinte);
+        return [=](Cenario& c) {
+            c.horario = noturno(inicio, fim);
+            c.parametros.separarNoturna = true;
+            c.parametros.prorrogarNoturno = prorrogar;
+            c.noturnoNoHorario = true;
+            for (const char* hora : dia)
+                c.bater(segunda, {hora});
+            for (const char* hora : seguinte)
+                c.bater(terca, {hora});
+        };
+    };
+    static const std::vector<Caso> lista = {
+        {"22:00-06:00 com prorrogação: a hora depois das 05:00 também é noturna",
+         jornada("22:00", "06:00", {"22:00"}, {"06:00"}, true), segunda, segunda,
+         {{segunda, " - 22:00 - 06:00", 0, 0, 0, h(8), 0}}},
+        {"22:00-06:00 sem prorrogação: 05:00 às 06:00 é diurna",
+         jornada("22:00", "06:00", {"22:00"}, {"06:00"}, false), segunda, segunda,
+         {{segunda, " - 22:00 - 06:00", h(1), 0, 0, h(7), 0}}},
+        {"23:00-06:00 com prorrogação: a janela não foi cumprida inteira, não prorroga",
+         jornada("23:00", "06:00", {"23:00"}, {"06:00"}, true), segunda, segunda,
+         {{segunda, " - 23:00 - 06:00", h(1), 0, 0, h(6), 0}}},
+        {"23:00-06:00 sem prorrogação", jornada("23:00", "06:00", {"23:00"}, {"06:00"}, false), segunda, segunda,
+         {{segunda, " - 23:00 - 06:00", h(1), 0, 0, h(6), 0}}},
+        {"intervalo depois das 05:00 interrompe a prorrogação",
+         jornada("22:00", "07:00", {"22:00"}, {"05:00", "05:30", "07:00"}, true), segunda, segunda,
+         {{segunda, " - 22:00 - 05:00 - 05:30 - 07:00", h(1, 30), 0, 30, h(7), 0}}},
+        {"extra depois das 05:00 numa noite inteira é extra noturna",
+         jornada("22:00", "05:00", {"22:00"}, {"06:00"}, true), segunda, segunda,
+         {{segunda, " - 22:00 - 06:00", 0, 0, 0, h(8), h(1)}}},
+        {"a mesma extra sem prorrogação é extra diurna",
+         jornada("22:00", "05:00", {"22:00"}, {"06:00"}, false), segunda, segunda,
+         {{segunda, " - 22:00 - 06:00", 0, h(1), 0, h(7), 0}}},
+    };
+    return lista;
+}
+
 /// CLT art. 58 §1 and Súmula 366 TST: up to 5 minutes a mark and 10 a day are forgiven; beyond, all counts.
 const std::vector<Caso>& casosToleranciaPorMarcacao() {
     auto batendo = [](std::initializer_list<const char*> horas, int marcacao = 5) {
@@ -538,6 +579,7 @@ TEST_P(MotorHorasCasos, calculaComoARegraDiz) {
 INSTANTIATE_TEST_SUITE_P(Regras, MotorHorasCasos, ::testing::ValuesIn(casos()));
 INSTANTIATE_TEST_SUITE_P(HoraNoturnaReduzida, MotorHorasCasos, ::testing::ValuesIn(casosHoraNoturnaReduzida()));
 INSTANTIATE_TEST_SUITE_P(JanelaNoturna, MotorHorasCasos, ::testing::ValuesIn(casosJanelaNoturna()));
+INSTANTIATE_TEST_SUITE_P(ProrrogacaoNoturna, MotorHorasCasos, ::testing::ValuesIn(casosProrrogacaoNoturna()));
 INSTANTIATE_TEST_SUITE_P(ToleranciaPorMarcacao, MotorHorasCasos, ::testing::ValuesIn(casosToleranciaPorMarcacao()));
 
 TEST(MotorHoras, totaisSomamOsDiasRelatadosERotulosVaoEmCadaLinha) {

@@ -81,7 +81,10 @@ TEST(Parametros, opcoesDaLegislacao) {
              EXPECT_EQ(p.fimNoite(), 5 * 60);
              EXPECT_FALSE(p.toleranciaPorMarcacao());
              EXPECT_EQ(p.toleranciaDiaria, 10);
+             EXPECT_FALSE(p.prorrogarNoturno);
          }},
+        {"night extension", [](Registro& r) { r.define(QStringLiteral("PRORROGANOTURNO"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.prorrogarNoturno); }},
         {"a set stored before the options existed reads as the defaults",
          [](Registro& r) {
              Registro antigo;

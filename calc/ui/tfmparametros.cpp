@@ -250,6 +250,10 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
     d->janelaNoturna->setToolTip(QStringLiteral(
         "Janela do horário noturno (CLT art. 73 §2º; rural: Lei 5.889/73, sem hora reduzida)"));
     ll->addRow(QStringLiteral("Horário noturno"), d->janelaNoturna);
+    ll->addRow(marca(QStringLiteral("PRORROGANOTURNO"), QStringLiteral("Prorrogação do horário noturno"),
+                     QStringLiteral("Prorrogação do horário noturno (Súmula 60 TST): cumprida toda a janela "
+                                    "noturna, o trabalho que segue sem intervalo depois do seu fim também é "
+                                    "noturno. Vale com o adicional noturno ou a hora reduzida")));
     auto minutos = [&](const QString& nome, const QString& dica) {
         QLineEdit* e = texto(nome, dica);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), e));

@@ -200,7 +200,7 @@ QList<Campo> camposDeParametr() {
       << texto("Dia_DSR", 10) // the schedule board prints at most 10 characters of it
       // Labour-law options; each default leaves the computation as it was without them.
       << flag("HORANOTURNAREDUZIDA") << curto("JANELANOTURNA") << curto("TOLERANCIAMARCACAO")
-      << curto("TOLERANCIADIARIA");
+      << curto("TOLERANCIADIARIA") << flag("PRORROGANOTURNO");
     return c;
 }
 

@@ -68,7 +68,9 @@ private slots:
         QVERIFY(janela.navegador()->incluir());
         auto* reduzida = janela.findChild<QCheckBox*>(QStringLiteral("ckHORANOTURNAREDUZIDA"));
         auto* noturna = janela.findChild<QComboBox*>(QStringLiteral("cbJANELANOTURNA"));
-        QVERIFY(reduzida && noturna);
+        auto* prorroga = janela.findChild<QCheckBox*>(QStringLiteral("ckPRORROGANOTURNO"));
+        QVERIFY(reduzida && noturna && prorroga);
+        QVERIFY(!prorroga->isChecked());
         QVERIFY(!reduzida->isChecked());
         QCOMPARE(noturna->currentIndex(), 0);
         QCOMPARE(janela.campo(QStringLiteral("TOLERANCIAMARCACAO"))->text(), QStringLiteral("0"));
@@ -78,6 +80,7 @@ private slots:
             const char* regra;
         } dicas[] = {{reduzida, "CLT art. 73 §1º"},
                      {noturna, "Lei 5.889/73"},
+                     {prorroga, "Súmula 60 TST"},
                      {janela.campo(QStringLiteral("TOLERANCIAMARCACAO")), "Súmula 366 TST"},
                      {janela.campo(QStringLiteral("TOLERANCIADIARIA")), "CLT art. 58 §1º"}};
         for (const auto& dica : dicas) {
@@ -87,6 +90,7 @@ private slots:
         }
 
         reduzida->click();
+        prorroga->click();
         noturna->setCurrentIndex(2);
         emit noturna->activated(2);
         QLineEdit* marcacao = janela.campo(QStringLiteral("TOLERANCIAMARCACAO"));
@@ -101,6 +105,7 @@ private slots:
         const auto p = calc::lerParametros(linhas->first());
         QVERIFY(p.ok());
         QVERIFY(p->horaNoturnaReduzida);
+        QVERIFY(p->prorrogarNoturno);
         QVERIFY(p->janelaNoturna == calc::JanelaNoturna::Pecuaria);
         QCOMPARE(p->toleranciaMarcacao, 5);
         QCOMPARE(p->toleranciaDiaria, 10);
