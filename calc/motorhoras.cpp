@@ -68,6 +68,8 @@ private:
     void dividirFaixas(const DaySchedule& dia);
     void emitir(const DaySchedule& dia);
     void fecharSemana();
+    void avaliarDescanso(const DaySchedule& dia);
+    void fecharDescanso();
     void somarTotais(const DayResult& r);
     void fecharTotais();
 
@@ -110,12 +112,17 @@ private:
     int m_semanaExtra = 0;
     int m_semanaNoturna = 0;
     qsizetype m_ultimoDaSemana = -1; ///< last reported row of the running week
+    int m_dsrDia = 0;                ///< a day's rest: the schedule's weekly minutes over its work days
+    bool m_semanaPerdeDsr = false;
+    int m_semanaFeriados = 0;
 };
 
 Status CalculoFuncionario::executar() {
     m_saida.totais.matricula = m_e.funcionario.matricula;
     m_saida.totais.ponto = QStringLiteral("TOTAIS");
     m_saida.totais.rotulos = m_rotulos;
+    if (m_p.dsr)
+        m_dsrDia = m_e.horarios->descansoSemanal();
     for (QDate d = m_e.inicio; d <= m_e.fim; d = d.addDays(1)) {
         const auto dia = m_e.horarios->resolver(d);
         if (!dia)
@@ -126,8 +133,15 @@ Status CalculoFuncionario::executar() {
             dividirFaixas(dia.valor());
             emitir(dia.valor());
         }
-        if (m_p.acumulo == Acumulo::Semanal && (diaSemana(d) == Sabado || d == m_e.fim))
-            fecharSemana();
+        if (m_p.dsr)
+            avaliarDescanso(dia.valor());
+        if (diaSemana(d) == Sabado || d == m_e.fim) {
+            if (m_p.dsr)
+                fecharDescanso();
+            if (m_p.acumulo == Acumulo::Semanal)
+                fecharSemana();
+            m_ultimoDaSemana = -1;
+        }
     }
     fecharTotais();
     return {};
@@ -438,7 +452,27 @@ void CalculoFuncionario::fecharSemana() {
     }
     m_semanaExtra = 0;
     m_semanaNoturna = 0;
-    m_ultimoDaSemana = -1;
+}
+
+void CalculoFuncionario::avaliarDescanso(const DaySchedule& dia) {
+    // Lei 605/49 art. 6: an absence the observations did not excuse costs the week's rest; a day with
+    // punches that still owes time (a delay or an early exit) costs it only when DSRATRASO says so.
+    const bool tolerada = !m_porMarcacao && m_dia.falta <= m_p.toleraFalta;
+    if (m_dia.falta > 0 && !tolerada && (m_p.dsrAtraso || m_dia.ponto == QLatin1String("Falta")))
+        m_semanaPerdeDsr = true;
+    if (dia.feriado)
+        ++m_semanaFeriados;
+}
+
+void CalculoFuncionario::fecharDescanso() {
+    // The lost rest goes on the week's closing row, like the weekly bands.
+    if (m_semanaPerdeDsr && m_ultimoDaSemana >= 0) {
+        const int perdido = m_dsrDia * (1 + (m_p.dsrFeriado ? m_semanaFeriados : 0));
+        m_saida.dias[m_ultimoDaSemana].dsr += perdido;
+        m_saida.totais.dsr += perdido;
+    }
+    m_semanaPerdeDsr = false;
+    m_semanaFeriados = 0;
 }
 
 void CalculoFuncionario::somarTotais(const DayResult& r) {
@@ -466,6 +500,13 @@ void CalculoFuncionario::fecharTotais() {
 }
 
 } // namespace
+
+const std::array<ColunaLegal, quantasColunasLegais>& colunasLegais() {
+    static const std::array<ColunaLegal, quantasColunasLegais> colunas{{
+        {"H_dsr", "DSR descontado", &DayResult::dsr},
+    }};
+    return colunas;
+}
 
 Resultado<ResultadoPeriodo> MotorHoras::calcular(const EntradaCalculo& entrada) {
     ResultadoPeriodo saida;

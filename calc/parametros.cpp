@@ -141,6 +141,9 @@ Resultado<Parametros> lerParametros(const storage::Registro& linha) {
     p.horaNoturnaReduzida = linha.flag(QStringLiteral("HORANOTURNAREDUZIDA"));
     p.janelaNoturna = lerJanelaNoturna(linha.inteiro(QStringLiteral("JANELANOTURNA")));
     p.prorrogarNoturno = linha.flag(QStringLiteral("PRORROGANOTURNO"));
+    p.dsr = linha.flag(QStringLiteral("DSR"));
+    p.dsrAtraso = linha.flag(QStringLiteral("DSRATRASO"));
+    p.dsrFeriado = linha.flag(QStringLiteral("DSRFERIADO"));
     p.toleranciaMarcacao = std::max(0, linha.inteiro(QStringLiteral("TOLERANCIAMARCACAO")));
     // A set stored before the field existed has no value: it keeps the daily limit's default.
     const QVariant diaria = linha.valor(QStringLiteral("TOLERANCIADIARIA"));
@@ -178,6 +181,8 @@ storage::Registro parametrosPadrao(const QString& codigo) {
     r.define(QStringLiteral("JANELANOTURNA"), 0);
     r.define(QStringLiteral("PRORROGANOTURNO"), false);
     r.define(QStringLiteral("TOLERANCIAMARCACAO"), 0);
+    for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO"})
+        r.define(QString::fromLatin1(campo), false);
     r.define(QStringLiteral("TOLERANCIADIARIA"), 10);
     return r;
 }

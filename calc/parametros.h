@@ -56,6 +56,9 @@ struct Parametros {
     bool prorrogarNoturno = false; ///< PRORROGANOTURNO: work past a fully worked night window is night work
     int toleranciaMarcacao = 0; ///< TOLERANCIAMARCACAO: per-mark tolerance in minutes, 0 when off
     int toleranciaDiaria = 10;  ///< TOLERANCIADIARIA: the most the per-mark differences may add up to
+    bool dsr = false;           ///< DSR: a week with an unexcused absence loses its weekly rest (H_dsr)
+    bool dsrAtraso = false;     ///< DSRATRASO: a day with punches that still owes time loses it too
+    bool dsrFeriado = false;    ///< DSRFERIADO: the week's holidays are lost with it
 
     /// Start and end of the night window in minutes of the day (the end falls on the next date).
     int inicioNoite() const;

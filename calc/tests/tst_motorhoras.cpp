@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -101,6 +102,7 @@ struct Linha {
     Faixas faixas = {};
     Faixas noturnas = {};
     const char* marcador = "";
+    int dsr = 0;
 };
 
 struct Caso {
@@ -130,6 +132,7 @@ void conferir(const DayResult& r, const Linha& l) {
         noturnas[i] = v;
     EXPECT_EQ(r.faixas, faixas) << "extra bands";
     EXPECT_EQ(r.faixasNoturnas, noturnas) << "night bands";
+    EXPECT_EQ(r.dsr, l.dsr) << "H_dsr";
     if (l.dia.isValid()) {
         EXPECT_EQ(r.marcador.isNull() ? QString() : QString(r.marcador), QString::fromLatin1(l.marcador));
     }
@@ -581,6 +584,93 @@ INSTANTIATE_TEST_SUITE_P(HoraNoturnaReduzida, MotorHorasCasos, ::testing::Values
 INSTANTIATE_TEST_SUITE_P(JanelaNoturna, MotorHorasCasos, ::testing::ValuesIn(casosJanelaNoturna()));
 INSTANTIATE_TEST_SUITE_P(ProrrogacaoNoturna, MotorHorasCasos, ::testing::ValuesIn(casosProrrogacaoNoturna()));
 INSTANTIATE_TEST_SUITE_P(ToleranciaPorMarcacao, MotorHorasCasos, ::testing::ValuesIn(casosToleranciaPorMarcacao()));
+
+/// Lei 605/49 art. 6: a week (Sunday to Saturday) with an unexcused absence loses its paid weekly rest.
+TEST(MotorHoras, descansoSemanalPerdidoPelaSemanaComFalta) {
+    const QDate quinta = quarta.addDays(1);
+    const QDate sabadoSeguinte = sabado.addDays(7);
+    struct CasoDsr {
+        const char* regra;
+        std::function<void(Cenario&)> preparar;
+        QDate fim;
+        std::vector<std::pair<QDate, int>> perdas; ///< rows with H_dsr; every other row has none
+    };
+    // Every work day of the weeks fully punched, except those the case leaves out or punches itself.
+    auto semana = [](std::initializer_list<QDate> fora, std::function<void(Cenario&)> resto = {}) {
+        const std::vector<QDate> ausentes(fora);
+        return [ausentes, resto](Cenario& c) {
+            c.parametros.dsr = true;
+            for (QDate d = segunda; d <= sabado.addDays(7); d = d.addDays(1))
+                if (diaSemana(d) >= Segunda && diaSemana(d) <= Sexta &&
+                    std::find(ausentes.begin(), ausentes.end(), d) == ausentes.end())
+                    c.bater(d, {"08:00", "12:00", "13:00", "17:00"});
+            if (resto)
+                resto(c);
+        };
+    };
+    const CasoDsr casos[] = {
+        {"falta não abonada na quarta: o sábado perde o DSR de 08:00", semana({quarta}), sabado, {{sabado, h(8)}}},
+        {"a mesma falta abonada mantém o DSR",
+         semana({quarta}, [](Cenario& c) { c.observacoes.insert(quarta, {QStringLiteral("ATESTADO"), true, 0}); }),
+         sabado, {}},
+        {"sem a opção nada é descontado", semana({quarta}, [](Cenario& c) { c.parametros.dsr = false; }), sabado, {}},
+        {"atraso de 30 minutos sem DSRATRASO mantém o DSR",
+         semana({terca}, [](Cenario& c) { c.bater(terca, {"08:30", "12:00", "13:00", "17:00"}); }), sabado, {}},
+        {"o mesmo atraso com DSRATRASO perde o DSR",
+         semana({terca},
+                [](Cenario& c) {
+                    c.parametros.dsrAtraso = true;
+                    c.bater(terca, {"08:30", "12:00", "13:00", "17:00"});
+                }),
+         sabado, {{sabado, h(8)}}},
+        {"atraso dentro da tolerância do dia não conta, mesmo com DSRATRASO",
+         semana({terca},
+                [](Cenario& c) {
+                    c.parametros.dsrAtraso = true;
+                    c.bater(terca, {"08:10", "12:00", "13:00", "17:00"});
+                }),
+         sabado, {}},
+        {"feriado na sexta com DSRFERIADO: perde também o feriado",
+         semana({quarta, sexta},
+                [](Cenario& c) {
+                    c.parametros.dsrFeriado = true;
+                    c.feriados.insert(sexta);
+                }),
+         sabado, {{sabado, h(16)}}},
+        {"feriado na sexta sem DSRFERIADO: só o DSR",
+         semana({quarta, sexta}, [](Cenario& c) { c.feriados.insert(sexta); }), sabado, {{sabado, h(8)}}},
+        {"período terminando na quinta: o DSR vai no último dia", semana({terca}), quinta, {{quinta, h(8)}}},
+        {"duas semanas: só a semana da falta perde", semana({quarta.addDays(7)}), sabadoSeguinte,
+         {{sabadoSeguinte, h(8)}}},
+        {"44 horas em seis dias: DSR de 44:00 / 6 = 07:20",
+         semana({quarta},
+                [](Cenario& c) {
+                    c.horario.trabalha[Sabado] = true;
+                    c.horario.marcas[Sabado] = marcas("08:00", "12:00");
+                    c.bater(sabado, {"08:00", "12:00"});
+                }),
+         sabado, {{sabado, h(7, 20)}}},
+    };
+    for (const CasoDsr& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        Cenario c;
+        caso.preparar(c);
+        MotorHoras motor;
+        const auto r = c.calcular(domingo, caso.fim, motor);
+        ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+        ASSERT_EQ(r->dias.size(), domingo.daysTo(caso.fim) + 1);
+        int total = 0;
+        for (const DayResult& dia : r->dias) {
+            int esperado = 0;
+            for (const auto& [data, minutos] : caso.perdas)
+                if (data == dia.data)
+                    esperado = minutos;
+            EXPECT_EQ(dia.dsr, esperado) << dia.data.toString(Qt::ISODate).toStdString();
+            total += esperado;
+        }
+        EXPECT_EQ(r->totais.dsr, total);
+    }
+}
 
 TEST(MotorHoras, totaisSomamOsDiasRelatadosERotulosVaoEmCadaLinha) {
     Cenario c;

@@ -82,7 +82,14 @@ TEST(Parametros, opcoesDaLegislacao) {
              EXPECT_FALSE(p.toleranciaPorMarcacao());
              EXPECT_EQ(p.toleranciaDiaria, 10);
              EXPECT_FALSE(p.prorrogarNoturno);
+             EXPECT_FALSE(p.dsr || p.dsrAtraso || p.dsrFeriado);
          }},
+        {"weekly rest options",
+         [](Registro& r) {
+             for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO"})
+                 r.define(QString::fromLatin1(campo), true);
+         },
+         [](const Parametros& p) { EXPECT_TRUE(p.dsr && p.dsrAtraso && p.dsrFeriado); }},
         {"night extension", [](Registro& r) { r.define(QStringLiteral("PRORROGANOTURNO"), true); },
          [](const Parametros& p) { EXPECT_TRUE(p.prorrogarNoturno); }},
         {"a set stored before the options existed reads as the defaults",

@@ -254,6 +254,17 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
                      QStringLiteral("Prorrogação do horário noturno (Súmula 60 TST): cumprida toda a janela "
                                     "noturna, o trabalho que segue sem intervalo depois do seu fim também é "
                                     "noturno. Vale com o adicional noturno ou a hora reduzida")));
+    ll->addRow(
+        marca(QStringLiteral("DSR"), QStringLiteral("Descontar DSR"),
+              QStringLiteral("Descanso semanal remunerado (Lei 605/49 art. 6º): a semana com falta não "
+                             "abonada perde o DSR, lançado em \"DSR descontado\" no seu último dia")));
+    ll->addRow(marca(QStringLiteral("DSRATRASO"), QStringLiteral("Atrasos também descontam DSR"),
+                     QStringLiteral("Lei 605/49 art. 6º: o dia com batidas que deve horas (atraso ou saída "
+                                    "antecipada) também faz a semana perder o DSR")));
+    ll->addRow(
+        marca(QStringLiteral("DSRFERIADO"), QStringLiteral("Descontar feriados da semana"),
+              QStringLiteral("Lei 605/49 art. 6º: a semana que perde o DSR perde também o descanso dos "
+                             "seus feriados")));
     auto minutos = [&](const QString& nome, const QString& dica) {
         QLineEdit* e = texto(nome, dica);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), e));

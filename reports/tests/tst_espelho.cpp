@@ -161,6 +161,16 @@ TEST(Espelho, diferencaEAssinatura) {
         EXPECT_TRUE(faixaQueComeca(curto, Faixa::Tipo::Resumo, s(t)).celulas.isEmpty()) << t;
 }
 
+TEST(Espelho, linhaDoDsrNoResumoSoQuandoHaDesconto) {
+    const Documento sem = montarEspelho(dados(), OpcoesEspelho{}, apresentacao());
+    EXPECT_TRUE(faixaQueComeca(sem, Faixa::Tipo::Resumo, s("DSR descontado")).celulas.isEmpty());
+    DadosEspelho d = dados();
+    d.secoes.first().totais.define(s("H_dsr"), dias(440));
+    const Documento com = montarEspelho(d, OpcoesEspelho{}, apresentacao());
+    EXPECT_EQ(faixaQueComeca(com, Faixa::Tipo::Resumo, s("DSR descontado")).textos(),
+              (QStringList{s("DSR descontado"), s("007:20")}));
+}
+
 TEST(Espelho, umPorFolha) {
     ApresentacaoEspelho a = apresentacao();
     a.resumo = false; // both short sections then fit on one page

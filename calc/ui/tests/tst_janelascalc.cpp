@@ -81,9 +81,13 @@ private slots:
         } dicas[] = {{reduzida, "CLT art. 73 §1º"},
                      {noturna, "Lei 5.889/73"},
                      {prorroga, "Súmula 60 TST"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckDSR")), "Lei 605/49"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRATRASO")), "Lei 605/49"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRFERIADO")), "Lei 605/49"},
                      {janela.campo(QStringLiteral("TOLERANCIAMARCACAO")), "Súmula 366 TST"},
                      {janela.campo(QStringLiteral("TOLERANCIADIARIA")), "CLT art. 58 §1º"}};
         for (const auto& dica : dicas) {
+            QVERIFY2(dica.controle, dica.regra);
             QVERIFY2(dica.controle->toolTip().contains(QString::fromUtf8(dica.regra)), dica.regra);
             auto* grupo = qobject_cast<QGroupBox*>(dica.controle->parentWidget());
             QVERIFY2(grupo && grupo->title() == QStringLiteral("Legislação"), dica.regra);
@@ -91,6 +95,8 @@ private slots:
 
         reduzida->click();
         prorroga->click();
+        for (const char* nome : {"ckDSR", "ckDSRFERIADO"})
+            janela.findChild<QCheckBox*>(QString::fromLatin1(nome))->click();
         noturna->setCurrentIndex(2);
         emit noturna->activated(2);
         QLineEdit* marcacao = janela.campo(QStringLiteral("TOLERANCIAMARCACAO"));
@@ -106,6 +112,7 @@ private slots:
         QVERIFY(p.ok());
         QVERIFY(p->horaNoturnaReduzida);
         QVERIFY(p->prorrogarNoturno);
+        QVERIFY(p->dsr && p->dsrFeriado && !p->dsrAtraso);
         QVERIFY(p->janelaNoturna == calc::JanelaNoturna::Pecuaria);
         QCOMPARE(p->toleranciaMarcacao, 5);
         QCOMPARE(p->toleranciaDiaria, 10);
