@@ -60,6 +60,7 @@ private:
     void prorrogarNoite(const DaySchedule& dia);
     void somarPedaco(int x, int y, bool extra);
     void fecharColunas();
+    void conferirIntervalo();
     int previsto(const DaySchedule& dia) const;
     void semBatidas(const DaySchedule& dia);
     void faltaComBatidas(const DaySchedule& dia);
@@ -108,6 +109,10 @@ private:
     int m_noturno7 = 0;
     int m_extra7 = 0;
     int m_extraNoturno7 = 0;
+    int m_jornada = 0;        ///< clock minutes of the day's closed pairs
+    int m_maiorIntervalo = 0; ///< the longest break between two of the day's pairs
+    int m_ultimaSaida = 0;    ///< exit of the day's last closed pair, when m_temSaida
+    bool m_temSaida = false;
 
     int m_semanaExtra = 0;
     int m_semanaNoturna = 0;
@@ -152,12 +157,16 @@ void CalculoFuncionario::calcularDia(const DaySchedule& dia, bool primeiroDia) {
     m_dia.ponto.reserve(48);
     m_aguardandoSaida = false;
     m_trabalhado7 = m_noturno7 = m_extra7 = m_extraNoturno7 = 0;
+    m_jornada = m_maiorIntervalo = 0;
+    m_temSaida = false;
 
     while (m_proxima < m_e.batidas.size() && m_e.batidas[m_proxima].dia < dia.data)
         ++m_proxima; // punches before the period's dates belong to no day
     if (m_proxima < m_e.batidas.size() && m_e.batidas[m_proxima].dia == dia.data) {
         tomarBatidas(dia, primeiroDia);
         fecharColunas();
+        if (m_p.intervaloMinimo)
+            conferirIntervalo();
         faltaComBatidas(dia);
     } else {
         semBatidas(dia);
@@ -235,7 +244,12 @@ void CalculoFuncionario::parear(int t, const QString& hora, const DaySchedule& d
             m_pares.append({m_entrada, t, m_janelaInicio, m_janelaFim});
         else
             dividirIntervalo(m_entrada, t, dia);
+        m_jornada += t - m_entrada;
+        m_ultimaSaida = t;
+        m_temSaida = true;
     } else {
+        if (m_temSaida)
+            m_maiorIntervalo = std::max(m_maiorIntervalo, t - m_ultimaSaida);
         m_entrada = t;
     }
     m_aguardandoSaida = !m_aguardandoSaida;
@@ -475,8 +489,18 @@ void CalculoFuncionario::fecharDescanso() {
     m_semanaFeriados = 0;
 }
 
+void CalculoFuncionario::conferirIntervalo() {
+    // CLT art. 71: more than 6 hours of work ask for a break of an hour, more than 4 for one of 15
+    // minutes; a break cannot be made of pieces, so the longest one is what the day had (§4, as of
+    // Lei 13.467/2017: only the missing minutes are owed).
+    const int devido = m_jornada > 6 * 60 ? 60 : m_jornada > 4 * 60 ? 15 : 0;
+    m_dia.intervalo = std::max(0, devido - m_maiorIntervalo);
+}
+
 void CalculoFuncionario::somarTotais(const DayResult& r) {
     DayResult& t = m_saida.totais;
+    for (const ColunaLegal& c : colunasLegais())
+        t.*c.minutos += r.*c.minutos;
     t.trabalhado += r.trabalhado;
     t.extra += r.extra;
     t.atraso += r.atraso;
@@ -504,6 +528,7 @@ void CalculoFuncionario::fecharTotais() {
 const std::array<ColunaLegal, quantasColunasLegais>& colunasLegais() {
     static const std::array<ColunaLegal, quantasColunasLegais> colunas{{
         {"H_dsr", "DSR descontado", &DayResult::dsr},
+        {"H_intervalo", "Intervalo suprimido", &DayResult::intervalo},
     }};
     return colunas;
 }

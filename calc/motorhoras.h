@@ -56,6 +56,7 @@ struct DayResult {
     PorTipoEFaixa<int> faixasNoturnas{};
     std::shared_ptr<const RotulosFaixas> rotulos;
     int dsr = 0; ///< H_dsr: weekly rest lost, on the week's closing row
+    int intervalo = 0; ///< H_intervalo: minutes missing from the day's rest break
 
     bool ehTotais() const { return !data.isValid(); }
 };
@@ -66,7 +67,7 @@ struct ColunaLegal {
     const char* legenda; ///< its line in the mirror's summary
     int DayResult::*minutos;
 };
-constexpr int quantasColunasLegais = 1;
+constexpr int quantasColunasLegais = 2;
 /// The labour-law columns in TBTEMP order.
 const std::array<ColunaLegal, quantasColunasLegais>& colunasLegais();
 

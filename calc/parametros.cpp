@@ -144,6 +144,7 @@ Resultado<Parametros> lerParametros(const storage::Registro& linha) {
     p.dsr = linha.flag(QStringLiteral("DSR"));
     p.dsrAtraso = linha.flag(QStringLiteral("DSRATRASO"));
     p.dsrFeriado = linha.flag(QStringLiteral("DSRFERIADO"));
+    p.intervaloMinimo = linha.flag(QStringLiteral("INTERVALOMINIMO"));
     p.toleranciaMarcacao = std::max(0, linha.inteiro(QStringLiteral("TOLERANCIAMARCACAO")));
     // A set stored before the field existed has no value: it keeps the daily limit's default.
     const QVariant diaria = linha.valor(QStringLiteral("TOLERANCIADIARIA"));
@@ -181,7 +182,7 @@ storage::Registro parametrosPadrao(const QString& codigo) {
     r.define(QStringLiteral("JANELANOTURNA"), 0);
     r.define(QStringLiteral("PRORROGANOTURNO"), false);
     r.define(QStringLiteral("TOLERANCIAMARCACAO"), 0);
-    for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO"})
+    for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO", "INTERVALOMINIMO"})
         r.define(QString::fromLatin1(campo), false);
     r.define(QStringLiteral("TOLERANCIADIARIA"), 10);
     return r;

@@ -59,6 +59,7 @@ struct Parametros {
     bool dsr = false;           ///< DSR: a week with an unexcused absence loses its weekly rest (H_dsr)
     bool dsrAtraso = false;     ///< DSRATRASO: a day with punches that still owes time loses it too
     bool dsrFeriado = false;    ///< DSRFERIADO: the week's holidays are lost with it
+    bool intervaloMinimo = false; ///< INTERVALOMINIMO: minutes missing from the day's break go to H_intervalo
 
     /// Start and end of the night window in minutes of the day (the end falls on the next date).
     int inicioNoite() const;

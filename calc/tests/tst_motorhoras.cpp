@@ -672,6 +672,41 @@ TEST(MotorHoras, descansoSemanalPerdidoPelaSemanaComFalta) {
     }
 }
 
+/// CLT art. 71 §4 (Lei 13.467/2017): the minutes missing from the day's break are owed.
+TEST(MotorHoras, intervaloSuprimidoDoDia) {
+    const struct {
+        const char* regra;
+        std::vector<const char*> batidas;
+        int esperado;
+        bool ligado = true;
+    } casos[] = {
+        {"9 horas com 40 minutos de intervalo: faltam 20", {"08:00", "12:00", "12:40", "17:40"}, 20},
+        {"9 horas com 1 hora de intervalo: nada", {"08:00", "12:00", "13:00", "18:00"}, 0},
+        {"7 horas seguidas: falta a hora inteira", {"08:00", "15:00"}, 60},
+        {"6 horas seguidas (não passa de 6): faltam 15", {"08:00", "14:00"}, 15},
+        {"5 horas com 10 minutos de pausa: faltam 5", {"08:00", "10:30", "10:40", "13:10"}, 5},
+        {"4 horas seguidas (não passa de 4): nada", {"08:00", "12:00"}, 0},
+        {"intervalo em dois pedaços de 30: vale o maior, faltam 30",
+         {"08:00", "11:00", "11:30", "14:00", "14:30", "17:30"}, 30},
+        {"sem a opção nada é lançado", {"08:00", "15:00"}, 0, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        Cenario c;
+        c.parametros.intervaloMinimo = caso.ligado;
+        for (const char* hora : caso.batidas)
+            c.bater(segunda, {hora});
+        c.bater(terca, {"08:00", "15:00"});
+        MotorHoras motor;
+        const auto r = c.calcular(segunda, terca, motor);
+        ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+        ASSERT_EQ(r->dias.size(), 2);
+        EXPECT_EQ(r->dias[0].intervalo, caso.esperado);
+        EXPECT_EQ(r->dias[1].intervalo, caso.ligado ? 60 : 0) << "each day stands alone";
+        EXPECT_EQ(r->totais.intervalo, caso.esperado + r->dias[1].intervalo);
+    }
+}
+
 TEST(MotorHoras, totaisSomamOsDiasRelatadosERotulosVaoEmCadaLinha) {
     Cenario c;
     c.parametros.rotulos.extra[0] = QStringLiteral("50");

@@ -83,7 +83,10 @@ TEST(Parametros, opcoesDaLegislacao) {
              EXPECT_EQ(p.toleranciaDiaria, 10);
              EXPECT_FALSE(p.prorrogarNoturno);
              EXPECT_FALSE(p.dsr || p.dsrAtraso || p.dsrFeriado);
+             EXPECT_FALSE(p.intervaloMinimo);
          }},
+        {"rest break", [](Registro& r) { r.define(QStringLiteral("INTERVALOMINIMO"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.intervaloMinimo); }},
         {"weekly rest options",
          [](Registro& r) {
              for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO"})

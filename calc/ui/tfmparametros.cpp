@@ -265,6 +265,10 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
         marca(QStringLiteral("DSRFERIADO"), QStringLiteral("Descontar feriados da semana"),
               QStringLiteral("Lei 605/49 art. 6º: a semana que perde o DSR perde também o descanso dos "
                              "seus feriados")));
+    ll->addRow(marca(QStringLiteral("INTERVALOMINIMO"), QStringLiteral("Intervalo mínimo no dia"),
+                     QStringLiteral("Intervalo para repouso e alimentação (CLT art. 71 §4º, Lei 13.467/2017): "
+                                    "acima de 6 horas, 1 hora; acima de 4 horas, 15 minutos. Os minutos que "
+                                    "faltam vão para \"Intervalo suprimido\"")));
     auto minutos = [&](const QString& nome, const QString& dica) {
         QLineEdit* e = texto(nome, dica);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), e));

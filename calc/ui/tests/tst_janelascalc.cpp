@@ -84,6 +84,7 @@ private slots:
                      {janela.findChild<QCheckBox*>(QStringLiteral("ckDSR")), "Lei 605/49"},
                      {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRATRASO")), "Lei 605/49"},
                      {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRFERIADO")), "Lei 605/49"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckINTERVALOMINIMO")), "CLT art. 71 §4º"},
                      {janela.campo(QStringLiteral("TOLERANCIAMARCACAO")), "Súmula 366 TST"},
                      {janela.campo(QStringLiteral("TOLERANCIADIARIA")), "CLT art. 58 §1º"}};
         for (const auto& dica : dicas) {
@@ -95,7 +96,7 @@ private slots:
 
         reduzida->click();
         prorroga->click();
-        for (const char* nome : {"ckDSR", "ckDSRFERIADO"})
+        for (const char* nome : {"ckDSR", "ckDSRFERIADO", "ckINTERVALOMINIMO"})
             janela.findChild<QCheckBox*>(QString::fromLatin1(nome))->click();
         noturna->setCurrentIndex(2);
         emit noturna->activated(2);
@@ -113,6 +114,7 @@ private slots:
         QVERIFY(p->horaNoturnaReduzida);
         QVERIFY(p->prorrogarNoturno);
         QVERIFY(p->dsr && p->dsrFeriado && !p->dsrAtraso);
+        QVERIFY(p->intervaloMinimo);
         QVERIFY(p->janelaNoturna == calc::JanelaNoturna::Pecuaria);
         QCOMPARE(p->toleranciaMarcacao, 5);
         QCOMPARE(p->toleranciaDiaria, 10);
