@@ -61,6 +61,7 @@ private:
     void somarPedaco(int x, int y, bool extra);
     void fecharColunas();
     void conferirIntervalo();
+    void conferirInterjornada(const QDate& data);
     int previsto(const DaySchedule& dia) const;
     void semBatidas(const DaySchedule& dia);
     void faltaComBatidas(const DaySchedule& dia);
@@ -113,6 +114,8 @@ private:
     int m_maiorIntervalo = 0; ///< the longest break between two of the day's pairs
     int m_ultimaSaida = 0;    ///< exit of the day's last closed pair, when m_temSaida
     bool m_temSaida = false;
+    int m_primeiraEntrada = 0; ///< entry of the day's first closed pair, when m_temSaida
+    qint64 m_saidaAnterior = -1; ///< last exit of the latest day with work, in minutes of the Julian calendar
 
     int m_semanaExtra = 0;
     int m_semanaNoturna = 0;
@@ -167,6 +170,8 @@ void CalculoFuncionario::calcularDia(const DaySchedule& dia, bool primeiroDia) {
         fecharColunas();
         if (m_p.intervaloMinimo)
             conferirIntervalo();
+        if (m_p.interjornada)
+            conferirInterjornada(dia.data);
         faltaComBatidas(dia);
     } else {
         semBatidas(dia);
@@ -245,6 +250,8 @@ void CalculoFuncionario::parear(int t, const QString& hora, const DaySchedule& d
         else
             dividirIntervalo(m_entrada, t, dia);
         m_jornada += t - m_entrada;
+        if (!m_temSaida)
+            m_primeiraEntrada = m_entrada;
         m_ultimaSaida = t;
         m_temSaida = true;
     } else {
@@ -497,6 +504,19 @@ void CalculoFuncionario::conferirIntervalo() {
     m_dia.intervalo = std::max(0, devido - m_maiorIntervalo);
 }
 
+void CalculoFuncionario::conferirInterjornada(const QDate& data) {
+    // CLT art. 66 and OJ 355 TST: 11 hours must separate two working days; the missing minutes are owed
+    // on the later day.
+    if (!m_temSaida)
+        return;
+    const qint64 zero = data.toJulianDay() * umDia;
+    if (m_saidaAnterior >= 0) {
+        const qint64 descanso = zero + m_primeiraEntrada - m_saidaAnterior;
+        m_dia.interjornada = int(std::max<qint64>(0, 11 * 60 - descanso));
+    }
+    m_saidaAnterior = zero + m_ultimaSaida;
+}
+
 void CalculoFuncionario::somarTotais(const DayResult& r) {
     DayResult& t = m_saida.totais;
     for (const ColunaLegal& c : colunasLegais())
@@ -529,6 +549,7 @@ const std::array<ColunaLegal, quantasColunasLegais>& colunasLegais() {
     static const std::array<ColunaLegal, quantasColunasLegais> colunas{{
         {"H_dsr", "DSR descontado", &DayResult::dsr},
         {"H_intervalo", "Intervalo suprimido", &DayResult::intervalo},
+        {"H_interjornada", "Interjornada", &DayResult::interjornada},
     }};
     return colunas;
 }

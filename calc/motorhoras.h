@@ -57,6 +57,7 @@ struct DayResult {
     std::shared_ptr<const RotulosFaixas> rotulos;
     int dsr = 0; ///< H_dsr: weekly rest lost, on the week's closing row
     int intervalo = 0; ///< H_intervalo: minutes missing from the day's rest break
+    int interjornada = 0; ///< H_interjornada: minutes missing from the 11 hours since the last working day
 
     bool ehTotais() const { return !data.isValid(); }
 };
@@ -67,7 +68,7 @@ struct ColunaLegal {
     const char* legenda; ///< its line in the mirror's summary
     int DayResult::*minutos;
 };
-constexpr int quantasColunasLegais = 2;
+constexpr int quantasColunasLegais = 3;
 /// The labour-law columns in TBTEMP order.
 const std::array<ColunaLegal, quantasColunasLegais>& colunasLegais();
 

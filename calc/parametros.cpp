@@ -145,6 +145,7 @@ Resultado<Parametros> lerParametros(const storage::Registro& linha) {
     p.dsrAtraso = linha.flag(QStringLiteral("DSRATRASO"));
     p.dsrFeriado = linha.flag(QStringLiteral("DSRFERIADO"));
     p.intervaloMinimo = linha.flag(QStringLiteral("INTERVALOMINIMO"));
+    p.interjornada = linha.flag(QStringLiteral("INTERJORNADA"));
     p.toleranciaMarcacao = std::max(0, linha.inteiro(QStringLiteral("TOLERANCIAMARCACAO")));
     // A set stored before the field existed has no value: it keeps the daily limit's default.
     const QVariant diaria = linha.valor(QStringLiteral("TOLERANCIADIARIA"));
@@ -182,7 +183,7 @@ storage::Registro parametrosPadrao(const QString& codigo) {
     r.define(QStringLiteral("JANELANOTURNA"), 0);
     r.define(QStringLiteral("PRORROGANOTURNO"), false);
     r.define(QStringLiteral("TOLERANCIAMARCACAO"), 0);
-    for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO", "INTERVALOMINIMO"})
+    for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO", "INTERVALOMINIMO", "INTERJORNADA"})
         r.define(QString::fromLatin1(campo), false);
     r.define(QStringLiteral("TOLERANCIADIARIA"), 10);
     return r;

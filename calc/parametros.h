@@ -60,6 +60,7 @@ struct Parametros {
     bool dsrAtraso = false;     ///< DSRATRASO: a day with punches that still owes time loses it too
     bool dsrFeriado = false;    ///< DSRFERIADO: the week's holidays are lost with it
     bool intervaloMinimo = false; ///< INTERVALOMINIMO: minutes missing from the day's break go to H_intervalo
+    bool interjornada = false; ///< INTERJORNADA: minutes missing from 11 hours between days go to H_interjornada
 
     /// Start and end of the night window in minutes of the day (the end falls on the next date).
     int inicioNoite() const;

@@ -707,6 +707,55 @@ TEST(MotorHoras, intervaloSuprimidoDoDia) {
     }
 }
 
+/// CLT art. 66 and OJ 355 TST: 11 hours between a day's last exit and the next day's first entry.
+TEST(MotorHoras, interjornadaNoDiaSeguinte) {
+    using Batidas = std::vector<std::pair<QDate, const char*>>;
+    const struct {
+        const char* regra;
+        Batidas batidas;
+        std::array<int, 3> esperado; ///< Monday, Tuesday, Wednesday
+        bool ligado = true;
+        bool noturno = false;
+    } casos[] = {
+        {"9 horas entre a saída das 23:00 e a entrada das 08:00: faltam 120",
+         {{segunda, "08:00"}, {segunda, "12:00"}, {segunda, "13:00"}, {segunda, "23:00"}, {terca, "08:00"},
+          {terca, "17:00"}},
+         {0, 120, 0}},
+        {"exatamente 11 horas: nada", {{segunda, "08:00"}, {segunda, "21:00"}, {terca, "08:00"}, {terca, "17:00"}},
+         {0, 0, 0}},
+        {"10:59: falta 1 minuto", {{segunda, "08:00"}, {segunda, "21:01"}, {terca, "08:00"}, {terca, "17:00"}},
+         {0, 1, 0}},
+        {"um dia sem trabalho no meio: conta desde a última saída",
+         {{segunda, "08:00"}, {segunda, "23:00"}, {quarta, "08:00"}, {quarta, "17:00"}},
+         {0, 0, 0}},
+        {"sem a opção nada é lançado",
+         {{segunda, "08:00"}, {segunda, "23:00"}, {terca, "08:00"}, {terca, "17:00"}},
+         {0, 0, 0},
+         false},
+        {"turno noturno: saída às 06:00 da terça e volta às 15:00 da terça, faltam 120",
+         {{segunda, "22:00"}, {terca, "06:00"}, {terca, "15:00"}, {quarta, "06:00"}},
+         {0, 120, 0},
+         true,
+         true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        Cenario c;
+        c.parametros.interjornada = caso.ligado;
+        if (caso.noturno)
+            c.horario = noturno("22:00", "06:00");
+        for (const auto& [dia, hora] : caso.batidas)
+            c.bater(dia, {hora});
+        MotorHoras motor;
+        const auto r = c.calcular(segunda, quarta, motor);
+        ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+        ASSERT_EQ(r->dias.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(r->dias[i].interjornada, caso.esperado[i]) << r->dias[i].ponto.toStdString();
+        EXPECT_EQ(r->totais.interjornada, caso.esperado[0] + caso.esperado[1] + caso.esperado[2]);
+    }
+}
+
 TEST(MotorHoras, totaisSomamOsDiasRelatadosERotulosVaoEmCadaLinha) {
     Cenario c;
     c.parametros.rotulos.extra[0] = QStringLiteral("50");

@@ -84,9 +84,12 @@ TEST(Parametros, opcoesDaLegislacao) {
              EXPECT_FALSE(p.prorrogarNoturno);
              EXPECT_FALSE(p.dsr || p.dsrAtraso || p.dsrFeriado);
              EXPECT_FALSE(p.intervaloMinimo);
+             EXPECT_FALSE(p.interjornada);
          }},
         {"rest break", [](Registro& r) { r.define(QStringLiteral("INTERVALOMINIMO"), true); },
          [](const Parametros& p) { EXPECT_TRUE(p.intervaloMinimo); }},
+        {"rest between days", [](Registro& r) { r.define(QStringLiteral("INTERJORNADA"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.interjornada); }},
         {"weekly rest options",
          [](Registro& r) {
              for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO"})

@@ -269,6 +269,10 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
                      QStringLiteral("Intervalo para repouso e alimentação (CLT art. 71 §4º, Lei 13.467/2017): "
                                     "acima de 6 horas, 1 hora; acima de 4 horas, 15 minutos. Os minutos que "
                                     "faltam vão para \"Intervalo suprimido\"")));
+    ll->addRow(marca(QStringLiteral("INTERJORNADA"), QStringLiteral("Intervalo entre jornadas"),
+                     QStringLiteral("Intervalo entre jornadas (CLT art. 66, OJ 355 TST): menos de 11 horas entre "
+                                    "a última saída e a primeira entrada do dia seguinte; os minutos que faltam "
+                                    "vão para \"Interjornada\" e o dia aparece nas ocorrências")));
     auto minutos = [&](const QString& nome, const QString& dica) {
         QLineEdit* e = texto(nome, dica);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), e));

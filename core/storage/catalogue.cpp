@@ -201,7 +201,7 @@ QList<Campo> camposDeParametr() {
       // Labour-law options; each default leaves the computation as it was without them.
       << flag("HORANOTURNAREDUZIDA") << curto("JANELANOTURNA") << curto("TOLERANCIAMARCACAO")
       << curto("TOLERANCIADIARIA") << flag("PRORROGANOTURNO") << flag("DSR") << flag("DSRATRASO")
-      << flag("DSRFERIADO") << flag("INTERVALOMINIMO");
+      << flag("DSRFERIADO") << flag("INTERVALOMINIMO") << flag("INTERJORNADA");
     return c;
 }
 
@@ -247,7 +247,7 @@ QList<Campo> camposDeTbtemp() {
       << porTipoEFaixa(QStringLiteral("vextra%1t%2"), texto("", 3))
       << porTipoEFaixa(QStringLiteral("vextra%1t%2not"), texto("", 3));
     // Columns of the labour-law options of the parameter sets.
-    c << numero("H_dsr") << numero("H_intervalo");
+    c << numero("H_dsr") << numero("H_intervalo") << numero("H_interjornada");
     // The daily presence list and the presence and rotation grids re-create TBTEMP for their own
     // runs; one definition holding their columns too lets every run build it from here. A grid
     // spans at most 30 dates.

@@ -163,7 +163,7 @@ TEST(Espelho, diferencaEAssinatura) {
 
 TEST(Espelho, linhaDoDsrNoResumoSoQuandoHaDesconto) {
     const Documento sem = montarEspelho(dados(), OpcoesEspelho{}, apresentacao());
-    for (const char* legenda : {"DSR descontado", "Intervalo suprimido"})
+    for (const char* legenda : {"DSR descontado", "Intervalo suprimido", "Interjornada"})
         EXPECT_TRUE(faixaQueComeca(sem, Faixa::Tipo::Resumo, s(legenda)).celulas.isEmpty()) << legenda;
     DadosEspelho d = dados();
     d.secoes.first().totais.define(s("H_dsr"), dias(440));

@@ -85,6 +85,7 @@ private slots:
                      {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRATRASO")), "Lei 605/49"},
                      {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRFERIADO")), "Lei 605/49"},
                      {janela.findChild<QCheckBox*>(QStringLiteral("ckINTERVALOMINIMO")), "CLT art. 71 §4º"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckINTERJORNADA")), "CLT art. 66"},
                      {janela.campo(QStringLiteral("TOLERANCIAMARCACAO")), "Súmula 366 TST"},
                      {janela.campo(QStringLiteral("TOLERANCIADIARIA")), "CLT art. 58 §1º"}};
         for (const auto& dica : dicas) {
@@ -96,7 +97,7 @@ private slots:
 
         reduzida->click();
         prorroga->click();
-        for (const char* nome : {"ckDSR", "ckDSRFERIADO", "ckINTERVALOMINIMO"})
+        for (const char* nome : {"ckDSR", "ckDSRFERIADO", "ckINTERVALOMINIMO", "ckINTERJORNADA"})
             janela.findChild<QCheckBox*>(QString::fromLatin1(nome))->click();
         noturna->setCurrentIndex(2);
         emit noturna->activated(2);
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(p->horaNoturnaReduzida);
         QVERIFY(p->prorrogarNoturno);
         QVERIFY(p->dsr && p->dsrFeriado && !p->dsrAtraso);
-        QVERIFY(p->intervaloMinimo);
+        QVERIFY(p->intervaloMinimo && p->interjornada);
         QVERIFY(p->janelaNoturna == calc::JanelaNoturna::Pecuaria);
         QCOMPARE(p->toleranciaMarcacao, 5);
         QCOMPARE(p->toleranciaDiaria, 10);
