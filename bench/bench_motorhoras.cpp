@@ -1,5 +1,6 @@
 // Throughput of the daily hours engine in memory.
-// Target: at least 1,000,000 employee-days per second (typical day: two periods, four punches, bands on).
+// Target: at least 1,000,000 employee-days per second (typical day: two periods, four punches, bands on),
+// with the labour-law options off (second argument 0) and all on (1).
 #include "calc/motorhoras.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +9,7 @@ using namespace cronvel::calc;
 
 namespace {
 
-EntradaCalculo mesTipico(int dias) {
+EntradaCalculo mesTipico(int dias, bool legislacao) {
     auto p = lerParametros(parametrosPadrao(QStringLiteral("001"))).valor();
     for (int i = 0; i < 9; ++i) {
         p.larguras[i] = 120;
@@ -16,6 +17,14 @@ EntradaCalculo mesTipico(int dias) {
         p.rotulos.extra[i] = QStringLiteral("50");
     }
     p.separarNoturna = true;
+    if (legislacao) {
+        p.horaNoturnaReduzida = true;
+        p.prorrogarNoturno = true;
+        p.toleranciaMarcacao = 5;
+        p.dsr = p.dsrAtraso = p.dsrFeriado = true;
+        p.intervaloMinimo = true;
+        p.interjornada = true;
+    }
 
     HorarioTrabalho h;
     h.codigo = QStringLiteral("001");
@@ -40,7 +49,7 @@ EntradaCalculo mesTipico(int dias) {
 }
 
 void BM_DiasPorSegundo(benchmark::State& state) {
-    const EntradaCalculo entrada = mesTipico(int(state.range(0)));
+    const EntradaCalculo entrada = mesTipico(int(state.range(0)), state.range(1) != 0);
     MotorHoras motor;
     for (auto _ : state) {
         auto r = motor.calcular(entrada);
@@ -48,7 +57,7 @@ void BM_DiasPorSegundo(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DiasPorSegundo)->Arg(31)->Arg(365);
+BENCHMARK(BM_DiasPorSegundo)->ArgsProduct({{31, 365}, {0, 1}});
 
 } // namespace
 

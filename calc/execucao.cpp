@@ -14,7 +14,8 @@ using storage::Banco;
 
 namespace {
 
-constexpr int camposDoEspelho = 5 + 6 + 36; // identity and texts, six durations, 18 bands and 18 labels
+// identity and texts, six durations, 18 bands and 18 labels, the labour-law columns
+constexpr int camposDoEspelho = 5 + 6 + 36 + quantasColunasLegais;
 
 double emDias(int minutos) { return minutos / (24.0 * 60.0); }
 
@@ -158,6 +159,8 @@ QVariantList valoresTbtemp(const DayResult& r) {
         v << (r.rotulos ? r.rotulos->extra[i] : QString());
     for (int i = 0; i < 9; ++i)
         v << (r.rotulos ? r.rotulos->extraNoturna[i] : QString());
+    for (const ColunaLegal& c : colunasLegais())
+        v << emDias(r.*c.minutos);
     return v;
 }
 

@@ -165,6 +165,29 @@ Resultado<DaySchedule> ResolvedorHorario::resolver(const QDate& data) const {
     return dia;
 }
 
+int ResolvedorHorario::descansoSemanal() const {
+    int minutos = 0;
+    int dias = 0;
+    for (int semana = Domingo; semana <= Sabado; ++semana) {
+        if (!m_horario.trabalha[semana])
+            continue;
+        Marcas marcas = m_horario.marcas[semana];
+        auto m = minutosDasMarcas(marcas);
+        if (todasVazias(m)) {
+            marcas = m_horario.exibicao;
+            m = minutosDasMarcas(marcas);
+        }
+        if (!problemaDasMarcas(m, marcas).isEmpty())
+            continue; // such a day stops the run when it is computed; it adds nothing here
+        const auto periodos = posicionarPeriodos(m[0], m[1], m[2], m[3]);
+        if (!periodos)
+            continue;
+        minutos += periodos->previsto();
+        ++dias;
+    }
+    return dias == 0 ? 0 : (minutos + dias / 2) / dias;
+}
+
 Status validarHorario(const storage::Registro& linha) {
     const HorarioTrabalho h = HorarioTrabalho::de(linha);
     const auto exibicao = minutosDasMarcas(h.exibicao);

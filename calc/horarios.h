@@ -84,6 +84,8 @@ public:
     void definirTurnos(QHash<QDate, Turno> turnos) { m_turnos = std::move(turnos); }
     void definirFeriados(QSet<QDate> feriados) { m_feriados = std::move(feriados); }
     bool ehFeriado(const QDate& data) const { return m_feriados.contains(data); }
+    /// A day's weekly rest: the schedule's planned minutes of Sunday to Saturday over its work days.
+    int descansoSemanal() const;
 
     /// Fails when a work day has an unreadable or missing first-period mark, or periods of no layout.
     Resultado<DaySchedule> resolver(const QDate& data) const;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace cronvel::calc {
@@ -54,9 +55,22 @@ struct DayResult {
     PorTipoEFaixa<int> faixas{};
     PorTipoEFaixa<int> faixasNoturnas{};
     std::shared_ptr<const RotulosFaixas> rotulos;
+    int dsr = 0; ///< H_dsr: weekly rest lost, on the week's closing row
+    int intervalo = 0; ///< H_intervalo: minutes missing from the day's rest break
+    int interjornada = 0; ///< H_interjornada: minutes missing from the 11 hours since the last working day
 
     bool ehTotais() const { return !data.isValid(); }
 };
+
+/// A column of the labour-law options, stored after the bands and their labels.
+struct ColunaLegal {
+    const char* campo;   ///< TBTEMP column
+    const char* legenda; ///< its line in the mirror's summary
+    int DayResult::*minutos;
+};
+constexpr int quantasColunasLegais = 3;
+/// The labour-law columns in TBTEMP order.
+const std::array<ColunaLegal, quantasColunasLegais>& colunasLegais();
 
 /// Sums over every employee of a run.
 struct TotaisGerais {

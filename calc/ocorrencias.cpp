@@ -9,7 +9,7 @@ using storage::Banco;
 namespace {
 
 const QString camposDoDia =
-    QStringLiteral("SELECT Matricula, Data, Ponto, H_extra, H_extra_an, H_falta FROM TBTEMP");
+    QStringLiteral("SELECT Matricula, Data, Ponto, H_extra, H_extra_an, H_falta, H_interjornada FROM TBTEMP");
 
 DiaOcorrencia diaDaLinha(const storage::Registro& r) {
     DiaOcorrencia dia;
@@ -19,6 +19,7 @@ DiaOcorrencia diaDaLinha(const storage::Registro& r) {
     dia.extra = r.numero(QStringLiteral("H_extra"));
     dia.extraNoturno = r.numero(QStringLiteral("H_extra_an"));
     dia.falta = r.numero(QStringLiteral("H_falta"));
+    dia.interjornada = r.numero(QStringLiteral("H_interjornada"));
     return dia;
 }
 
@@ -31,7 +32,7 @@ Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
         QStringLiteral("TBTEMP"),
         QStringLiteral(
             "DELETE FROM TBTEMP WHERE (COALESCE(H_extra, 0) = 0 AND COALESCE(H_falta, 0) = 0 "
-            "AND COALESCE(H_extra_an, 0) = 0) OR Ponto = 'TOTAIS' OR TRIM(COALESCE(Tipo, '')) <> ''"));
+            "AND COALESCE(H_extra_an, 0) = 0 AND COALESCE(H_interjornada, 0) = 0) OR Ponto = 'TOTAIS' OR TRIM(COALESCE(Tipo, '')) <> ''"));
     if (!filtrado.ok())
         return R::falha(filtrado.mensagem);
     const auto linhas = temp.consulta(
@@ -56,6 +57,8 @@ Resultado<QList<DiaOcorrencia>> gerarOcorrencias(Banco& temp) {
             dia.ocorrencias << ocorrenciaFalta();
         if (dia.extra != 0 || dia.extraNoturno != 0)
             dia.ocorrencias << ocorrenciaExtras();
+        if (dia.interjornada != 0)
+            dia.ocorrencias << ocorrenciaInterjornada();
         for (const QString& ocorrencia : dia.ocorrencias) {
             const storage::Gravacao g = insercao.inserir({dia.matricula, dia.data, ocorrencia});
             if (!g.ok())

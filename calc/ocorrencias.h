@@ -16,6 +16,10 @@ inline QString ocorrenciaFalta() {
 inline QString ocorrenciaExtras() {
     return QStringLiteral("Extras");
 }
+/// The occurrence of a day that began less than 11 hours after the last one ended (H_interjornada).
+inline QString ocorrenciaInterjornada() {
+    return QStringLiteral("Interjornada");
+}
 
 /// A day of the occurrences report: a TBTEMP day row with overtime or absence and no observation, and
 /// the occurrences it gives.
@@ -26,11 +30,12 @@ struct DiaOcorrencia {
     double extra = 0; ///< days, as in TBTEMP
     double extraNoturno = 0;
     double falta = 0;
-    QStringList ocorrencias; ///< "Horas de Falta" first, then "Extras"
+    double interjornada = 0;
+    QStringList ocorrencias; ///< "Horas de Falta" first, then "Extras", then "Interjornada"
 };
 
 /// The occurrences step after a report run: deletes from TBTEMP the rows without overtime, night
-/// overtime or absence, the TOTAIS rows and the rows with an observation; re-creates TBTEMPOC with one row
+/// overtime, absence or missing rest between days, the TOTAIS rows and the rows with an observation; re-creates TBTEMPOC with one row
 /// per occurrence of each remaining day. Returns the remaining days in TBTEMP order.
 Resultado<QList<DiaOcorrencia>> gerarOcorrencias(storage::Banco& temp);
 

@@ -1,5 +1,7 @@
 #include "parametros.h"
 
+#include <algorithm>
+
 namespace cronvel::calc {
 
 namespace {
@@ -33,7 +35,34 @@ Acumulo lerAcumulo(const QString& texto) {
     return Acumulo::Diario;
 }
 
+JanelaNoturna lerJanelaNoturna(int valor) {
+    switch (valor) {
+    case 1:
+        return JanelaNoturna::Lavoura;
+    case 2:
+        return JanelaNoturna::Pecuaria;
+    default:
+        return JanelaNoturna::Urbana;
+    }
+}
+
 } // namespace
+
+int Parametros::inicioNoite() const {
+    switch (janelaNoturna) {
+    case JanelaNoturna::Lavoura:
+        return 21 * 60;
+    case JanelaNoturna::Pecuaria:
+        return 20 * 60;
+    case JanelaNoturna::Urbana:
+        break;
+    }
+    return 22 * 60;
+}
+
+int Parametros::fimNoite() const {
+    return janelaNoturna == JanelaNoturna::Pecuaria ? 4 * 60 : 5 * 60;
+}
 
 int lerLarguraFaixa(const QString& texto) {
     // Days counted from the hour part above 23, plus the rest as a time of day: plain minutes in the end.
@@ -108,6 +137,20 @@ Resultado<Parametros> lerParametros(const storage::Registro& linha) {
         p.rotulos.extra[i] = linha.texto(rotulo[i]);
         p.rotulos.extraNoturna[i] = linha.texto(rotuloNoturno[i]);
     }
+
+    p.horaNoturnaReduzida = linha.flag(QStringLiteral("HORANOTURNAREDUZIDA"));
+    p.janelaNoturna = lerJanelaNoturna(linha.inteiro(QStringLiteral("JANELANOTURNA")));
+    p.prorrogarNoturno = linha.flag(QStringLiteral("PRORROGANOTURNO"));
+    p.dsr = linha.flag(QStringLiteral("DSR"));
+    p.dsrAtraso = linha.flag(QStringLiteral("DSRATRASO"));
+    p.dsrFeriado = linha.flag(QStringLiteral("DSRFERIADO"));
+    p.intervaloMinimo = linha.flag(QStringLiteral("INTERVALOMINIMO"));
+    p.interjornada = linha.flag(QStringLiteral("INTERJORNADA"));
+    p.toleranciaMarcacao = std::max(0, linha.inteiro(QStringLiteral("TOLERANCIAMARCACAO")));
+    // A set stored before the field existed has no value: it keeps the daily limit's default.
+    const QVariant diaria = linha.valor(QStringLiteral("TOLERANCIADIARIA"));
+    p.toleranciaDiaria =
+        diaria.isNull() ? 10 : std::max(0, linha.inteiro(QStringLiteral("TOLERANCIADIARIA")));
     return p;
 }
 
@@ -136,6 +179,13 @@ storage::Registro parametrosPadrao(const QString& codigo) {
         r.define(QString::fromLatin1(campo), false);
     for (int i = 1; i <= 4; ++i)
         r.define(QStringLiteral("TEMPOAPROX%1").arg(i), QStringLiteral("00:05"));
+    r.define(QStringLiteral("HORANOTURNAREDUZIDA"), false);
+    r.define(QStringLiteral("JANELANOTURNA"), 0);
+    r.define(QStringLiteral("PRORROGANOTURNO"), false);
+    r.define(QStringLiteral("TOLERANCIAMARCACAO"), 0);
+    for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO", "INTERVALOMINIMO", "INTERJORNADA"})
+        r.define(QString::fromLatin1(campo), false);
+    r.define(QStringLiteral("TOLERANCIADIARIA"), 10);
     return r;
 }
 

@@ -23,6 +23,10 @@ enum class Acumulo { Diario, Semanal, Mensal };
 /// Where a weekday or the holiday row sits in arrays indexed by day: Sunday 0 ... Saturday 6, holiday 7.
 enum DiaSemana { Domingo = 0, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado };
 
+/// The night window of JANELANOTURNA: urban 22:00-05:00 (CLT art. 73), rural agriculture 21:00-05:00 and
+/// rural livestock 20:00-04:00 (Lei 5.889/73).
+enum class JanelaNoturna { Urbana = 0, Lavoura = 1, Pecuaria = 2 };
+
 /// The percentage labels of the overtime bands, copied into every computed row for printing.
 struct RotulosFaixas {
     PorTipoEFaixa<QString> extra;
@@ -47,6 +51,24 @@ struct Parametros {
     PorTipoEFaixa<int> larguras{};         ///< EXTRATIPOtFb
     PorTipoEFaixa<int> largurasNoturnas{}; ///< EXTRANOTURNATIPOtFb
     RotulosFaixas rotulos;
+    bool horaNoturnaReduzida = false; ///< HORANOTURNAREDUZIDA: a night minute counts 8/7 (urban window only)
+    JanelaNoturna janelaNoturna = JanelaNoturna::Urbana; ///< JANELANOTURNA
+    bool prorrogarNoturno = false; ///< PRORROGANOTURNO: work past a fully worked night window is night work
+    int toleranciaMarcacao = 0; ///< TOLERANCIAMARCACAO: per-mark tolerance in minutes, 0 when off
+    int toleranciaDiaria = 10;  ///< TOLERANCIADIARIA: the most the per-mark differences may add up to
+    bool dsr = false;           ///< DSR: a week with an unexcused absence loses its weekly rest (H_dsr)
+    bool dsrAtraso = false;     ///< DSRATRASO: a day with punches that still owes time loses it too
+    bool dsrFeriado = false;    ///< DSRFERIADO: the week's holidays are lost with it
+    bool intervaloMinimo = false; ///< INTERVALOMINIMO: minutes missing from the day's break go to H_intervalo
+    bool interjornada = false; ///< INTERJORNADA: minutes missing from 11 hours between days go to H_interjornada
+
+    /// Start and end of the night window in minutes of the day (the end falls on the next date).
+    int inicioNoite() const;
+    int fimNoite() const;
+    /// Whether night minutes count 60/52.5: asked for and the window is the urban one.
+    bool reduzHoraNoturna() const { return horaNoturnaReduzida && janelaNoturna == JanelaNoturna::Urbana; }
+    /// Whether the per-mark tolerance replaces the snapping tolerances and the day tolerances.
+    bool toleranciaPorMarcacao() const { return toleranciaMarcacao > 0; }
 };
 
 /// Minutes of a band width "hh:mm" whose hour part may exceed 23; 0 when it cannot be read.

@@ -31,6 +31,8 @@ storage::Registro linhaTbtemp(const DayResult& r) {
         linha.define(rotulos[i], r.rotulos ? r.rotulos->extra[i] : QString());
         linha.define(rotulosNoturnos[i], r.rotulos ? r.rotulos->extraNoturna[i] : QString());
     }
+    for (const ColunaLegal& c : colunasLegais())
+        linha.define(QString::fromLatin1(c.campo), emDias(r.*c.minutos));
     return linha;
 }
 

@@ -1,6 +1,7 @@
 #include "espelho.h"
 
 #include "calc/duracoes.h"
+#include "calc/motorhoras.h"
 #include "calc/parametros.h"
 
 #include <array>
@@ -147,6 +148,15 @@ QList<Faixa> resumo(const Registro& totais, const QList<ColunaDuracao>& colunas)
                         Alinhamento::Direita)},
                 false};
         }
+    }
+    // The labour-law options' totals, each only when the period has any.
+    for (const calc::ColunaLegal& c : calc::colunasLegais()) {
+        const double valor = totais.numero(QString::fromLatin1(c.campo));
+        if (valor != 0)
+            faixas << Faixa{Faixa::Tipo::Resumo, linha,
+                            {celula(QString::fromUtf8(c.legenda), 0, 60),
+                             celula(calc::textoDuracaoDias(valor), 60, 20, Fonte::Normal, Alinhamento::Direita)},
+                            false};
     }
     return faixas;
 }

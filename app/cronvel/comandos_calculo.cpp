@@ -20,6 +20,8 @@ void escreverLinha(QTextStream& saida, const QString& data, const DayResult& r) 
         saida << '\t' << textoDuracao(minutos);
     for (int minutos : r.faixasNoturnas)
         saida << '\t' << textoDuracao(minutos);
+    for (const ColunaLegal& c : colunasLegais())
+        saida << '\t' << textoDuracao(r.*c.minutos);
     saida << '\n';
 }
 

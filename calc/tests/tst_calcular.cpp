@@ -92,10 +92,10 @@ TEST_F(ComandoCalcular, exemploTrabalhadoDaSegundaFeira) {
     ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
     const QString esperado =
         QStringLiteral("05/03/2007\t\t - 07:40 - 12:02 - 12:58 - 17:30\t\t08:00\t00:50\t00:00\t00:00\t00:00\t00:00\t00:50") +
-        zeros(17) + QLatin1Char('\n') +
-        QStringLiteral("06/03/2007\t\t - 08:20 - 17:00\t\t07:40\t01:00\t00:00\t00:20\t00:00\t00:00\t01:00") + zeros(17) +
+        zeros(20) + QLatin1Char('\n') +
+        QStringLiteral("06/03/2007\t\t - 08:20 - 17:00\t\t07:40\t01:00\t00:00\t00:20\t00:00\t00:00\t01:00") + zeros(20) +
         QLatin1Char('\n') + QStringLiteral("TOTAIS\t\t\t\t15:40\t01:50\t00:00\t00:20\t00:00\t00:00\t01:50") +
-        zeros(17) + QLatin1Char('\n');
+        zeros(20) + QLatin1Char('\n');
     EXPECT_EQ(r.texto, esperado);
 }
 
@@ -103,8 +103,8 @@ TEST_F(ComandoCalcular, diasDoRelatorio) {
     const auto r = calcular({QStringLiteral("--inicio"), QStringLiteral("04/03/2007"), QStringLiteral("--fim"),
                              QStringLiteral("05/03/2007"), QStringLiteral("--dias"), QStringLiteral("seg")});
     ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
-    EXPECT_EQ(r.texto, QStringLiteral("05/03/2007\t\tFalta\t\t00:00\t00:00\t00:00\t08:00") + zeros(20) +
-                           QStringLiteral("\nTOTAIS\t\t\t\t00:00\t00:00\t00:00\t08:00") + zeros(20) + QLatin1Char('\n'));
+    EXPECT_EQ(r.texto, QStringLiteral("05/03/2007\t\tFalta\t\t00:00\t00:00\t00:00\t08:00") + zeros(23) +
+                           QStringLiteral("\nTOTAIS\t\t\t\t00:00\t00:00\t00:00\t08:00") + zeros(23) + QLatin1Char('\n'));
 }
 
 TEST_F(ComandoCalcular, recusasComMensagemClara) {

@@ -301,14 +301,15 @@ TEST_F(Execucao, tbtempTemOsCamposDoResultadoNaOrdem) {
     ASSERT_TRUE(colunas.ok());
     ASSERT_FALSE(colunas->isEmpty());
     const QStringList campos = colunas->first().campos();
-    ASSERT_EQ(campos.size(), 47);
+    ASSERT_EQ(campos.size(), 50);
     EXPECT_EQ(campos.first(), s("Matricula"));
     EXPECT_EQ(campos.mid(1, 4), (QStringList{s("Data"), s("Tipo"), s("Ponto"), s("HORARIO")}));
     EXPECT_EQ(campos[5], s("H_trab"));
     EXPECT_EQ(campos[11], s("extra1t1"));
     EXPECT_EQ(campos[20], s("extra1t1not"));
     EXPECT_EQ(campos[29], s("vextra1t1"));
-    EXPECT_EQ(campos.last(), s("vextra3t3not"));
+    EXPECT_EQ(campos[46], s("vextra3t3not"));
+    EXPECT_EQ(campos.mid(47), (QStringList{s("H_dsr"), s("H_intervalo"), s("H_interjornada")}));
 }
 
 TEST_F(Execucao, valoresDaLinhaSaoOsDaLinhaTbtemp) {
@@ -325,6 +326,9 @@ TEST_F(Execucao, valoresDaLinhaSaoOsDaLinhaTbtemp) {
     r.extraNoturno = 5;
     r.faixas[4] = 6;
     r.faixasNoturnas[8] = 7;
+    r.dsr = 8;
+    r.intervalo = 9;
+    r.interjornada = 10;
     auto rotulos = std::make_shared<RotulosFaixas>();
     rotulos->extra[0] = s("50");
     rotulos->extraNoturna[2] = s("100");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace cronvel::calc;
 
 namespace {
@@ -61,6 +63,100 @@ TEST(Parametros, leituraDeCamposDaLinha) {
     EXPECT_EQ(p->largurasNoturnas[indiceFaixa(1, 2)], 75);
     EXPECT_EQ(p->rotulos.extra[indiceFaixa(3, 1)], QStringLiteral("100"));
     EXPECT_EQ(p->tolerancias[2], 0) << "an unreadable snapping tolerance means no snapping";
+}
+
+TEST(Parametros, opcoesDaLegislacao) {
+    using cronvel::storage::Registro;
+    const struct {
+        const char* regra;
+        std::function<void(Registro&)> alterar;
+        std::function<void(const Parametros&)> conferir;
+    } casos[] = {
+        {"the defaults of a new set change nothing", [](Registro&) {},
+         [](const Parametros& p) {
+             EXPECT_FALSE(p.horaNoturnaReduzida);
+             EXPECT_FALSE(p.reduzHoraNoturna());
+             EXPECT_EQ(p.janelaNoturna, JanelaNoturna::Urbana);
+             EXPECT_EQ(p.inicioNoite(), 22 * 60);
+             EXPECT_EQ(p.fimNoite(), 5 * 60);
+             EXPECT_FALSE(p.toleranciaPorMarcacao());
+             EXPECT_EQ(p.toleranciaDiaria, 10);
+             EXPECT_FALSE(p.prorrogarNoturno);
+             EXPECT_FALSE(p.dsr || p.dsrAtraso || p.dsrFeriado);
+             EXPECT_FALSE(p.intervaloMinimo);
+             EXPECT_FALSE(p.interjornada);
+         }},
+        {"rest break", [](Registro& r) { r.define(QStringLiteral("INTERVALOMINIMO"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.intervaloMinimo); }},
+        {"rest between days", [](Registro& r) { r.define(QStringLiteral("INTERJORNADA"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.interjornada); }},
+        {"weekly rest options",
+         [](Registro& r) {
+             for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO"})
+                 r.define(QString::fromLatin1(campo), true);
+         },
+         [](const Parametros& p) { EXPECT_TRUE(p.dsr && p.dsrAtraso && p.dsrFeriado); }},
+        {"night extension", [](Registro& r) { r.define(QStringLiteral("PRORROGANOTURNO"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.prorrogarNoturno); }},
+        {"a set stored before the options existed reads as the defaults",
+         [](Registro& r) {
+             Registro antigo;
+             for (const QString& campo : r.campos())
+                 if (!campo.startsWith(QLatin1String("TOLERANCIA")) &&
+                     campo != QLatin1String("JANELANOTURNA") && campo != QLatin1String("HORANOTURNAREDUZIDA"))
+                     antigo.define(campo, r.valor(campo));
+             r = antigo;
+         },
+         [](const Parametros& p) {
+             EXPECT_FALSE(p.horaNoturnaReduzida);
+             EXPECT_EQ(p.janelaNoturna, JanelaNoturna::Urbana);
+             EXPECT_EQ(p.toleranciaMarcacao, 0);
+             EXPECT_EQ(p.toleranciaDiaria, 10);
+         }},
+        {"reduced night hour on the urban window",
+         [](Registro& r) { r.define(QStringLiteral("HORANOTURNAREDUZIDA"), true); },
+         [](const Parametros& p) { EXPECT_TRUE(p.reduzHoraNoturna()); }},
+        {"rural agriculture window 21:00-05:00 does not reduce",
+         [](Registro& r) {
+             r.define(QStringLiteral("HORANOTURNAREDUZIDA"), true);
+             r.define(QStringLiteral("JANELANOTURNA"), 1);
+         },
+         [](const Parametros& p) {
+             EXPECT_EQ(p.inicioNoite(), 21 * 60);
+             EXPECT_EQ(p.fimNoite(), 5 * 60);
+             EXPECT_FALSE(p.reduzHoraNoturna());
+         }},
+        {"rural livestock window 20:00-04:00",
+         [](Registro& r) { r.define(QStringLiteral("JANELANOTURNA"), 2); },
+         [](const Parametros& p) {
+             EXPECT_EQ(p.inicioNoite(), 20 * 60);
+             EXPECT_EQ(p.fimNoite(), 4 * 60);
+         }},
+        {"an unknown window is the urban one",
+         [](Registro& r) { r.define(QStringLiteral("JANELANOTURNA"), 7); },
+         [](const Parametros& p) { EXPECT_EQ(p.janelaNoturna, JanelaNoturna::Urbana); }},
+        {"per-mark tolerance on with its daily limit",
+         [](Registro& r) {
+             r.define(QStringLiteral("TOLERANCIAMARCACAO"), 5);
+             r.define(QStringLiteral("TOLERANCIADIARIA"), 8);
+         },
+         [](const Parametros& p) {
+             EXPECT_TRUE(p.toleranciaPorMarcacao());
+             EXPECT_EQ(p.toleranciaMarcacao, 5);
+             EXPECT_EQ(p.toleranciaDiaria, 8);
+         }},
+        {"a negative per-mark tolerance is off",
+         [](Registro& r) { r.define(QStringLiteral("TOLERANCIAMARCACAO"), -3); },
+         [](const Parametros& p) { EXPECT_FALSE(p.toleranciaPorMarcacao()); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        auto linha = parametrosPadrao(QStringLiteral("001"));
+        c.alterar(linha);
+        const auto p = lerParametros(linha);
+        ASSERT_TRUE(p.ok());
+        c.conferir(p.valor());
+    }
 }
 
 TEST(Parametros, horasFimIlegivelInterrompe) {

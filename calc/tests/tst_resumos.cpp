@@ -38,6 +38,7 @@ protected:
         const char* tipo;
         const char* ponto;
         int trab, extra, falta, trabNoturno, extraNoturno; // minutes
+        int interjornada = 0;
     };
 
     void tbtemp(const QList<Linha>& linhas) {
@@ -49,7 +50,8 @@ protected:
                        {s("H_extra"), minutos(l.extra)},
                        {s("H_falta"), minutos(l.falta)},
                        {s("H_trab_an"), minutos(l.trabNoturno)},
-                       {s("H_extra_an"), minutos(l.extraNoturno)}};
+                       {s("H_extra_an"), minutos(l.extraNoturno)},
+                       {s("H_interjornada"), minutos(l.interjornada)}};
             if (l.data.isValid())
                 r.define(s("Data"), l.data);
             ASSERT_TRUE(temp->inserir(s("TBTEMP"), r).ok());
@@ -88,6 +90,7 @@ TEST_F(Resumos, ocorrenciasFiltramTbtempEGravamTbtempoc) {
         {"00002", dia2, "", "Falta", 0, 0, 480, 0, 0},                    // absence: "Horas de Falta"
         {"00003", dia1, "", "22:00 06:00", 0, 0, 0, 420, 60},             // night overtime only: "Extras"
         {"00003", dia2, "", "08:00 11:00 13:00 19:00", 540, 120, 60, 0, 0}, // both, absence first
+        {"00004", dia2, "", "08:00 12:00 13:00 17:00", 480, 0, 0, 0, 0, 120}, // short rest: "Interjornada"
     });
     const auto dias = gerarOcorrencias(*temp);
     ASSERT_TRUE(dias) << dias.erro().toStdString();
@@ -102,6 +105,7 @@ TEST_F(Resumos, ocorrenciasFiltramTbtempEGravamTbtempoc) {
         {"00002", dia2, {s("Horas de Falta")}},
         {"00003", dia1, {s("Extras")}},
         {"00003", dia2, {s("Horas de Falta"), s("Extras")}},
+        {"00004", dia2, {s("Interjornada")}},
     };
     ASSERT_EQ(dias->size(), esperados.size());
     QStringList tbtempoc;

@@ -72,6 +72,8 @@ struct TfmParametros::Private {
     QButtonGroup* acumulo = nullptr;
     QLineEdit* campoAcumulo = nullptr;
     QList<QPair<QComboBox*, QLineEdit*>> tiposDoDia;
+    QComboBox* janelaNoturna = nullptr;
+    QLineEdit* campoJanelaNoturna = nullptr;
     QList<QWidget*> faixasTipos2e3;
     QList<QLineEdit*> larguras;
 };
@@ -233,6 +235,60 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
         d->tiposDoDia.append({escolha, oculto(campoTipo)});
     }
 
+    auto* legislacao = grupo(QStringLiteral("Legislação"));
+    auto* ll = new QFormLayout(legislacao);
+    ll->addRow(
+        marca(QStringLiteral("HORANOTURNAREDUZIDA"), QStringLiteral("Hora noturna reduzida (52min30s)"),
+              QStringLiteral("Hora noturna reduzida (CLT art. 73 §1º): cada minuto noturno conta 60/52,5 "
+                             "minuto; 22:00 às 05:00 trabalhadas contam 08:00. Só na janela urbana")));
+    d->campoJanelaNoturna = oculto(QStringLiteral("JANELANOTURNA"));
+    d->janelaNoturna = new QComboBox(legislacao);
+    d->janelaNoturna->setObjectName(QStringLiteral("cbJANELANOTURNA"));
+    d->janelaNoturna->addItems({QStringLiteral("Urbana 22:00 às 05:00"),
+                                QStringLiteral("Rural lavoura 21:00 às 05:00"),
+                                QStringLiteral("Rural pecuária 20:00 às 04:00")});
+    d->janelaNoturna->setToolTip(QStringLiteral(
+        "Janela do horário noturno (CLT art. 73 §2º; rural: Lei 5.889/73, sem hora reduzida)"));
+    ll->addRow(QStringLiteral("Horário noturno"), d->janelaNoturna);
+    ll->addRow(marca(QStringLiteral("PRORROGANOTURNO"), QStringLiteral("Prorrogação do horário noturno"),
+                     QStringLiteral("Prorrogação do horário noturno (Súmula 60 TST): cumprida toda a janela "
+                                    "noturna, o trabalho que segue sem intervalo depois do seu fim também é "
+                                    "noturno. Vale com o adicional noturno ou a hora reduzida")));
+    ll->addRow(
+        marca(QStringLiteral("DSR"), QStringLiteral("Descontar DSR"),
+              QStringLiteral("Descanso semanal remunerado (Lei 605/49 art. 6º): a semana com falta não "
+                             "abonada perde o DSR, lançado em \"DSR descontado\" no seu último dia")));
+    ll->addRow(marca(QStringLiteral("DSRATRASO"), QStringLiteral("Atrasos também descontam DSR"),
+                     QStringLiteral("Lei 605/49 art. 6º: o dia com batidas que deve horas (atraso ou saída "
+                                    "antecipada) também faz a semana perder o DSR")));
+    ll->addRow(
+        marca(QStringLiteral("DSRFERIADO"), QStringLiteral("Descontar feriados da semana"),
+              QStringLiteral("Lei 605/49 art. 6º: a semana que perde o DSR perde também o descanso dos "
+                             "seus feriados")));
+    ll->addRow(marca(QStringLiteral("INTERVALOMINIMO"), QStringLiteral("Intervalo mínimo no dia"),
+                     QStringLiteral("Intervalo para repouso e alimentação (CLT art. 71 §4º, Lei 13.467/2017): "
+                                    "acima de 6 horas, 1 hora; acima de 4 horas, 15 minutos. Os minutos que "
+                                    "faltam vão para \"Intervalo suprimido\"")));
+    ll->addRow(marca(QStringLiteral("INTERJORNADA"), QStringLiteral("Intervalo entre jornadas"),
+                     QStringLiteral("Intervalo entre jornadas (CLT art. 66, OJ 355 TST): menos de 11 horas entre "
+                                    "a última saída e a primeira entrada do dia seguinte; os minutos que faltam "
+                                    "vão para \"Interjornada\" e o dia aparece nas ocorrências")));
+    auto minutos = [&](const QString& nome, const QString& dica) {
+        QLineEdit* e = texto(nome, dica);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), e));
+        return e;
+    };
+    ll->addRow(
+        QStringLiteral("Tolerância por marcação"),
+        minutos(QStringLiteral("TOLERANCIAMARCACAO"),
+                QStringLiteral("Tolerância por marcação em minutos (CLT art. 58 §1º, Súmula 366 TST): "
+                               "diferenças de cada batida até este valor, somando até o limite diário, não "
+                               "contam; acima, contam inteiras. 0 desliga e vale a tolerância do dia")));
+    ll->addRow(QStringLiteral("Limite diário"),
+               minutos(QStringLiteral("TOLERANCIADIARIA"),
+                       QStringLiteral("Soma máxima, em minutos, das diferenças toleradas por marcação no dia "
+                                      "(CLT art. 58 §1º: 10 minutos)")));
+
     QPushButton* retorna = botaoRetorna(this);
 
     auto* regras = new QGridLayout;
@@ -243,6 +299,7 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
     regras->addWidget(tolerancia, 1, 1);
     regras->addWidget(acumulo, 2, 1);
     regras->addWidget(batidas, 0, 2, 3, 1);
+    regras->addWidget(legislacao, 0, 3, 3, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(retorna);
@@ -264,6 +321,13 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
         aplicarAcumulo(tipo);
         for (const auto& [escolha, campoTipo] : d->tiposDoDia)
             escolha->setCurrentIndex(calc::lerTipoExtra(campoTipo->text()) - 1);
+        const int janela = d->campoJanelaNoturna->text().toInt();
+        d->janelaNoturna->setCurrentIndex(janela >= 0 && janela <= 2 ? janela : 0);
+    });
+    connect(d->janelaNoturna, &QComboBox::activated, this, [this](int indice) {
+        if (!m_navegador->emEdicao() && !m_navegador->editar())
+            return;
+        d->campoJanelaNoturna->setText(QString::number(indice));
     });
     connect(d->acumulo, &QButtonGroup::idClicked, this, [this, aplicarAcumulo](int tipo) {
         if (!m_navegador->emEdicao() && !m_navegador->editar())

@@ -197,7 +197,11 @@ QList<Campo> camposDeParametr() {
       << porTipoEFaixa(QStringLiteral("VALOREXTNOTTIPO%1F%2"), texto("", 3)) << texto("TIPOACUMULOEXTRAS", 1)
       << porTipoEFaixa(QStringLiteral("VALOREXTRATIPO%1F%2"), texto("", 3))
       << porTipoEFaixa(QStringLiteral("EXTRATIPO%1F%2"), hora(""))
-      << texto("Dia_DSR", 10); // the schedule board prints at most 10 characters of it
+      << texto("Dia_DSR", 10) // the schedule board prints at most 10 characters of it
+      // Labour-law options; each default leaves the computation as it was without them.
+      << flag("HORANOTURNAREDUZIDA") << curto("JANELANOTURNA") << curto("TOLERANCIAMARCACAO")
+      << curto("TOLERANCIADIARIA") << flag("PRORROGANOTURNO") << flag("DSR") << flag("DSRATRASO")
+      << flag("DSRFERIADO") << flag("INTERVALOMINIMO") << flag("INTERJORNADA");
     return c;
 }
 
@@ -242,6 +246,8 @@ QList<Campo> camposDeTbtemp() {
       << porTipoEFaixa(QStringLiteral("extra%1t%2not"), numero(""))
       << porTipoEFaixa(QStringLiteral("vextra%1t%2"), texto("", 3))
       << porTipoEFaixa(QStringLiteral("vextra%1t%2not"), texto("", 3));
+    // Columns of the labour-law options of the parameter sets.
+    c << numero("H_dsr") << numero("H_intervalo") << numero("H_interjornada");
     // The daily presence list and the presence and rotation grids re-create TBTEMP for their own
     // runs; one definition holding their columns too lets every run build it from here. A grid
     // spans at most 30 dates.

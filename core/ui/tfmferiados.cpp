@@ -8,6 +8,7 @@
 
 #include "core/feriados.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -63,6 +64,16 @@ TfmFeriados::TfmFeriados(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo
     gerar->addWidget(m_ano);
     gerar->addWidget(m_processar);
     gerar->addStretch();
+    // Dates that move with Easter are added only when ticked: most of them are optional points.
+    auto* moveis = new QHBoxLayout;
+    moveis->addWidget(new QLabel(QStringLiteral("Incluir:"), this));
+    for (size_t i = 0; i < m_moveis.size(); ++i) {
+        m_moveis[i] = new QCheckBox(feriadosMoveis()[i].descricao, this);
+        m_moveis[i]->setObjectName(QStringLiteral("ckMovel%1").arg(i));
+        m_moveis[i]->setToolTip(QStringLiteral("Data calculada a partir da Páscoa do ano"));
+        moveis->addWidget(m_moveis[i]);
+    }
+    moveis->addStretch();
 
     QPushButton* retorna = botaoRetorna(this);
     auto* rodape = new QHBoxLayout;
@@ -73,6 +84,7 @@ TfmFeriados::TfmFeriados(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo
     coluna->addWidget(m_lista, 1);
     coluna->addWidget(lancamentos);
     coluna->addWidget(m_navegador);
+    coluna->addLayout(moveis);
     coluna->addLayout(rodape);
 
     connect(m_lista, &ListaEscolha::registroMudou, this, [this] {
@@ -92,7 +104,10 @@ TfmFeriados::TfmFeriados(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo
 TfmFeriados::~TfmFeriados() = default;
 
 void TfmFeriados::processar() {
-    if (!processarFeriados(m_cursor.banco(), m_dialogo, m_ano->text()))
+    EscolhaMoveis escolha{};
+    for (size_t i = 0; i < m_moveis.size(); ++i)
+        escolha[i] = m_moveis[i]->isChecked();
+    if (!processarFeriados(m_cursor.banco(), m_dialogo, m_ano->text(), escolha))
         return;
     // The generated rows join the grid; a row in edition stays as it is.
     m_cursor.atualizar();

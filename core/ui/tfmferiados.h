@@ -5,8 +5,10 @@
 
 #include <QDialog>
 
+#include <array>
 #include <memory>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +34,8 @@ public:
     QLineEdit* campoDescricao() const { return m_descricao; }
     QLineEdit* campoAno() const { return m_ano; }
     QPushButton* botaoProcessar() const { return m_processar; }
+    /// The tick box of movable date `i` (in the order of feriadosMoveis()).
+    QCheckBox* marcaMovel(int i) const { return m_moveis[size_t(i)]; }
     storage::Cursor& cursor() { return m_cursor; }
 
 public slots:
@@ -51,6 +55,7 @@ private:
     QLineEdit* m_descricao;
     QLineEdit* m_ano;
     QPushButton* m_processar;
+    std::array<QCheckBox*, 4> m_moveis{};
 };
 
 } // namespace cronvel

@@ -161,6 +161,20 @@ TEST(Espelho, diferencaEAssinatura) {
         EXPECT_TRUE(faixaQueComeca(curto, Faixa::Tipo::Resumo, s(t)).celulas.isEmpty()) << t;
 }
 
+TEST(Espelho, linhaDoDsrNoResumoSoQuandoHaDesconto) {
+    const Documento sem = montarEspelho(dados(), OpcoesEspelho{}, apresentacao());
+    for (const char* legenda : {"DSR descontado", "Intervalo suprimido", "Interjornada"})
+        EXPECT_TRUE(faixaQueComeca(sem, Faixa::Tipo::Resumo, s(legenda)).celulas.isEmpty()) << legenda;
+    DadosEspelho d = dados();
+    d.secoes.first().totais.define(s("H_dsr"), dias(440));
+    d.secoes.first().totais.define(s("H_intervalo"), dias(20));
+    const Documento com = montarEspelho(d, OpcoesEspelho{}, apresentacao());
+    EXPECT_EQ(faixaQueComeca(com, Faixa::Tipo::Resumo, s("DSR descontado")).textos(),
+              (QStringList{s("DSR descontado"), s("007:20")}));
+    EXPECT_EQ(faixaQueComeca(com, Faixa::Tipo::Resumo, s("Intervalo suprimido")).textos(),
+              (QStringList{s("Intervalo suprimido"), s("000:20")}));
+}
+
 TEST(Espelho, umPorFolha) {
     ApresentacaoEspelho a = apresentacao();
     a.resumo = false; // both short sections then fit on one page

@@ -7,6 +7,9 @@
 #include "core/ui/campomascarado.h"
 #include "testsupport/programatemporario.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -55,6 +58,67 @@ private slots:
             QVERIFY(janela.campo(QStringLiteral("EXTRATIPO1F1"))->isEnabled());
             QCOMPARE(janela.campo(QStringLiteral("TIPOACUMULOEXTRAS"))->text(), QString::number(tipo));
         }
+    }
+
+    void grupoLegislacaoGravaAsOpcoesComDicasDasRegras() {
+        teste::ProgramaTemporario programa;
+        auto banco = empresaNova(programa);
+        DialogoRoteiro dialogo;
+        TfmParametros janela(banco, dialogo);
+        QVERIFY(janela.navegador()->incluir());
+        auto* reduzida = janela.findChild<QCheckBox*>(QStringLiteral("ckHORANOTURNAREDUZIDA"));
+        auto* noturna = janela.findChild<QComboBox*>(QStringLiteral("cbJANELANOTURNA"));
+        auto* prorroga = janela.findChild<QCheckBox*>(QStringLiteral("ckPRORROGANOTURNO"));
+        QVERIFY(reduzida && noturna && prorroga);
+        QVERIFY(!prorroga->isChecked());
+        QVERIFY(!reduzida->isChecked());
+        QCOMPARE(noturna->currentIndex(), 0);
+        QCOMPARE(janela.campo(QStringLiteral("TOLERANCIAMARCACAO"))->text(), QStringLiteral("0"));
+        QCOMPARE(janela.campo(QStringLiteral("TOLERANCIADIARIA"))->text(), QStringLiteral("10"));
+        const struct {
+            QWidget* controle;
+            const char* regra;
+        } dicas[] = {{reduzida, "CLT art. 73 §1º"},
+                     {noturna, "Lei 5.889/73"},
+                     {prorroga, "Súmula 60 TST"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckDSR")), "Lei 605/49"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRATRASO")), "Lei 605/49"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckDSRFERIADO")), "Lei 605/49"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckINTERVALOMINIMO")), "CLT art. 71 §4º"},
+                     {janela.findChild<QCheckBox*>(QStringLiteral("ckINTERJORNADA")), "CLT art. 66"},
+                     {janela.campo(QStringLiteral("TOLERANCIAMARCACAO")), "Súmula 366 TST"},
+                     {janela.campo(QStringLiteral("TOLERANCIADIARIA")), "CLT art. 58 §1º"}};
+        for (const auto& dica : dicas) {
+            QVERIFY2(dica.controle, dica.regra);
+            QVERIFY2(dica.controle->toolTip().contains(QString::fromUtf8(dica.regra)), dica.regra);
+            auto* grupo = qobject_cast<QGroupBox*>(dica.controle->parentWidget());
+            QVERIFY2(grupo && grupo->title() == QStringLiteral("Legislação"), dica.regra);
+        }
+
+        reduzida->click();
+        prorroga->click();
+        for (const char* nome : {"ckDSR", "ckDSRFERIADO", "ckINTERVALOMINIMO", "ckINTERJORNADA"})
+            janela.findChild<QCheckBox*>(QString::fromLatin1(nome))->click();
+        noturna->setCurrentIndex(2);
+        emit noturna->activated(2);
+        QLineEdit* marcacao = janela.campo(QStringLiteral("TOLERANCIAMARCACAO"));
+        marcacao->clear();
+        QTest::keyClicks(marcacao, QStringLiteral("5x"));
+        QCOMPARE(marcacao->text(), QStringLiteral("5"));
+        QVERIFY(janela.navegador()->gravar());
+        QVERIFY(dialogo.erros().isEmpty());
+        const auto linhas =
+            banco->consulta(QStringLiteral("PARAMETR"), QStringLiteral("SELECT * FROM PARAMETR"));
+        QCOMPARE(linhas->size(), 1);
+        const auto p = calc::lerParametros(linhas->first());
+        QVERIFY(p.ok());
+        QVERIFY(p->horaNoturnaReduzida);
+        QVERIFY(p->prorrogarNoturno);
+        QVERIFY(p->dsr && p->dsrFeriado && !p->dsrAtraso);
+        QVERIFY(p->intervaloMinimo && p->interjornada);
+        QVERIFY(p->janelaNoturna == calc::JanelaNoturna::Pecuaria);
+        QCOMPARE(p->toleranciaMarcacao, 5);
+        QCOMPARE(p->toleranciaDiaria, 10);
     }
 
     void fecharComLinhaNovaRespondendoNaoNaoGrava() {

@@ -139,7 +139,7 @@ private slots:
         dialogo.responder(true);
         j.processar();
         QAbstractItemModel* grade = j.lista()->grade()->model();
-        QCOMPARE(grade->rowCount(), 8);
+        QCOMPARE(grade->rowCount(), 9);
         QCOMPARE(grade->headerData(0, Qt::Horizontal).toString(), QString("Dia"));
         QCOMPARE(grade->index(1, 0).data().toString(), QString("21/04/2031"));
         QCOMPARE(grade->index(1, 1).data().toString(), QString("Tiradentes"));
@@ -152,7 +152,15 @@ private slots:
         QVERIFY(j.navegador()->gravar());
         dialogo.responder(true);
         j.processar();
-        QCOMPARE(grade->rowCount(), 8);
+        QCOMPARE(grade->rowCount(), 9);
+
+        // A ticked movable date joins the year on the next run.
+        j.marcaMovel(3)->setChecked(true);
+        dialogo.responder(true);
+        j.processar();
+        QCOMPARE(grade->rowCount(), 10);
+        QCOMPARE(linhas("FERIADOS", "SELECT DESCRICAO FROM FERIADOS WHERE DIA = '2031-06-12'"),
+                 QStringList{"Corpus Christi"});
         QCOMPARE(linhas("FERIADOS", "SELECT DESCRICAO FROM FERIADOS WHERE DIA = '2031-04-21'"),
                  QStringList{"TIRADENTES (SP)"});
 
