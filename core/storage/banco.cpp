@@ -795,6 +795,16 @@ void Transacao::desfazer() {
     m_banco.encerrarTransacao(false);
 }
 
+namespace {
+/// "(?,?),(?,?),...": the values of `quantas` rows of one multi-row INSERT.
+QString repetidas(const QString& linha, qsizetype quantas) {
+    QStringList linhas;
+    for (qsizetype i = 0; i < quantas; ++i)
+        linhas << linha;
+    return linhas.join(QLatin1Char(','));
+}
+} // namespace
+
 InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos)
     : m_banco(banco), m_query(std::make_unique<QSqlQuery>(banco.conexao())) {
     const Tabela* def = banco.definicao(tabela);
@@ -826,11 +836,8 @@ InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringLis
     // key; required fields checked here) go several to a statement, within the engine's limit of values.
     if (banco.m_motor->falhaDesfazTransacao() && !m_protegida && !m_campos.isEmpty()) {
         m_porLote = std::max(1, std::min(500, 30000 / int(m_campos.size())));
-        QStringList linhas;
-        for (int i = 0; i < m_porLote; ++i)
-            linhas << m_sqlLinha;
         m_queryLote = std::make_unique<QSqlQuery>(QSqlDatabase::database(banco.m_conexao, false));
-        if (!m_queryLote->prepare(m_sqlInicio + linhas.join(QLatin1Char(','))))
+        if (!m_queryLote->prepare(m_sqlInicio + repetidas(m_sqlLinha, m_porLote)))
             m_porLote = 1;
     }
     m_banco.registrarLote(this, true);
@@ -850,10 +857,7 @@ Gravacao InsercaoLote::descarregar() {
     QSqlQuery parcial(QSqlDatabase::database(m_banco.m_conexao, false));
     QSqlQuery* q = m_queryLote.get();
     if (linhas != m_porLote) {
-        QStringList marcas;
-        for (qsizetype i = 0; i < linhas; ++i)
-            marcas << m_sqlLinha;
-        if (!parcial.prepare(m_sqlInicio + marcas.join(QLatin1Char(','))))
+        if (!parcial.prepare(m_sqlInicio + repetidas(m_sqlLinha, linhas)))
             return m_banco.gravacaoDoErro(parcial.lastError(), m_banco.definicao(m_tabela));
         q = &parcial;
     }

@@ -62,6 +62,17 @@ protected:
         return r;
     }
 
+    /// The employer of the test AFD files (CNPJ 11.222.333/0001-81) and ANA's CPF, so that its punches match.
+    void prepararAfd() const {
+        auto programa = Banco::abrir(pasta(), Lugar::Programa);
+        ASSERT_TRUE(programa.ok());
+        const auto empresa = programa.valor()->consulta("EMPRESA", "SELECT rowid FROM EMPRESA");
+        ASSERT_TRUE(programa.valor()->editar("EMPRESA", empresa.valor().first().rowid(), {{"Cgc", "11222333000181"}}).ok());
+        auto banco = abrirBanco();
+        const auto ana = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = '00123'");
+        ASSERT_TRUE(banco->editar("ARQUIVO", ana.valor().first().rowid(), {{"PISCPF", "52998224725"}}).ok());
+    }
+
     QString escrever(const QString& nome, const QByteArray& conteudo) const {
         const QString caminho = QDir(pasta()).filePath(nome);
         QFile f(caminho);
@@ -242,15 +253,7 @@ QByteArray afdDeTeste(const QList<QByteArray>& marcacoes) {
 }
 
 TEST_F(ComandosIntake, ImportarAfdDeVariosArquivos) {
-    {
-        auto programa = Banco::abrir(pasta(), Lugar::Programa);
-        ASSERT_TRUE(programa.ok());
-        const auto empresa = programa.valor()->consulta("EMPRESA", "SELECT rowid FROM EMPRESA");
-        ASSERT_TRUE(programa.valor()->editar("EMPRESA", empresa.valor().first().rowid(), {{"Cgc", "11222333000181"}}).ok());
-        auto banco = abrirBanco();
-        const auto ana = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = '00123'");
-        ASSERT_TRUE(banco->editar("ARQUIVO", ana.valor().first().rowid(), {{"PISCPF", "52998224725"}}).ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(prepararAfd());
     const QString primeiro = escrever("afd1.txt", afdDeTeste({"2026-11-03T07:58:00-0300052998224725",
                                                               "2026-11-03T08:00:00-0300001234567890"}));
     const QString segundo = escrever("afd2.txt", afdDeTeste({"2026-11-03T07:58:00-0300052998224725",
@@ -282,15 +285,7 @@ std::unique_ptr<QProcess> iniciarCronvel(const QString& pasta, const QString& in
 }
 
 TEST_F(ComandosIntake, ImportacoesSimultaneasGuardamCadaPontoUmaVez) {
-    {
-        auto programa = Banco::abrir(pasta(), Lugar::Programa);
-        ASSERT_TRUE(programa.ok());
-        const auto empresa = programa.valor()->consulta("EMPRESA", "SELECT rowid FROM EMPRESA");
-        ASSERT_TRUE(programa.valor()->editar("EMPRESA", empresa.valor().first().rowid(), {{"Cgc", "11222333000181"}}).ok());
-        auto banco = abrirBanco();
-        const auto ana = banco->consulta("ARQUIVO", "SELECT rowid FROM ARQUIVO WHERE DES_DOCTO = '00123'");
-        ASSERT_TRUE(banco->editar("ARQUIVO", ana.valor().first().rowid(), {{"PISCPF", "52998224725"}}).ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(prepararAfd());
     // Two stations import two files of one clock at once: an early read of its memory and a later one
     // that holds it all. Every record (NSR) must be stored once.
     QList<QByteArray> memoria;
