@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,13 @@ public:
     /// An input box; nothing when cancelled.
     virtual std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
                                            const QString& inicial = {}) = 0;
+    /// An input box that also offers `sugestoes` to pick from (the text may still be typed freely);
+    /// nothing when cancelled. Where no list can be shown, it is the plain input box.
+    virtual std::optional<QString> entradaComSugestoes(const QString& titulo, const QString& rotulo,
+                                                       const QStringList& sugestoes) {
+        (void)sugestoes;
+        return entrada(titulo, rotulo);
+    }
     /// An input box whose text is not shown (a password); nothing when cancelled.
     virtual std::optional<QString> senha(const QString& titulo, const QString& rotulo) { return entrada(titulo, rotulo); }
     /// Starts showing the progress of an operation of `total` steps (0: unknown).
@@ -56,6 +64,10 @@ public:
     Resposta perguntaOuCancela(const QString& texto) override { return m_base.perguntaOuCancela(texto); }
     std::optional<QString> entrada(const QString& titulo, const QString& rotulo, const QString& inicial) override {
         return m_base.entrada(titulo, rotulo, inicial);
+    }
+    std::optional<QString> entradaComSugestoes(const QString& titulo, const QString& rotulo,
+                                               const QStringList& sugestoes) override {
+        return m_base.entradaComSugestoes(titulo, rotulo, sugestoes);
     }
     std::unique_ptr<Progresso> progresso(const QString&, int total, bool) override { return m_criar(total); }
 

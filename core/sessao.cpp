@@ -1,5 +1,7 @@
 #include "sessao.h"
 
+#include "tratamentos.h"
+
 #include "pastaprograma.h"
 
 #include <QDir>
@@ -50,9 +52,14 @@ Status Sessao::abrirEmpresa(const Empresa& empresa) {
     if (!banco)
         return Status::falha(
             storage::mensagemBancoInutilizavel(QStringLiteral("da empresa %1").arg(empresa.codigo), banco.erro()));
-    // A company made by an older template gains the tables added since.
+    // A company made by an older template gains the tables added since; the marks it kept before it
+    // had originals become its first originals.
+    const bool tinhaOriginais = banco.valor()->existeTabela(QStringLiteral("ORIGINAIS"));
     if (Status s = banco.valor()->completarCatalogo(); !s)
         return s;
+    if (!tinhaOriginais)
+        if (Status s = adotarPontosComoOriginais(*banco.valor()); !s)
+            return s;
     m_bancoEmpresa = banco.valor();
     m_codigoEmpresa = empresa.codigo;
     m_cabecalho = CabecalhoEmpresa::de(empresa);

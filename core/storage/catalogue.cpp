@@ -365,6 +365,27 @@ QList<Tabela> montarCatalogo() {
                  {obrigatorio(texto("RELOGIO", 3)), obrigatorio(inteiro("NSR")), data("DIA"), hora("HORABATIDA"),
                   texto("PESSOA", 12)}),
 
+        // The marks as they came from a clock or a file. Rows are only ever appended (and purged once older
+        // than the retention): PONTOS is the working set that people treat, this is what was punched.
+        tabelaDe("ORIGINAIS", L::Empresa, "marcações originais", {},
+                 {Ordem{QStringLiteral("MATRICULA,DIA"), {QStringLiteral("MATRICULA"), QStringLiteral("DIA")}, false}},
+                 {obrigatorio(texto("MATRICULA", 13)), obrigatorio(data("DIA")), obrigatorio(hora("HORABATIDA")),
+                  texto("ORIGEM", 10), texto("ARQUIVO", 255), texto("RELOGIO", 17), inteiro("NSR"),
+                  dataHora("IMPORTADO")}),
+        // Every change a person made to PONTOS, and the closings and reopenings of periods: who, where,
+        // when, what and why. Appended only, like the originals.
+        tabelaDe("TRATAMENTOS", L::Empresa, "tratamentos de marcações", {},
+                 {Ordem{QStringLiteral("MATRICULA,DIA"), {QStringLiteral("MATRICULA"), QStringLiteral("DIA")}, false},
+                  ordemPor("DATAHORA")},
+                 {dataHora("DATAHORA"), texto("NIVEL", 10), texto("USUARIO", 32), texto("ESTACAO", 64),
+                  texto("MATRICULA", 13), data("DIA"), hora("ANTES"), hora("DEPOIS"), texto("TIPO", 1),
+                  texto("MOTIVO", 150)}),
+        tabelaDe("MOTIVOS", L::Empresa, "motivos de tratamento", nomes({"CODIGO"}), {ordemPor("DESCRICAO", true)},
+                 {obrigatorio(texto("CODIGO", 3)), texto("DESCRICAO", 100)}),
+        // The closings of periods, latest last; a reopening marks its closing REABERTO.
+        tabelaDe("FECHAMENTOS", L::Empresa, "fechamentos de período", {}, {},
+                 {obrigatorio(data("ATE")), dataHora("DATAHORA"), flag("REABERTO")}),
+
         tabelaDe("TBTEMP", L::Temp, "resultado das execuções de relatório", {}, {}, camposDeTbtemp()),
         tabelaDe("TEMP", L::Temp, "manutenção de pontos, cartão de ponto e quadro de horários", {}, {},
                  camposDeTempDeTrabalho()),

@@ -113,6 +113,21 @@ std::optional<QString> DialogoGui::senha(const QString& titulo, const QString& r
     return caixaDeEntrada(titulo, rotulo, {}, QLineEdit::Password);
 }
 
+std::optional<QString> DialogoGui::entradaComSugestoes(const QString& titulo, const QString& rotulo,
+                                                       const QStringList& sugestoes) {
+    QInputDialog caixa(janela());
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(rotulo);
+    caixa.setComboBoxItems(sugestoes);
+    caixa.setComboBoxEditable(true);
+    caixa.setTextValue(QString());
+    caixa.setOkButtonText(QStringLiteral("OK"));
+    caixa.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (caixa.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return caixa.textValue();
+}
+
 std::optional<QString> DialogoGui::caixaDeEntrada(const QString& titulo, const QString& rotulo, const QString& inicial,
                                                   QLineEdit::EchoMode eco) {
     QInputDialog caixa(janela());

@@ -27,6 +27,8 @@ public:
     std::optional<QString> entrada(const QString& titulo, const QString& rotulo,
                                    const QString& inicial = {}) override;
     std::optional<QString> senha(const QString& titulo, const QString& rotulo) override;
+    std::optional<QString> entradaComSugestoes(const QString& titulo, const QString& rotulo,
+                                               const QStringList& sugestoes) override;
     std::unique_ptr<Progresso> progresso(const QString& titulo, int total, bool cancelavel) override;
 
     /// Window titles of the four kinds of box.
