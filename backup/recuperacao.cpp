@@ -2,9 +2,11 @@
 #include "core/arquivos.h"
 
 #include "core/datas.h"
+#include "core/fechamento.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -73,14 +75,52 @@ Resultado<QList<CopiaRegant>> listarCopias(const QString& pastaRegant) {
 }
 
 QStringList Recuperacao::linhas() const {
-    return {QStringLiteral("Arquivo \"%1\"").arg(QDir::toNativeSeparators(arquivo)),
-            QStringLiteral("Registros válidos: %1").arg(validos),
-            QStringLiteral("Registros inválidos: %1").arg(invalidos),
-            QStringLiteral("Registros ignorados: %1").arg(ignorados),
-            QString(),
-            QString(67, u'*'),
-            QString()};
+    QStringList texto{QStringLiteral("Arquivo \"%1\"").arg(QDir::toNativeSeparators(arquivo)),
+                      QStringLiteral("Registros válidos: %1").arg(validos),
+                      QStringLiteral("Registros inválidos: %1").arg(invalidos),
+                      QStringLiteral("Registros ignorados: %1").arg(ignorados)};
+    if (emPeriodoFechado > 0)
+        texto << QStringLiteral("Registros recusados por período fechado: %1").arg(emPeriodoFechado);
+    texto << QString() << QString(67, u'*') << QString();
+    return texto;
 }
+
+namespace {
+
+/// A punch read from a REGANT copy.
+struct Marcacao {
+    QString matricula;
+    QDate dia;
+    QString hora;
+};
+
+QString chaveMarcacao(const QString& matricula, const QDate& dia, const QString& hora) {
+    return chaveDia(matricula, dia) + QLatin1Char('|') + hora;
+}
+
+/// The originals already kept over the days of `marcacoes`, by chaveMarcacao.
+Resultado<QSet<QString>> originaisConhecidas(const storage::Banco& banco, const QList<Marcacao>& marcacoes) {
+    QSet<QString> chaves;
+    if (marcacoes.isEmpty())
+        return chaves;
+    QDate primeiro = marcacoes.first().dia, ultimo = primeiro;
+    for (const Marcacao& m : marcacoes) {
+        primeiro = std::min(primeiro, m.dia);
+        ultimo = std::max(ultimo, m.dia);
+    }
+    const auto linhas = banco.consulta(
+        QStringLiteral("ORIGINAIS"),
+        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM ORIGINAIS WHERE DIA BETWEEN :primeiro AND :ultimo"),
+        {{QStringLiteral("primeiro"), primeiro}, {QStringLiteral("ultimo"), ultimo}});
+    if (!linhas)
+        return Resultado<QSet<QString>>::falha(linhas.erro());
+    for (const storage::Registro& r : linhas.valor())
+        chaves.insert(chaveMarcacao(r.texto(QStringLiteral("MATRICULA")), r.data(QStringLiteral("DIA")),
+                                    r.texto(QStringLiteral("HORABATIDA"))));
+    return chaves;
+}
+
+} // namespace
 
 Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, const QString& arquivo) {
     using R = Resultado<std::optional<Recuperacao>>;
@@ -98,14 +138,13 @@ Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, cons
     for (const storage::Registro& r : funcionarios.valor())
         numeros.insert(r.texto(QStringLiteral("DES_DOCTO")));
 
+    const auto fechamento = dataFechamento(banco);
+    if (!fechamento)
+        return R::falha(fechamento.erro());
+
     Recuperacao feito;
     feito.arquivo = arquivo;
-    storage::Transacao transacao(banco);
-    storage::InsercaoLote pontos(
-        banco, QStringLiteral("PONTOS"),
-        {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA")});
-    if (!pontos.preparacao())
-        return R::falha(pontos.preparacao().erro());
+    QList<Marcacao> marcacoes;
     while (!copia.atEnd()) {
         QByteArray bruta = copia.readLine();
         while (bruta.endsWith('\n') || bruta.endsWith('\r'))
@@ -123,12 +162,31 @@ Resultado<std::optional<Recuperacao>> recuperarCopia(storage::Banco& banco, cons
             ++feito.invalidos;
             continue;
         }
-        const storage::Gravacao g = pontos.inserir({numero, *dia, textoHora});
-        if (g.erro == storage::ErroGravacao::CampoObrigatorio) {
-            ++feito.invalidos;
+        marcacoes.append({numero, *dia, textoHora});
+    }
+
+    // The copy's marks were originals when first imported; those the originals lost (a database put
+    // back from an older backup) become originals again, the rest are not repeated.
+    const auto conhecidas = originaisConhecidas(banco, marcacoes);
+    if (!conhecidas)
+        return R::falha(conhecidas.erro());
+    storage::Transacao transacao(banco);
+    storage::InsercaoLote pontos(
+        banco, QStringLiteral("PONTOS"),
+        {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA")});
+    LoteOriginais originais(banco, {QStringLiteral("recuperacao"), QFileInfo(arquivo).fileName(), QString()});
+    for (const Status* preparacao : {&pontos.preparacao(), &originais.preparacao()})
+        if (!*preparacao)
+            return R::falha(preparacao->erro());
+    for (const Marcacao& m : marcacoes) {
+        if (!conhecidas.valor().contains(chaveMarcacao(m.matricula, m.dia, m.hora)))
+            if (const storage::Gravacao g = originais.inserir(m.matricula, m.dia, m.hora); !g.ok())
+                return R::falha(g.mensagem);
+        if (diaFechado(fechamento.valor(), m.dia)) {
+            ++feito.emPeriodoFechado;
             continue;
         }
-        if (!g.ok())
+        if (const storage::Gravacao g = pontos.inserir({m.matricula, m.dia, m.hora}); !g.ok())
             return R::falha(g.mensagem);
         ++feito.validos;
     }

@@ -27,6 +27,7 @@ struct Recuperacao {
     int validos = 0;   ///< punches appended to PONTOS
     int invalidos = 0; ///< lines of a known employee whose date or time is not valid
     int ignorados = 0; ///< lines of an employee number not in ARQUIVO
+    int emPeriodoFechado = 0; ///< punches of a closed period: kept as originals, not in PONTOS
 
     /// The lines added to the result list: file, counts, an empty line, 67 asterisks, an empty line.
     QStringList linhas() const;

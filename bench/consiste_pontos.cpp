@@ -74,7 +74,7 @@ void BM_ConsistePontos(benchmark::State& state) {
             state.SkipWithError("PONTOS não preenchida");
             return;
         }
-        const Status feito = intake::ConsistePontos(ambiente.banco(), dialogo);
+        const Status feito = intake::ConsistePontos(ambiente.banco(), dialogo, Autor{"Supervisor", "bench", "bench"});
         state.PauseTiming();
         if (!feito) {
             state.SkipWithError(qPrintable(feito.erro()));

@@ -2,6 +2,7 @@
 
 #include "carregador.h"
 #include "core/datas.h"
+#include "core/fechamento.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -149,6 +150,12 @@ Resultado<QStringList> funcionariosAlvo(storage::Banco& empresa, const QString& 
 Status registrarTurnos(storage::Banco& empresa, const QStringList& matriculas, const ProgramacaoTurnos& grade) {
     if (grade.vazia())
         return Status::falha(mensagemHorarioNaoDefinido());
+    const auto fechamento = dataFechamento(empresa);
+    if (!fechamento)
+        return Status::falha(fechamento.erro());
+    for (const DiaProgramado& d : grade.dias())
+        if (diaFechado(fechamento.valor(), d.data))
+            return Status::falha(mensagemPeriodoFechado(fechamento.valor()));
     const QString turnos = QStringLiteral("TURNOS");
     storage::Transacao transacao(empresa);
     for (const QString& matricula : matriculas) {
@@ -171,6 +178,8 @@ Status registrarTurnos(storage::Banco& empresa, const QStringList& matriculas, c
 }
 
 Status excluirTurnos(storage::Banco& empresa, const QStringList& matriculas, const QDate& inicio, const QDate& fim) {
+    if (Status s = conferirPeriodoAberto(empresa, std::min(inicio, fim)); !s)
+        return s;
     storage::Transacao transacao(empresa);
     for (const QString& matricula : matriculas) {
         const auto g = empresa.executa(

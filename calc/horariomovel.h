@@ -60,9 +60,11 @@ enum class FiltroFuncionarios { Nenhum, Depto, Setor, CCusto, Cargo, Horario };
 Resultado<QStringList> funcionariosAlvo(storage::Banco& empresa, const QString& matricula, FiltroFuncionarios filtro,
                                         const QString& codigoFiltro);
 
-/// "Re&gistra": writes every grid row into TURNOS for each employee, overwriting (never duplicating).
+/// "Re&gistra": writes every grid row into TURNOS for each employee, overwriting (never duplicating);
+/// refused when a row's day is in the closed period.
 Status registrarTurnos(storage::Banco& empresa, const QStringList& matriculas, const ProgramacaoTurnos& grade);
-/// "&Exclui": removes the TURNOS rows of each employee from `inicio` to `fim`.
+/// "&Exclui": removes the TURNOS rows of each employee from `inicio` to `fim`; refused when the range
+/// reaches into the closed period.
 Status excluirTurnos(storage::Banco& empresa, const QStringList& matriculas, const QDate& inicio, const QDate& fim);
 
 /// One TURNOS row of an employee as the flexible-schedule view lists it.

@@ -1,5 +1,6 @@
 #include "coletadireta.h"
 #include "core/arquivos.h"
+#include "core/fechamento.h"
 
 #include "core/storage/banco.h"
 
@@ -130,7 +131,13 @@ std::optional<ContagemDireta> ColetaDireta::coletar(bool apagar) {
         return std::nullopt;
 
     const int tipoCodigo = m_sessao.configuracao().tipoImporta() == 0 ? 0 : 1;
+    const auto fechamento = dataFechamento(*banco);
+    if (!fechamento) {
+        m_dialogo.erro(fechamento.erro());
+        return std::nullopt;
+    }
     storage::Transacao transacao(*banco);
+    LoteOriginais originais(*banco, {QStringLiteral("direta"), QString(), QString(), m_relogio()});
     std::array<int, blocosCartucho> lidos{};
     std::array<int, blocosCartucho> validosNoBloco{};
     {
@@ -177,11 +184,22 @@ std::optional<ContagemDireta> ColetaDireta::coletar(bool apagar) {
                     ++contagem.invalidos;
                     continue;
                 }
+                const QString hora = decodificado->hora + u':' + decodificado->minuto;
+                if (const storage::Gravacao g = originais.inserir(funcionario.value(), dia, hora); !g.ok()) {
+                    m_dialogo.erro(dadosInvalidos + u'\n' + g.mensagem);
+                    return std::nullopt;
+                }
+                // Kept among the originals, a punch of a closed period is safe to erase from the cartridge.
+                if (diaFechado(fechamento.valor(), dia)) {
+                    ++contagem.emPeriodoFechado;
+                    ++validosNoBloco[bloco];
+                    continue;
+                }
                 const storage::Gravacao g = banco->inserir(
                     QStringLiteral("PONTOS"),
                     {{QStringLiteral("MATRICULA"), funcionario.value()},
                      {QStringLiteral("DIA"), dia},
-                     {QStringLiteral("HORABATIDA"), decodificado->hora + u':' + decodificado->minuto},
+                     {QStringLiteral("HORABATIDA"), hora},
                      {QStringLiteral("CONTROLE"), QString()}});
                 if (!g.ok()) {
                     m_dialogo.erro(dadosInvalidos + u'\n' + g.mensagem);
@@ -197,7 +215,8 @@ std::optional<ContagemDireta> ColetaDireta::coletar(bool apagar) {
         m_dialogo.erro(dadosInvalidos + u'\n' + transacao.erro());
         return std::nullopt;
     }
-    if (contagem.validos > 0 && apagar) {
+    const int guardados = contagem.validos + contagem.emPeriodoFechado;
+    if (guardados > 0 && apagar) {
         const auto progresso = m_dialogo.progresso(QStringLiteral("Limpando o Cartucho.."), 0, false);
         QList<int> falhas;
         for (int bloco = 0; bloco < blocosCartucho; ++bloco) {
@@ -216,11 +235,15 @@ std::optional<ContagemDireta> ColetaDireta::coletar(bool apagar) {
         if (!falhas.isEmpty())
             m_dialogo.avisa(listaDeBlocos(falhas));
         contagem.apagado = falhas.isEmpty();
-    } else if (contagem.validos == 0) {
+    } else if (guardados == 0) {
         m_dialogo.informa(QStringLiteral("Não há registros no cartucho."));
     }
+    if (contagem.emPeriodoFechado > 0)
+        m_dialogo.avisa(mensagemMarcacoesEmPeriodoFechado(contagem.emPeriodoFechado, fechamento.valor()));
     m_lista.acrescentar(QStringLiteral("Registros válidos: %1").arg(contagem.validos));
     m_lista.acrescentar(QStringLiteral("Registros inválidos: %1").arg(contagem.invalidos));
+    if (contagem.emPeriodoFechado > 0)
+        m_lista.acrescentar(QStringLiteral("Registros recusados por período fechado: %1").arg(contagem.emPeriodoFechado));
     m_lista.acrescentar(QStringLiteral("Total de registros coletados: %1").arg(contagem.total));
     return contagem;
 }

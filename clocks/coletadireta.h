@@ -86,6 +86,7 @@ struct ContagemDireta {
     int validos = 0;
     int invalidos = 0;
     int total = 0;
+    int emPeriodoFechado = 0; ///< kept as originals but not in PONTOS: their day is in the closed period
     bool semCartucho = false; ///< block 0 did not answer: nothing was read
     bool apagado = false;     ///< the records read were erased without a failed block
 };

@@ -1,7 +1,10 @@
 #include "comunicacaovorlen.h"
 
+#include "core/fechamento.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -495,11 +498,19 @@ Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelog
     for (const Registro& f : funcionarios.valor())
         matriculas.insert(f.texto(QStringLiteral("DES_DOCTO")));
 
+    const auto fechamento = dataFechamento(banco);
+    if (!fechamento) {
+        dialogo.erro(fechamento.erro());
+        return R::falha(fechamento.erro());
+    }
     storage::Transacao transacao(banco);
     storage::InsercaoLote pontos(banco, QStringLiteral("PONTOS"),
                                  {QStringLiteral("MATRICULA"), QStringLiteral("DIA"),
                                   QStringLiteral("HORABATIDA"), QStringLiteral("CONTROLE")});
-    QString falhaGravacao = pontos.preparacao().ok() ? QString() : pontos.preparacao().erro();
+    LoteOriginais originais(banco, {QStringLiteral("cartao"), QFileInfo(res.arquivo).fileName(), QString(), agora});
+    QString falhaGravacao = !pontos.preparacao()     ? pontos.preparacao().erro()
+                            : !originais.preparacao() ? originais.preparacao().erro()
+                                                      : QString();
     int completos = 0;
     for (const BatidaColetada& b : batidas) {
         if (b.completo)
@@ -517,6 +528,14 @@ Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelog
         const QDate dia = b.legivel ? QDate(2000 + b.ano, b.mes, b.dia) : agora.date();
         const QString hora = b.legivel ? QTime(b.hora, b.minuto).toString(QStringLiteral("hh:mm"))
                                        : agora.time().toString(QStringLiteral("hh:mm"));
+        if (const storage::Gravacao g = originais.inserir(cracha, dia, hora); !g.ok()) {
+            falhaGravacao = g.mensagem.isEmpty() ? g.campo : g.mensagem;
+            continue;
+        }
+        if (diaFechado(fechamento.valor(), dia)) {
+            ++res.emPeriodoFechado;
+            continue;
+        }
         const storage::Gravacao g = pontos.inserir({cracha, dia, hora, QString()});
         if (g.ok())
             ++res.inseridos;
@@ -528,9 +547,12 @@ Resultado<ResultadoColeta> coletarDados(RelogioCartao& relogio, const PortaRelog
     if (!falhaGravacao.isEmpty()) {
         transacao.desfazer();
         res.inseridos = 0;
+        res.emPeriodoFechado = 0;
     }
     mostrar(QString());
     mostrar(QStringLiteral("Registros recebidos: %1").arg(res.recebidos));
+    if (res.emPeriodoFechado > 0)
+        mostrar(mensagemMarcacoesEmPeriodoFechado(res.emPeriodoFechado, fechamento.valor()));
     if (arquivoAberto)
         arquivo.close();
 

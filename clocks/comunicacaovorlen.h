@@ -130,6 +130,7 @@ struct ResultadoColeta {
     int armazenados = 0;           ///< records the clock said it held
     int recebidos = 0;             ///< lines shown and written
     int inseridos = 0;             ///< punches appended to PONTOS
+    int emPeriodoFechado = 0;      ///< punches kept as originals only: their day is in the closed period
     QString arquivo;               ///< the ".RES" file written in REGANT
     bool apagadoNoRelogio = false; ///< the collected records were erased on the clock
 };

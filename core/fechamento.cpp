@@ -46,11 +46,23 @@ QString mensagemPeriodoFechado(const QDate& fechamento) {
         .arg(textoData(fechamento));
 }
 
+QString mensagemMarcacoesEmPeriodoFechado(int quantidade, const QDate& fechamento) {
+    return QStringLiteral("%1 marcação(ões) com data no período fechado até %2 foram recusadas: ficam guardadas "
+                          "nas marcações originais, mas não entram nos pontos.")
+        .arg(quantidade)
+        .arg(textoData(fechamento));
+}
+
+QString avisoLimpezaAposFechamento(const QDate& fechamento) {
+    return QStringLiteral("Marcações, observações e horários até %1 (período fechado) não foram alterados.")
+        .arg(textoData(fechamento));
+}
+
 Status conferirPeriodoAberto(const Banco& banco, const QDate& dia) {
     const auto fechamento = dataFechamento(banco);
     if (!fechamento)
         return Status::falha(fechamento.erro());
-    if (fechamento.valor().isValid() && dia.isValid() && dia <= fechamento.valor())
+    if (diaFechado(fechamento.valor(), dia))
         return Status::falha(mensagemPeriodoFechado(fechamento.valor()));
     return {};
 }

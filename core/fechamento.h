@@ -16,6 +16,21 @@ Resultado<QDate> dataFechamento(const storage::Banco& banco);
 /// Why a write dated on or before `fechamento` is refused.
 QString mensagemPeriodoFechado(const QDate& fechamento);
 
+/// Whether `dia` lies in the period closed through `fechamento` (a null closing closes nothing).
+inline bool diaFechado(const QDate& fechamento, const QDate& dia) {
+    return fechamento.isValid() && dia.isValid() && dia <= fechamento;
+}
+
+/// The last day a write may not touch: the closing date, or a day before any punch when nothing is
+/// closed, so that "DIA > fimDoFechado" selects what may change.
+inline QDate fimDoFechado(const QDate& fechamento) { return fechamento.isValid() ? fechamento : QDate(1, 1, 1); }
+
+/// What a clean-up tells when it left the closed period through `fechamento` untouched.
+QString avisoLimpezaAposFechamento(const QDate& fechamento);
+
+/// What an import tells when `quantidade` of its marks fell in the period closed through `fechamento`.
+QString mensagemMarcacoesEmPeriodoFechado(int quantidade, const QDate& fechamento);
+
 /// Refuses, with `mensagemPeriodoFechado`, a write dated `dia` when the period is closed through it.
 Status conferirPeriodoAberto(const storage::Banco& banco, const QDate& dia);
 

@@ -1,5 +1,7 @@
 #include "funcionarios.h"
 
+#include "fechamento.h"
+
 #include <QFileInfo>
 #include <QDir>
 
@@ -133,12 +135,42 @@ const QList<QPair<QString, QString>>& tabelasDeLancamentos() {
     return tabelas;
 }
 
+namespace {
+
+/// Refuses to delete the entries of an employee who has punches, notes or flexible schedules in the
+/// closed period: those stay as they were paid.
+Status conferirLancamentosAbertos(const Banco& banco, const QString& matricula) {
+    const auto fechamento = dataFechamento(banco);
+    if (!fechamento)
+        return Status::falha(fechamento.erro());
+    if (!fechamento.valor().isValid())
+        return {};
+    const auto linhas = banco.consulta(
+        QStringLiteral("PONTOS"),
+        QStringLiteral("SELECT 1 AS N FROM PONTOS WHERE MATRICULA = :m AND DIA <= :f "
+                       "UNION ALL SELECT 1 AS N FROM OBSS WHERE MATRICULA = :m AND DIA <= :f "
+                       "UNION ALL SELECT 1 AS N FROM TURNOS WHERE MATRICULA = :m AND DATA <= :t"),
+        {{QStringLiteral("m"), matricula},
+         {QStringLiteral("f"), fechamento.valor()},
+         {QStringLiteral("t"), fechamento.valor().toString(QStringLiteral("yyyy/MM/dd"))}});
+    if (!linhas)
+        return Status::falha(linhas.erro());
+    if (!linhas.valor().isEmpty())
+        return Status::falha(mensagemPeriodoFechado(fechamento.valor()));
+    return {};
+}
+
+} // namespace
+
 Gravacao excluirFuncionario(Banco& banco, qint64 rowid, bool comLancamentos) {
     const Registro funcionario = banco.ler(ARQUIVO, rowid);
     if (funcionario.vazio())
         return Gravacao::falha(QStringLiteral("Funcionário não encontrado."));
     const QString matricula = funcionario.texto(QStringLiteral("DES_DOCTO"));
 
+    if (comLancamentos)
+        if (Status s = conferirLancamentosAbertos(banco, matricula); !s)
+            return Gravacao::falha(s.erro());
     storage::Transacao transacao(banco);
     if (comLancamentos) {
         for (const auto& [tabela, campo] : tabelasDeLancamentos()) {

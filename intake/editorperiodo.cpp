@@ -1,5 +1,7 @@
 #include "editorperiodo.h"
 
+#include "core/fechamento.h"
+
 #include "core/datas.h"
 #include "core/travaescrita.h"
 #include "core/storage/catalogue.h"
@@ -41,8 +43,9 @@ Registro linhaTrabalho(const QString& matricula, const DiaPeriodo& d) {
 
 } // namespace
 
-EditorPeriodo::EditorPeriodo(std::shared_ptr<Banco> empresa, std::shared_ptr<Banco> temp, Dialogo& dialogo)
-    : m_empresa(std::move(empresa)), m_temp(std::move(temp)), m_dialogo(dialogo) {}
+EditorPeriodo::EditorPeriodo(std::shared_ptr<Banco> empresa, std::shared_ptr<Banco> temp, Dialogo& dialogo,
+                             Autor autor)
+    : m_empresa(std::move(empresa)), m_temp(std::move(temp)), m_dialogo(dialogo), m_autor(std::move(autor)) {}
 
 Status EditorPeriodo::carregar(const QString& matricula, const QString& textoInicio, const QString& textoFim) {
     if (vazio(textoInicio))
@@ -104,6 +107,10 @@ Status EditorPeriodo::carregar(const QString& matricula, const QString& textoIni
     const auto retrato = retratoDoPeriodo(matricula, *inicio, *fim);
     if (!retrato)
         return recusar(m_dialogo, retrato.erro());
+    const auto fechamento = dataFechamento(*m_empresa);
+    if (!fechamento)
+        return recusar(m_dialogo, fechamento.erro());
+    m_fechamento = fechamento.valor();
     m_retrato = retrato.valor();
     m_matricula = matricula;
     m_inicio = *inicio;
@@ -163,6 +170,14 @@ Status EditorPeriodo::conferirHora(int linha, const QString& texto) {
         return Status::falha(QStringLiteral("Linha %1 fora do período.").arg(linha));
     if (!texto.trimmed().isEmpty() && !lerHoraDigitada(texto))
         return recusar(m_dialogo, mensagemHoraIncorreta(texto));
+    return conferirDiaAberto(linha);
+}
+
+Status EditorPeriodo::conferirDiaAberto(int linha) {
+    if (linha < 0 || linha >= m_dias.size())
+        return Status::falha(QStringLiteral("Linha %1 fora do período.").arg(linha));
+    if (diaFechado(m_fechamento, m_dias[linha].data))
+        return recusar(m_dialogo, mensagemPeriodoFechado(m_fechamento));
     return {};
 }
 
@@ -177,9 +192,9 @@ Status EditorPeriodo::definirPonto(int linha, int coluna, const QString& hora) {
     return {};
 }
 
-void EditorPeriodo::escolherOcorrencia(int linha, const QString& texto) {
-    if (linha < 0 || linha >= m_dias.size())
-        return;
+Status EditorPeriodo::escolherOcorrencia(int linha, const QString& texto) {
+    if (Status s = conferirDiaAberto(linha); !s)
+        return s;
     DiaPeriodo& d = m_dias[linha];
     QString codigo = texto.section(QLatin1Char('-'), 0, 0);
     while (codigo.endsWith(QLatin1Char(' ')))
@@ -198,15 +213,17 @@ void EditorPeriodo::escolherOcorrencia(int linha, const QString& texto) {
         d.abono = false;
     }
     gravarLinha(linha);
+    return {};
 }
 
-void EditorPeriodo::alternarAbono(int linha) {
-    if (linha < 0 || linha >= m_dias.size())
-        return;
+Status EditorPeriodo::alternarAbono(int linha) {
+    if (Status s = conferirDiaAberto(linha); !s)
+        return s;
     m_dias[linha].abono = !m_dias[linha].abono;
     if (m_dias[linha].horas.isEmpty())
         m_dias[linha].horas = QStringLiteral("00:00");
     gravarLinha(linha);
+    return {};
 }
 
 Status EditorPeriodo::definirHoras(int linha, const QString& horas) {
@@ -260,8 +277,17 @@ Status EditorPeriodo::gravar() {
         m_dialogo.erro(mensagem);
         return Status::falha(mensagem);
     };
+    // The closed days are neither deleted nor written again: only the open days are rewritten.
     const QVariantMap periodo{{QStringLiteral("MAT"), m_matricula}, {QStringLiteral("dini"), m_inicio},
-                              {QStringLiteral("dfim"), m_fim}};
+                              {QStringLiteral("dfim"), m_fim}, {QStringLiteral("fechamento"), fimDoFechado(m_fechamento)}};
+    QList<Tratamento> tratamentos = tratamentosDoPeriodo();
+    if (exigeMotivo(tratamentos)) {
+        const auto motivo = perguntarMotivo(m_dialogo, *m_empresa);
+        if (!motivo)
+            return Status::falha(QString());
+        for (Tratamento& t : tratamentos)
+            t.motivo = *motivo;
+    }
     // The period is written back whole: a punch that an import or another workstation stored after it
     // was loaded would be lost, so the save is refused when the period no longer holds what was loaded.
     const auto trava = TravaEscrita::daEmpresa(*m_empresa);
@@ -273,10 +299,17 @@ Status EditorPeriodo::gravar() {
         return falhar(agora.erro());
     if (agora.valor() != m_retrato)
         return falhar(storage::Banco::mensagemAlteradoEmOutraEstacao());
+    const auto fechamento = dataFechamento(*m_empresa);
+    if (!fechamento)
+        return falhar(fechamento.erro());
+    if (fechamento.valor() != m_fechamento)
+        return falhar(QStringLiteral("O fechamento de período mudou desde que o período foi carregado. "
+                                     "Carregue o período novamente."));
     for (const char* tabela : {"PONTOS", "OBSS"}) {
         const Gravacao g = m_empresa->executa(
             QString::fromLatin1(tabela),
-            QStringLiteral("DELETE FROM %1 WHERE MATRICULA = :MAT AND DIA BETWEEN :dini AND :dfim").arg(QString::fromLatin1(tabela)),
+            QStringLiteral("DELETE FROM %1 WHERE MATRICULA = :MAT AND DIA BETWEEN :dini AND :dfim AND DIA > :fechamento")
+                .arg(QString::fromLatin1(tabela)),
             periodo);
         if (!g.ok())
             return falhar(g.mensagem);
@@ -285,6 +318,8 @@ Status EditorPeriodo::gravar() {
                                  {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
                                   QStringLiteral("CONTROLE")});
     for (const DiaPeriodo& d : std::as_const(m_dias)) {
+        if (diaFechado(m_fechamento, d.data))
+            continue;
         QList<std::pair<QString, QString>> batidas;
         for (int i = 0; i < 4; ++i)
             if (!d.pontos[i].isEmpty())
@@ -303,6 +338,8 @@ Status EditorPeriodo::gravar() {
         if (!g.ok())
             return falhar(g.mensagem);
     }
+    if (Status s = registrarTratamentos(*m_empresa, m_autor, tratamentos); !s)
+        return falhar(s.erro());
     if (!transacao.confirmar())
         return falhar(transacao.erro());
     const auto gravado = retratoDoPeriodo(m_matricula, m_inicio, m_fim);
@@ -310,6 +347,26 @@ Status EditorPeriodo::gravar() {
     m_alterado = false;
     m_dialogo.informa(QStringLiteral("Processo concluído!"));
     return {};
+}
+
+QList<Tratamento> EditorPeriodo::tratamentosDoPeriodo() const {
+    // The punches as loaded are those of the picture taken then ("P|day|time|mark"), repeats included.
+    QHash<QDate, QStringList> carregadas;
+    for (const QString& linha : m_retrato)
+        if (linha.startsWith(QLatin1String("P|")))
+            carregadas[QDate::fromString(linha.section(QLatin1Char('|'), 1, 1), Qt::ISODate)]
+                << linha.section(QLatin1Char('|'), 2, 2);
+    QList<Tratamento> tratamentos;
+    for (const DiaPeriodo& d : m_dias) {
+        QStringList atuais;
+        for (const QString& hora : d.pontos)
+            if (!hora.isEmpty())
+                atuais << hora;
+        for (const auto& [hora, marca] : d.excedentes)
+            atuais << hora;
+        tratamentos << tratamentosDoDia(m_matricula, d.data, carregadas.value(d.data), atuais, QString());
+    }
+    return tratamentos;
 }
 
 Resultado<QStringList> EditorPeriodo::retratoDoPeriodo(const QString& matricula, const QDate& inicio,

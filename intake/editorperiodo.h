@@ -38,7 +38,9 @@ QString mensagemDiasComMaisDeQuatro(const QStringList& dias);
 /// It is empty, loaded and saved, or loaded with unsaved changes.
 class EditorPeriodo {
 public:
-    EditorPeriodo(std::shared_ptr<storage::Banco> empresa, std::shared_ptr<storage::Banco> temp, Dialogo& dialogo);
+    /// `autor` is who the trail names for the changes saved.
+    EditorPeriodo(std::shared_ptr<storage::Banco> empresa, std::shared_ptr<storage::Banco> temp, Dialogo& dialogo,
+                  Autor autor);
 
     bool carregado() const { return m_carregado; }
     bool alterado() const { return m_alterado; }
@@ -46,7 +48,8 @@ public:
     const QList<DiaPeriodo>& dias() const { return m_dias; }
 
     /// Checks the period and the employee (with the messages of each refusal) and loads the period.
-    /// Days holding more than four punches are named in a warning; their extra punches are kept.
+    /// Days holding more than four punches are named in a warning; their extra punches are kept. Days of
+    /// the closed period are shown but refuse every change.
     Status carregar(const QString& matricula, const QString& textoInicio, const QString& textoFim);
     /// Empties the editor (the grid is closed).
     void fechar();
@@ -57,9 +60,9 @@ public:
     Status definirPonto(int linha, int coluna, const QString& hora);
     /// Chooses or types the occurrence of a day: the text before the first "-", without its trailing
     /// blank, is the code; a known code fills the day's settings, anything else empties them.
-    void escolherOcorrencia(int linha, const QString& texto);
+    Status escolherOcorrencia(int linha, const QString& texto);
     /// Toggles the day's Abono; an empty Horas becomes "00:00".
-    void alternarAbono(int linha);
+    Status alternarAbono(int linha);
     Status definirHoras(int linha, const QString& horas);
     Status definirFaltas(int linha, const QString& faltas);
 
@@ -72,7 +75,10 @@ public:
     bool perguntarSalvar(bool soSeAlterado);
     /// "&Grava": asks "Confirma o lançamento?" and saves on Yes.
     Status gravarConfirmando();
-    /// Rewrites the employee's punches and observations of the period from the rows, in one transaction.
+    /// Rewrites the employee's punches and observations of the period's open days from the rows, in one
+    /// transaction with the trail of the punches changed; asks the reason once when any changed (called
+    /// off: nothing is written and the error is empty). Refused when the period changed since it was
+    /// loaded, or the closing moved over it.
     Status gravar();
 
     /// The status-line text of a grid column (field name of TEMP).
@@ -85,16 +91,23 @@ private:
     void gravarLinha(int linha);
     /// Refuses, with the warning of a wrong time, a non-empty text that is no "hh:mm" time of day.
     Status conferirHora(int linha, const QString& texto);
+    /// Refuses, with the closed-period warning, a change of a day of the closed period.
+    Status conferirDiaAberto(int linha);
+    /// The trail rows of the punches changed in the rows against the period as loaded.
+    QList<Tratamento> tratamentosDoPeriodo() const;
 
     std::shared_ptr<storage::Banco> m_empresa;
     std::shared_ptr<storage::Banco> m_temp;
     Dialogo& m_dialogo;
+    Autor m_autor;
     QString m_matricula;
     QDate m_inicio;
     QDate m_fim;
     QList<DiaPeriodo> m_dias;
     /// The period's stored punches and notes as they were loaded; a save finds them so or is refused.
     QStringList m_retrato;
+    /// The closing in force when the period was loaded.
+    QDate m_fechamento;
     bool m_carregado = false;
     bool m_alterado = false;
 };

@@ -3,6 +3,7 @@
 #include "publicacao.h"
 
 #include "core/codigos.h"
+#include "core/fechamento.h"
 #include "core/pastaprograma.h"
 #include "core/storage/banco.h"
 #include "core/travaescrita.h"
@@ -126,11 +127,14 @@ QString pastaAfd(const QString& pastaPrograma, const QString& codigo) {
 }
 
 QStringList textoStatusAfd(const ContagemAfd& c) {
-    return {QStringLiteral("Pontos importados: %1").arg(c.importados),
-            QStringLiteral("Já importados: %1").arg(c.jaImportados),
-            QStringLiteral("Pessoa desconhecida: %1").arg(c.pessoaDesconhecida),
-            QStringLiteral("Registros danificados: %1").arg(c.danificados),
-            QStringLiteral("Outros tipos de registro: %1").arg(c.outrosTipos)};
+    QStringList linhas{QStringLiteral("Pontos importados: %1").arg(c.importados),
+                       QStringLiteral("Já importados: %1").arg(c.jaImportados),
+                       QStringLiteral("Pessoa desconhecida: %1").arg(c.pessoaDesconhecida),
+                       QStringLiteral("Registros danificados: %1").arg(c.danificados),
+                       QStringLiteral("Outros tipos de registro: %1").arg(c.outrosTipos)};
+    if (c.emPeriodoFechado > 0)
+        linhas << QStringLiteral("Recusados por período fechado: %1").arg(c.emPeriodoFechado);
+    return linhas;
 }
 
 QStringList relatorioImportacaoAfd(const QString& arquivo, const ContagemAfd& contagem) {
@@ -220,6 +224,9 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     if (!pessoas)
         return falhar(pessoas.erro());
 
+    const auto fechamento = dataFechamento(*banco);
+    if (!fechamento)
+        return falhar(fechamento.erro());
     Transacao transacao(*banco);
     const auto relogios = banco->consulta(
         tabelaRelogios,
@@ -283,8 +290,10 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     InsercaoLote aguardando(*banco, tabelaPendentes,
                             {QStringLiteral("RELOGIO"), QStringLiteral("NSR"), QStringLiteral("DIA"),
                              QStringLiteral("HORABATIDA"), QStringLiteral("PESSOA")});
-    if (!pontos.preparacao() || !aguardando.preparacao())
-        return falhar(pontos.preparacao() ? aguardando.preparacao().erro() : pontos.preparacao().erro());
+    LoteOriginais originais(*banco, {QStringLiteral("afd"), QFileInfo(caminho).fileName(), cabecalho.identificacao, inicio});
+    for (const Status* preparacao : {&pontos.preparacao(), &aguardando.preparacao(), &originais.preparacao()})
+        if (!*preparacao)
+            return falhar(preparacao->erro());
 
     auto progresso = m_dialogo.progresso(QStringLiteral("Status"), int(leitura.marcacoes.size()), false);
     QByteArray copia;
@@ -350,13 +359,21 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
         valores[0] = *matricula;
         valores[1] = m.data;
         valores[2] = m.hora();
-        if (const Gravacao g = pontos.inserir(valores); !g.ok())
+        if (const Gravacao g = originais.inserir(*matricula, m.data, m.hora(), qint64(m.nsr)); !g.ok())
             return falhar(QStringLiteral("Linha %1: %2").arg(m.linha).arg(g.mensagem));
         if (rowidPendente) {
             if (const Gravacao g = banco->excluir(tabelaPendentes, rowidPendente); !g.ok())
                 return falhar(g.mensagem);
             pendentes.remove(m.nsr);
         }
+        if (diaFechado(fechamento.valor(), m.data)) {
+            ++contagem.emPeriodoFechado;
+            if (m.nsr > maiorNsr)
+                maiorNsr = m.nsr;
+            continue;
+        }
+        if (const Gravacao g = pontos.inserir(valores); !g.ok())
+            return falhar(QStringLiteral("Linha %1: %2").arg(m.linha).arg(g.mensagem));
         const QByteArray hora = m.hora().toLatin1();
         const QByteArray mat = matricula->toLatin1();
         acrescentarRegant(copia, m.data, std::string_view(hora.constData(), size_t(hora.size())),
@@ -369,6 +386,8 @@ Resultado<ContagemAfd> ImportadorAfd::importar(const QString& caminho) {
     }
     progresso->avancar(n, textoStatusAfd(contagem).join(QLatin1Char('\n')));
     contagem.desconhecidas = desconhecidas.linhas();
+    if (contagem.emPeriodoFechado > 0)
+        contagem.avisos << mensagemMarcacoesEmPeriodoFechado(contagem.emPeriodoFechado, fechamento.valor());
 
     storage::Registro relogio{{QStringLiteral("ULTIMONSR"), qint64(maiorNsr)},
                               {QStringLiteral("ULTIMAIMPORTACAO"), agora()}};

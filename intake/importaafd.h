@@ -18,6 +18,7 @@ struct ContagemAfd {
     int pessoaDesconhecida = 0; ///< punches of a person the employee register does not know (by PIS/CPF)
     int danificados = 0;        ///< records not read: wrong length, bad check digits, unreadable fields
     int outrosTipos = 0;        ///< records of other types (company, clock adjustment, employee, events)
+    int emPeriodoFechado = 0;   ///< punches dated in the closed period: kept as originals, not in PONTOS
     QStringList desconhecidas;  ///< one line per unknown person, the number masked but its last 3 digits
     QStringList avisos;         ///< what the reader noticed: trailer counts, hash chain, damaged records
     QString relogio;            ///< the clock's code in RELOGIOS
@@ -26,7 +27,8 @@ struct ContagemAfd {
     QString guardado;           ///< where the AFD was kept unchanged, full path
 };
 
-/// The status lines of an AFD import: imported, already imported, unknown person, damaged, other types.
+/// The status lines of an AFD import: imported, already imported, unknown person, damaged, other types,
+/// and the punches refused for a closed period when there were any.
 QStringList textoStatusAfd(const ContagemAfd& contagem);
 
 /// The report of one imported file: its name, the status lines indented, the unknown persons and the

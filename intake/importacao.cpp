@@ -4,6 +4,7 @@
 
 #include "core/arquivos.h"
 #include "core/datas.h"
+#include "core/fechamento.h"
 #include "core/pastaprograma.h"
 #include "core/travaescrita.h"
 #include "core/storage/banco.h"
@@ -362,7 +363,9 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
 
     Transacao transacao(*banco);
     QByteArray copia;
-    if (Status s = gravarPontos(*banco, vista(conteudo.valor()), origem, inicio.date(), copia, contagem); !s)
+    if (Status s = gravarPontos(*banco, vista(conteudo.valor()), origem, QFileInfo(caminho).fileName(), inicio,
+                                copia, contagem);
+        !s)
         return falhar(s.erro());
     pontoDeInterrupcao("pontos-gravados");
     if (Status s = publicacao.preparar(copia, inicio, agora(), contagem.importados, contagem.ignorados); !s)
@@ -374,6 +377,7 @@ Resultado<ContagemImportacao> ImportadorPontos::ImportaRegistros(const QString& 
     const auto publicada = publicacao.concluir();
     if (!publicada)
         return falhar(publicada.erro());
+    avisarMarcacoesRecusadas(contagem.emPeriodoFechado, contagem.fechamento);
     return contagemPublicada(contagem, publicada.valor());
 }
 
@@ -386,11 +390,20 @@ ContagemImportacao ImportadorPontos::contagemPublicada(ContagemImportacao contag
     return contagem;
 }
 
-Status ImportadorPontos::gravarPontos(Banco& banco, std::string_view texto, OrigemColeta origem, const QDate& hoje,
-                                      QByteArray& copia, ContagemImportacao& contagem) {
+Status ImportadorPontos::gravarPontos(Banco& banco, std::string_view texto, OrigemColeta origem,
+                                      const QString& arquivo, const QDateTime& inicio, QByteArray& copia,
+                                      ContagemImportacao& contagem) {
+    const auto fechamento = dataFechamento(banco);
+    if (!fechamento)
+        return Status::falha(fechamento.erro());
+    contagem.fechamento = fechamento.valor();
+    LoteOriginais originais(banco, {origem == OrigemColeta::Dalvex ? QStringLiteral("dalvex") : QStringLiteral("zumbel"),
+                                    arquivo, QString(), inicio});
+    if (!originais.preparacao())
+        return originais.preparacao();
     JanelaStatus status(m_dialogo, DivisorLinhas::contar(texto));
     const Matriculas matriculas = matriculasCadastradas(banco);
-    LeitorLayout leitor(m_sessao.configuracao(), origem, hoje);
+    LeitorLayout leitor(m_sessao.configuracao(), origem, inicio.date());
     copia.reserve(qsizetype(texto.size()));
     InsercaoLote pontos(banco, QStringLiteral("PONTOS"),
                         {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
@@ -424,6 +437,20 @@ Status ImportadorPontos::gravarPontos(Banco& banco, std::string_view texto, Orig
         valores[0] = funcionario->second;
         valores[1] = data.value_or(QDate());
         valores[2] = QString::fromLatin1(lida.hora.data(), qsizetype(lida.hora.size()));
+        if (data) {
+            const Gravacao original = originais.inserir(valores[0].toString(), *data, valores[2].toString());
+            if (original.erro == ErroGravacao::CampoObrigatorio) {
+                ++contagem.ignorados;
+                continue;
+            }
+            if (!original.ok())
+                return Status::falha(QStringLiteral("Linha %1: %2").arg(numero).arg(original.mensagem));
+            if (diaFechado(contagem.fechamento, *data)) {
+                ++contagem.ignorados;
+                ++contagem.emPeriodoFechado;
+                continue;
+            }
+        }
         const Gravacao g = pontos.inserir(valores);
         if (g.erro == ErroGravacao::CampoObrigatorio) {
             ++contagem.ignorados;
@@ -464,15 +491,21 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
         if (!porMemoria.contains(f.texto(QStringLiteral("MEMORIA6D"))))
             porMemoria.insert(f.texto(QStringLiteral("MEMORIA6D")), f.texto(QStringLiteral("DES_DOCTO")));
 
+    const auto fechamento = dataFechamento(*banco);
+    if (!fechamento)
+        return falhar(fechamento.erro());
     Transacao transacao(*banco);
+    LoteOriginais originais(*banco, {QStringLiteral("tmd"), QFileInfo(caminho).fileName(), QString(), agora()});
+    int emPeriodoFechado = 0;
     InsercaoLote log(*banco, QStringLiteral("LOG_USER"),
                      {QStringLiteral("COD_USER"), QStringLiteral("NR_RELOGIO"), QStringLiteral("DTA_LOG"),
                       QStringLiteral("HOR_LOG"), QStringLiteral("MEMORIA"), QStringLiteral("NUM_TIPO_LOG")});
     InsercaoLote pontos(*banco, QStringLiteral("PONTOS"),
                         {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"),
                          QStringLiteral("CONTROLE")});
-    if (!log.preparacao() || !pontos.preparacao())
-        return falhar(log.preparacao() ? pontos.preparacao().erro() : log.preparacao().erro());
+    for (const Status* preparacao : {&log.preparacao(), &pontos.preparacao(), &originais.preparacao()})
+        if (!*preparacao)
+            return falhar(preparacao->erro());
 
     JanelaStatus status(m_dialogo, int(linhas.valor().size()));
     ContagemTmd contagem;
@@ -485,6 +518,7 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
         const QChar tipoLinha = linha.at(0);
         if (tipoLinha == QLatin1Char('H')) {
             relogio = cortar(linha, 27, 4);
+            originais.definirRelogio(relogio.trimmed());
             continue;
         }
         if (tipoLinha == QLatin1Char('T') || tipoLinha == QLatin1Char('C'))
@@ -508,6 +542,15 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
             ++contagem.invalidos;
             continue;
         }
+        if (Gravacao g = originais.inserir(funcionario.value(), *data, hora); !g.ok())
+            return falhar(QStringLiteral("Linha %1: %2").arg(numero).arg(g.mensagem.isEmpty()
+                                                                           ? QStringLiteral("campo obrigatório %1 vazio").arg(g.campo)
+                                                                           : g.mensagem));
+        if (diaFechado(fechamento.valor(), *data)) {
+            ++contagem.invalidos;
+            ++emPeriodoFechado;
+            continue;
+        }
         if (Gravacao g = pontos.inserir({funcionario.value(), *data, hora, QString()}); !g.ok())
             return falhar(QStringLiteral("Linha %1: %2")
                               .arg(numero)
@@ -518,7 +561,13 @@ Resultado<ContagemTmd> ImportadorPontos::ImportaTMD(const QString& caminho) {
     }
     if (!transacao.confirmar())
         return falhar(QStringLiteral("Não foi possível gravar os pontos; nada foi importado. %1").arg(transacao.erro()));
+    avisarMarcacoesRecusadas(emPeriodoFechado, fechamento.valor());
     return contagem;
+}
+
+void ImportadorPontos::avisarMarcacoesRecusadas(int quantidade, const QDate& fechamento) {
+    if (quantidade > 0)
+        m_dialogo.avisa(mensagemMarcacoesEmPeriodoFechado(quantidade, fechamento));
 }
 
 } // namespace cronvel::intake

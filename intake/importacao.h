@@ -25,6 +25,8 @@ struct ContagemImportacao {
     bool arquivoEncontrado = false;
     QString copiaRegant; ///< the REGANT copy written, empty when the file was missing
     QString renomeado;   ///< the new name of the imported file
+    int emPeriodoFechado = 0; ///< marks of a closed period: kept as originals, counted as ignored
+    QDate fechamento;         ///< the closing date in force during the import
 };
 
 /// Counts of a TMD import.
@@ -78,8 +80,9 @@ public:
     Resultado<ContagemTmd> ImportaTMD(const QString& caminho);
 
 private:
-    Status gravarPontos(storage::Banco& banco, std::string_view texto, OrigemColeta origem, const QDate& hoje,
-                        QByteArray& copia, ContagemImportacao& contagem);
+    Status gravarPontos(storage::Banco& banco, std::string_view texto, OrigemColeta origem, const QString& arquivo,
+                        const QDateTime& inicio, QByteArray& copia, ContagemImportacao& contagem);
+    void avisarMarcacoesRecusadas(int quantidade, const QDate& fechamento);
     static ContagemImportacao contagemPublicada(ContagemImportacao contagem, const ImportacaoPublicada& publicada);
     QDateTime agora() const { return m_relogio ? m_relogio() : QDateTime::currentDateTime(); }
 

@@ -5,6 +5,7 @@
 #include "core/travaescrita.h"
 
 #include "core/datas.h"
+#include "core/fechamento.h"
 #include "core/storage/catalogue.h"
 
 #include <QSqlError>
@@ -38,9 +39,27 @@ bool confirmarTransacao(Transacao& transacao, Dialogo& dialogo, Status& status) 
     return false;
 }
 
+/// Trail rows for the punches of PONTOS that `filtro` (with `parametros`) is about to delete.
+Resultado<QList<Tratamento>> pontosDesconsiderados(const Banco& banco, const QString& filtro,
+                                                   const QVariantMap& parametros, const QString& motivo) {
+    const auto linhas = banco.consulta(
+        QStringLiteral("PONTOS"),
+        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS WHERE MATRICULA IS NOT NULL AND DIA IS NOT NULL "
+                       "AND HORABATIDA IS NOT NULL AND HORABATIDA <> '' AND (%1)")
+            .arg(filtro),
+        parametros);
+    if (!linhas)
+        return Resultado<QList<Tratamento>>::falha(linhas.erro());
+    QList<Tratamento> tratamentos;
+    for (const storage::Registro& r : linhas.valor())
+        tratamentos.append({r.texto(QStringLiteral("MATRICULA")), r.data(QStringLiteral("DIA")),
+                            r.texto(QStringLiteral("HORABATIDA")), QString(), TipoTratamento::Desconsiderada, motivo});
+    return tratamentos;
+}
+
 } // namespace
 
-Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTolerancia) {
+Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const Autor& autor, const QString& textoTolerancia) {
     const auto tolerancia = lerHora(textoTolerancia);
     if (!tolerancia)
         return falhar(dialogo, mensagemHoraIncorreta(textoTolerancia));
@@ -50,11 +69,22 @@ Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTol
     const auto trava = TravaEscrita::daEmpresa(banco);
     if (!trava)
         return falhar(dialogo, trava.erro());
+    const auto lido = dataFechamento(banco);
+    if (!lido)
+        return falhar(dialogo, lido.erro());
+    const QDate fechamento = lido.valor();
+    // Only the days after the closing are cleaned; the closed ones stay as they are.
+    const QVariantMap aposFechamento{{QStringLiteral("fechamento"), fimDoFechado(fechamento)}};
     const auto pontos = banco.consulta(QStringLiteral("PONTOS"),
                                        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS "
-                                                      "WHERE HORABATIDA <> '' ORDER BY MATRICULA, DIA, HORABATIDA"));
+                                                      "WHERE HORABATIDA <> '' AND (DIA IS NULL OR DIA > :fechamento) "
+                                                      "ORDER BY MATRICULA, DIA, HORABATIDA"),
+                                       aposFechamento);
     if (!pontos)
         return falhar(dialogo, pontos.erro());
+    const QString motivo =
+        QStringLiteral("Eliminação de marcações em sequência (tolerância %1)").arg(textoHora(*tolerancia));
+    QList<Tratamento> eliminadas;
     Transacao transacao(banco);
     if (Status s = banco.criarTabela(*storage::tabela(QStringLiteral("TEMP"), storage::Lugar::Empresa)); !s)
         return falhar(dialogo, s.erro());
@@ -73,8 +103,11 @@ Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTol
             const bool mesmoDia = mantido && p.texto(campos[0]) == mantido->texto(campos[0]) &&
                                   p.data(campos[1]) == mantido->data(campos[1]);
             const auto agora = minutos(p.texto(campos[2]));
-            if (mesmoDia && limite && agora && *agora <= *limite)
+            if (mesmoDia && limite && agora && *agora <= *limite) {
+                eliminadas.append({p.texto(campos[0]), p.data(campos[1]), p.texto(campos[2]), QString(),
+                                   TipoTratamento::Desconsiderada, motivo});
                 continue;
+            }
             mantido = &p;
             limite = agora ? std::optional<int>(*agora + toleranciaMinutos) : std::nullopt;
             const Gravacao g = temp.inserir({p.texto(campos[0]), p.data(campos[1]), p.texto(campos[2]), p.texto(campos[3])});
@@ -83,21 +116,29 @@ Status eliminarSequencia(Banco& banco, Dialogo& dialogo, const QString& textoTol
         }
         progresso->avancar(feitos);
     }
-    if (Gravacao g = banco.executa(QStringLiteral("PONTOS"), QStringLiteral("DELETE FROM PONTOS")); !g.ok())
+    if (Gravacao g = banco.executa(QStringLiteral("PONTOS"),
+                                   QStringLiteral("DELETE FROM PONTOS WHERE DIA IS NULL OR DIA > :fechamento"),
+                                   aposFechamento);
+        !g.ok())
         return falhar(dialogo, g.mensagem);
     if (Gravacao g = banco.executa(QStringLiteral("PONTOS"),
                                    QStringLiteral("INSERT INTO PONTOS (DIA, HORABATIDA, CONTROLE, MATRICULA) "
                                                   "SELECT DIA, HORABATIDA, CONTROLE, MATRICULA FROM TEMP ORDER BY rowid"));
         !g.ok())
         return falhar(dialogo, g.mensagem);
+    if (Status s = registrarTratamentos(banco, autor, eliminadas); !s)
+        return falhar(dialogo, s.erro());
     Status status;
     if (!confirmarTransacao(transacao, dialogo, status))
         return status;
+    if (fechamento.isValid())
+        dialogo.avisa(avisoLimpezaAposFechamento(fechamento));
     dialogo.informa(QStringLiteral("Processo concluído!"));
     return {};
 }
 
-Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const QString& textoInicio, const QString& textoFim) {
+Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const Autor& autor, const QString& textoInicio,
+                                const QString& textoFim) {
     const QString resposta =
         dialogo.entrada(QStringLiteral("Atenção"), QStringLiteral("Deseja excluir os Pontos ?"), QStringLiteral("N"))
             .value_or(QString());
@@ -109,22 +150,36 @@ Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const QString& t
     const auto fim = lerDataHora(textoFim);
     if (!fim)
         return falhar(dialogo, mensagemNaoData(textoFim));
-    const QString chaveInicio = chaveOrdenavel(*inicio);
-    const QString chaveFim = chaveOrdenavel(*fim);
     const auto trava = TravaEscrita::daEmpresa(banco);
     if (!trava)
         return falhar(dialogo, trava.erro());
-    Transacao transacao(banco);
+    const auto lido = dataFechamento(banco);
+    if (!lido)
+        return falhar(dialogo, lido.erro());
+    const QDate fechamento = lido.valor();
+    if (diaFechado(fechamento, fim->date()))
+        return falhar(dialogo, mensagemPeriodoFechado(fechamento));
+    // The deletion stops before the closing: it starts, at the earliest, on the first open day.
+    const bool cortado = diaFechado(fechamento, inicio->date());
+    const QDateTime desde = cortado ? QDateTime(fechamento.addDays(1), QTime(0, 0)) : *inicio;
+    const QString chaveInicio = chaveOrdenavel(desde);
+    const QString chaveFim = chaveOrdenavel(*fim);
     // A punch is inside when its day and then its time text fall between the two moments, the way the
     // key "yyyy/mm/dd hh:mm" built from them would compare as text.
-    const Gravacao pontos = banco.executa(
-        QStringLiteral("PONTOS"),
-        QStringLiteral("DELETE FROM PONTOS WHERE (DIA > :diaIni OR (DIA = :diaIni AND HORABATIDA >= :horaIni)) "
-                       "AND (DIA < :diaFim OR (DIA = :diaFim AND HORABATIDA <= :horaFim))"),
-        {{QStringLiteral("diaIni"), inicio->date()},
-         {QStringLiteral("horaIni"), chaveInicio.mid(11)},
-         {QStringLiteral("diaFim"), fim->date()},
-         {QStringLiteral("horaFim"), chaveFim.mid(11)}});
+    const QString dentro = QStringLiteral("(DIA > :diaIni OR (DIA = :diaIni AND HORABATIDA >= :horaIni)) "
+                                          "AND (DIA < :diaFim OR (DIA = :diaFim AND HORABATIDA <= :horaFim))");
+    const QVariantMap intervalo{{QStringLiteral("diaIni"), desde.date()},
+                                {QStringLiteral("horaIni"), chaveInicio.mid(11)},
+                                {QStringLiteral("diaFim"), fim->date()},
+                                {QStringLiteral("horaFim"), chaveFim.mid(11)}};
+    const auto excluidas = pontosDesconsiderados(
+        banco, dentro, intervalo,
+        QStringLiteral("Exclusão de pontos de %1 a %2").arg(textoDataHora(desde), textoDataHora(*fim)));
+    if (!excluidas)
+        return falhar(dialogo, excluidas.erro());
+    Transacao transacao(banco);
+    const Gravacao pontos = banco.executa(QStringLiteral("PONTOS"), QStringLiteral("DELETE FROM PONTOS WHERE ") + dentro,
+                                          intervalo);
     if (!pontos.ok())
         return falhar(dialogo, pontos.mensagem);
     const Gravacao turnos = banco.executa(QStringLiteral("TURNOS"),
@@ -133,45 +188,73 @@ Status excluirPontosNoIntervalo(Banco& banco, Dialogo& dialogo, const QString& t
                                            {QStringLiteral("fim"), chaveFim.left(10)}});
     if (!turnos.ok())
         return falhar(dialogo, turnos.mensagem);
+    if (Status s = registrarTratamentos(banco, autor, excluidas.valor()); !s)
+        return falhar(dialogo, s.erro());
     Status status;
-    confirmarTransacao(transacao, dialogo, status);
+    if (confirmarTransacao(transacao, dialogo, status) && cortado)
+        dialogo.avisa(avisoLimpezaAposFechamento(fechamento));
     return status;
 }
 
-Status excluirMovimentos(Banco& banco, Dialogo& dialogo, const QString& textoLimite,
+Status excluirMovimentos(Banco& banco, Dialogo& dialogo, const Autor& autor, const QString& textoLimite,
                          const MovimentosAExcluir& movimentos) {
     const auto limite = lerData(textoLimite);
     if (!limite)
         return falhar(dialogo, mensagemNaoData(textoLimite));
     if (!dialogo.pergunta(QStringLiteral("Confirma a exclusão de movimentos?")))
         return {};
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return falhar(dialogo, trava.erro());
+    const auto lido = dataFechamento(banco);
+    if (!lido)
+        return falhar(dialogo, lido.erro());
+    const QDate fechamento = lido.valor();
+    // Punches, observations and flexible schedules of the closed period stay: the deletion stops there.
+    const QDate fechado = fimDoFechado(fechamento);
     const struct {
         bool marcado;
         const char* tabela;
         const char* sql;
         QVariant periodo;
+        QVariant fechamento;
     } exclusoes[] = {
-        {movimentos.feriados, "FERIADOS", "DELETE FROM FERIADOS WHERE DIA <= :PERIODO", *limite},
-        {movimentos.observacoes, "OBSS", "DELETE FROM OBSS WHERE DIA <= :PERIODO", *limite},
-        {movimentos.pontos, "PONTOS", "DELETE FROM PONTOS WHERE DIA <= :PERIODO", *limite},
-        {movimentos.horarioMovel, "TURNOS", "DELETE FROM TURNOS WHERE DATA <= :PERIODO",
-         limite->toString(QStringLiteral("yyyy/MM/dd"))},
+        {movimentos.feriados, "FERIADOS", "DELETE FROM FERIADOS WHERE DIA <= :PERIODO", *limite, {}},
+        {movimentos.observacoes, "OBSS", "DELETE FROM OBSS WHERE DIA <= :PERIODO AND DIA > :FECHAMENTO", *limite,
+         fechado},
+        {movimentos.pontos, "PONTOS", "DELETE FROM PONTOS WHERE DIA <= :PERIODO AND DIA > :FECHAMENTO", *limite,
+         fechado},
+        {movimentos.horarioMovel, "TURNOS", "DELETE FROM TURNOS WHERE DATA <= :PERIODO AND DATA > :FECHAMENTO",
+         limite->toString(QStringLiteral("yyyy/MM/dd")), fechado.toString(QStringLiteral("yyyy/MM/dd"))},
     };
-    const auto trava = TravaEscrita::daEmpresa(banco);
-    if (!trava)
-        return falhar(dialogo, trava.erro());
+    QList<Tratamento> excluidas;
+    if (movimentos.pontos) {
+        const auto pontos = pontosDesconsiderados(
+            banco, QStringLiteral("DIA <= :PERIODO AND DIA > :FECHAMENTO"),
+            {{QStringLiteral("PERIODO"), *limite}, {QStringLiteral("FECHAMENTO"), fechado}},
+            QStringLiteral("Exclusão de movimentos até %1").arg(textoData(*limite)));
+        if (!pontos)
+            return falhar(dialogo, pontos.erro());
+        excluidas = pontos.valor();
+    }
     Transacao transacao(banco);
     for (const auto& e : exclusoes) {
         if (!e.marcado)
             continue;
-        const Gravacao g = banco.executa(QString::fromLatin1(e.tabela), QString::fromLatin1(e.sql),
-                                         {{QStringLiteral("PERIODO"), e.periodo}});
+        QVariantMap parametros{{QStringLiteral("PERIODO"), e.periodo}};
+        if (e.fechamento.isValid())
+            parametros.insert(QStringLiteral("FECHAMENTO"), e.fechamento);
+        const Gravacao g = banco.executa(QString::fromLatin1(e.tabela), QString::fromLatin1(e.sql), parametros);
         if (!g.ok())
             return falhar(dialogo, g.mensagem);
     }
+    if (Status s = registrarTratamentos(banco, autor, excluidas); !s)
+        return falhar(dialogo, s.erro());
     Status status;
     if (!confirmarTransacao(transacao, dialogo, status))
         return status;
+    if (fechamento.isValid() && (movimentos.pontos || movimentos.observacoes || movimentos.horarioMovel))
+        dialogo.avisa(avisoLimpezaAposFechamento(fechamento));
     dialogo.informa(QStringLiteral("Processo de exclusão concluído!"));
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/travaescrita.h"
 
 #include "core/datas.h"
+#include "core/fechamento.h"
 #include "core/storage/catalogue.h"
 
 #include <QSqlError>
@@ -17,6 +18,18 @@ using storage::Transacao;
 namespace {
 
 const QString obss = QStringLiteral("OBSS");
+const QString pontos = QStringLiteral("PONTOS");
+
+Status conferirFuncionario(const Banco& banco, const QString& matricula) {
+    const auto linhas = banco.consulta(QStringLiteral("ARQUIVO"),
+                                       QStringLiteral("SELECT 1 AS N FROM ARQUIVO WHERE DES_DOCTO = :mat"),
+                                       {{QStringLiteral("mat"), matricula}});
+    if (!linhas)
+        return Status::falha(linhas.erro());
+    if (linhas.valor().isEmpty())
+        return Status::falha(QStringLiteral("Funcionário %1 não cadastrado.").arg(matricula));
+    return {};
+}
 
 QVariantMap parametros(const QString& matricula, const QDate& dia) {
     return {{QStringLiteral("mat"), matricula}, {QStringLiteral("dia"), dia}};
@@ -109,27 +122,133 @@ QDate diaInicialDaVisao(const Banco& banco, const QDate& hoje) {
     return ultimo.isValid() ? ultimo : hoje;
 }
 
-Resultado<qint64> gravarBatida(Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
-                               const QString& digitada, const QString& horaLida) {
+Resultado<qint64> gravarBatida(Banco& banco, Dialogo& dialogo, const Autor& autor, qint64 rowid,
+                               const QString& matricula, const QDate& dia, const QString& digitada,
+                               const QString& horaLida) {
+    using R = Resultado<qint64>;
     const auto lida = lerHoraDigitada(digitada);
     if (!lida)
-        return Resultado<qint64>::falha(mensagemHoraIncorreta(digitada));
+        return R::falha(mensagemHoraIncorreta(digitada));
     const QString hora = textoHora(*lida);
+    if (Status s = conferirPeriodoAberto(banco, dia); !s)
+        return R::falha(s.erro());
+    const QString anterior =
+        rowid == 0 ? QString()
+                   : (horaLida.isNull() ? banco.ler(pontos, rowid).texto(QStringLiteral("HORABATIDA")) : horaLida);
+    // Typing the same time again changes nothing, so there is nothing to justify.
+    if (rowid != 0 && anterior == hora)
+        return rowid;
+    const auto motivo = perguntarMotivo(dialogo, banco);
+    if (!motivo)
+        return R::falha(QString());
+
+    Transacao transacao(banco);
     const Registro mostrada{{QStringLiteral("MATRICULA"), matricula}, {QStringLiteral("DIA"), dia},
                             {QStringLiteral("HORABATIDA"), horaLida}};
     const Registro alteracao{{QStringLiteral("HORABATIDA"), hora}};
-    const Gravacao g = rowid != 0 ? (horaLida.isNull() ? banco.editar(QStringLiteral("PONTOS"), rowid, alteracao)
-                                                       : banco.editar(QStringLiteral("PONTOS"), rowid, alteracao, mostrada))
-                                  : banco.inserir(QStringLiteral("PONTOS"), {{QStringLiteral("MATRICULA"), matricula},
-                                                                      {QStringLiteral("DIA"), dia},
-                                                                      {QStringLiteral("HORABATIDA"), hora},
-                                                                      {QStringLiteral("CONTROLE"), QString()}});
+    const Gravacao g = rowid != 0 ? (horaLida.isNull() ? banco.editar(pontos, rowid, alteracao)
+                                                       : banco.editar(pontos, rowid, alteracao, mostrada))
+                                  : banco.inserir(pontos, {{QStringLiteral("MATRICULA"), matricula},
+                                                           {QStringLiteral("DIA"), dia},
+                                                           {QStringLiteral("HORABATIDA"), hora},
+                                                           {QStringLiteral("CONTROLE"), QString()}});
     if (!g.ok())
-        return Resultado<qint64>::falha(mensagemGravacao(g));
-    return g.rowid;
+        return R::falha(mensagemGravacao(g));
+    const Tratamento tratamento = rowid != 0
+                                      ? Tratamento{matricula, dia, anterior, hora, TipoTratamento::Alterada, *motivo}
+                                      : Tratamento{matricula, dia, QString(), hora, TipoTratamento::Inserida, *motivo};
+    if (Status s = registrarTratamentos(banco, autor, {tratamento}); !s)
+        return R::falha(s.erro());
+    if (!transacao.confirmar())
+        return R::falha(transacao.erro());
+    return rowid != 0 ? rowid : g.rowid;
+}
+
+Status excluirBatida(Banco& banco, Dialogo& dialogo, const Autor& autor, qint64 rowid) {
+    const Registro ponto = banco.ler(pontos, rowid);
+    if (ponto.vazio())
+        return Status::falha(Banco::mensagemAlteradoEmOutraEstacao());
+    const QDate dia = ponto.data(QStringLiteral("DIA"));
+    if (Status s = conferirPeriodoAberto(banco, dia); !s)
+        return s;
+    const auto motivo = perguntarMotivo(dialogo, banco);
+    if (!motivo)
+        return Status::falha(QString());
+    Transacao transacao(banco);
+    if (const Gravacao g = banco.excluir(pontos, rowid); !g.ok())
+        return Status::falha(mensagemGravacao(g));
+    const QString matricula = ponto.texto(QStringLiteral("MATRICULA"));
+    const QString hora = ponto.texto(QStringLiteral("HORABATIDA"));
+    if (Status s = registrarTratamentos(banco, autor,
+                                        {{matricula, dia, hora, QString(), TipoTratamento::Desconsiderada, *motivo}});
+        !s)
+        return s;
+    if (!transacao.confirmar())
+        return Status::falha(transacao.erro());
+    return {};
+}
+
+Status incluirMarcacao(Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
+                       const QString& digitada, const QString& motivo) {
+    const auto lida = lerHoraDigitada(digitada);
+    if (!lida)
+        return Status::falha(mensagemHoraIncorreta(digitada));
+    if (motivo.trimmed().isEmpty())
+        return Status::falha(mensagemMotivoObrigatorio());
+    if (Status s = conferirFuncionario(banco, matricula); !s)
+        return s;
+    if (Status s = conferirPeriodoAberto(banco, dia); !s)
+        return s;
+    const QString hora = textoHora(*lida);
+    Transacao transacao(banco);
+    const Gravacao g = banco.inserir(pontos, {{QStringLiteral("MATRICULA"), matricula},
+                                              {QStringLiteral("DIA"), dia},
+                                              {QStringLiteral("HORABATIDA"), hora},
+                                              {QStringLiteral("CONTROLE"), QString()}});
+    if (!g.ok())
+        return Status::falha(mensagemGravacao(g));
+    if (Status s = registrarTratamentos(banco, autor,
+                                        {{matricula, dia, QString(), hora, TipoTratamento::Inserida, motivo.trimmed()}});
+        !s)
+        return s;
+    if (!transacao.confirmar())
+        return Status::falha(transacao.erro());
+    return {};
+}
+
+Status desconsiderarMarcacao(Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
+                             const QString& digitada, const QString& motivo) {
+    const auto lida = lerHoraDigitada(digitada);
+    if (!lida)
+        return Status::falha(mensagemHoraIncorreta(digitada));
+    if (motivo.trimmed().isEmpty())
+        return Status::falha(mensagemMotivoObrigatorio());
+    if (Status s = conferirFuncionario(banco, matricula); !s)
+        return s;
+    if (Status s = conferirPeriodoAberto(banco, dia); !s)
+        return s;
+    const QString hora = textoHora(*lida);
+    Transacao transacao(banco);
+    // A punch stored twice is one mark: every copy of it leaves the day.
+    const Gravacao g = banco.executa(
+        pontos, QStringLiteral("DELETE FROM PONTOS WHERE MATRICULA = :mat AND DIA = :dia AND HORABATIDA = :hora"),
+        {{QStringLiteral("mat"), matricula}, {QStringLiteral("dia"), dia}, {QStringLiteral("hora"), hora}});
+    if (!g.ok())
+        return Status::falha(mensagemGravacao(g));
+    if (g.linhas == 0)
+        return Status::falha(QStringLiteral("Não há marcação às %1 de %2 em %3.").arg(hora, matricula, textoData(dia)));
+    if (Status s = registrarTratamentos(
+            banco, autor, {{matricula, dia, hora, QString(), TipoTratamento::Desconsiderada, motivo.trimmed()}});
+        !s)
+        return s;
+    if (!transacao.confirmar())
+        return Status::falha(transacao.erro());
+    return {};
 }
 
 Status salvarObservacao(Banco& banco, const QString& matricula, const QDate& dia, const QString& texto) {
+    if (Status s = conferirPeriodoAberto(banco, dia); !s)
+        return s;
     const Registro existente = observacaoDoDia(banco, matricula, dia);
     Gravacao g;
     if (!existente.vazio())
@@ -142,37 +261,88 @@ Status salvarObservacao(Banco& banco, const QString& matricula, const QDate& dia
     return g.ok() ? Status() : Status::falha(mensagemGravacao(g));
 }
 
-Status ConsistePontos(Banco& banco, Dialogo& dialogo) {
+namespace {
+
+QString motivoConsistencia() { return QStringLiteral("Consistência: marcação repetida"); }
+
+/// One trail row for each copy of a punch that Consiste leaves out (days after `fechamento`).
+Resultado<QList<Tratamento>> repetidasAEliminar(const Banco& banco, const QDate& fechamento) {
+    const auto linhas = banco.consulta(
+        pontos,
+        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA, COUNT(*) AS N FROM PONTOS "
+                       "WHERE MATRICULA IS NOT NULL AND DIA > :fechamento AND HORABATIDA IS NOT NULL "
+                       "GROUP BY MATRICULA, DIA, HORABATIDA HAVING COUNT(*) > 1"),
+        {{QStringLiteral("fechamento"), fechamento}});
+    if (!linhas)
+        return Resultado<QList<Tratamento>>::falha(linhas.erro());
+    QList<Tratamento> tratamentos;
+    for (const Registro& r : linhas.valor())
+        for (int copia = 1; copia < r.inteiro(QStringLiteral("N")); ++copia)
+            tratamentos.append({r.texto(QStringLiteral("MATRICULA")), r.data(QStringLiteral("DIA")),
+                                r.texto(QStringLiteral("HORABATIDA")), QString(), TipoTratamento::Desconsiderada,
+                                motivoConsistencia()});
+    return tratamentos;
+}
+
+} // namespace
+
+Status ConsistePontos(Banco& banco, Dialogo& dialogo, const Autor& autor) {
     const QString fim = QStringLiteral("Fim de Processamento !");
     const auto trava = TravaEscrita::daEmpresa(banco);
     if (!trava) {
         dialogo.erro(QStringLiteral("Os pontos não foram alterados: %1").arg(trava.erro()));
         return Status::falha(trava.erro());
     }
+    const auto fechamento = dataFechamento(banco);
+    if (!fechamento) {
+        dialogo.erro(QStringLiteral("Os pontos não foram alterados: %1").arg(fechamento.erro()));
+        return Status::falha(fechamento.erro());
+    }
+    // Before the first day anyone could punch: the whole table is open when nothing is closed.
+    const QDate aberto = fechamento.valor().isValid() ? fechamento.valor() : QDate(1, 1, 1);
     const auto progresso = dialogo.progresso(QStringLiteral("Consiste"), 0, false);
     progresso->avancar(0, QStringLiteral("Verificando pontos repetidos..."));
+    const auto repetidas = repetidasAEliminar(banco, aberto);
+    if (!repetidas) {
+        dialogo.erro(QStringLiteral("Os pontos não foram alterados: %1").arg(repetidas.erro()));
+        return Status::falha(repetidas.erro());
+    }
     Transacao transacao(banco);
     Status status = banco.excluirTabela(QStringLiteral("PONTOS_"));
     if (status)
-        status = banco.renomearTabela(QStringLiteral("PONTOS"), QStringLiteral("PONTOS_"));
+        status = banco.renomearTabela(pontos, QStringLiteral("PONTOS_"));
     if (!status) {
         // PONTOS could not be set aside: nothing is rebuilt.
         transacao.desfazer();
         dialogo.informa(fim);
         return status;
     }
-    status = banco.criarTabela(*storage::tabela(QStringLiteral("PONTOS"), storage::Lugar::Empresa));
+    status = banco.criarTabela(*storage::tabela(pontos, storage::Lugar::Empresa));
     if (status) {
-        // Rows are copied in key order, one per (MATRICULA, DIA, HORABATIDA), without their mark.
-        const Gravacao g = banco.executa(
-            QStringLiteral("PONTOS"),
+        // The closed period's punches come back exactly as they were; after it, rows are copied in key
+        // order, one per (MATRICULA, DIA, HORABATIDA), without their mark.
+        const QVariantMap limite{{QStringLiteral("fechamento"), aberto}};
+        const Gravacao fechados = banco.executa(
+            pontos,
             QStringLiteral("INSERT INTO PONTOS (MATRICULA, DIA, HORABATIDA, CONTROLE) "
-                           "SELECT DISTINCT MATRICULA, DIA, HORABATIDA, '' FROM PONTOS_ "
-                           "WHERE MATRICULA IS NOT NULL AND DIA IS NOT NULL AND HORABATIDA IS NOT NULL "
-                           "ORDER BY MATRICULA, DIA, HORABATIDA"));
-        if (!g.ok())
-            status = Status::falha(g.mensagem);
+                           "SELECT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS_ "
+                           "WHERE MATRICULA IS NOT NULL AND DIA <= :fechamento AND HORABATIDA IS NOT NULL "
+                           "ORDER BY rowid"),
+            limite);
+        const Gravacao abertos =
+            fechados.ok() ? banco.executa(pontos,
+                                          QStringLiteral("INSERT INTO PONTOS (MATRICULA, DIA, HORABATIDA, CONTROLE) "
+                                                         "SELECT DISTINCT MATRICULA, DIA, HORABATIDA, '' FROM PONTOS_ "
+                                                         "WHERE MATRICULA IS NOT NULL AND DIA > :fechamento "
+                                                         "AND HORABATIDA IS NOT NULL "
+                                                         "ORDER BY MATRICULA, DIA, HORABATIDA"),
+                                          limite)
+                          : fechados;
+        if (!abertos.ok())
+            status = Status::falha(abertos.mensagem);
     }
+    if (status)
+        status = registrarTratamentos(banco, autor, repetidas.valor());
     if (status && !transacao.confirmar())
         status = Status::falha(transacao.erro());
     if (!status) {
@@ -228,6 +398,8 @@ Status lancarJustificativas(Banco& banco, Dialogo& dialogo, const Justificativa&
         for (const Registro& f : todos.valor())
             matriculas << f.texto(QStringLiteral("DES_DOCTO"));
     }
+    if (Status s = conferirPeriodoAberto(banco, periodo->first); !s)
+        return falhar(dialogo, s.erro());
     Transacao transacao(banco);
     for (const QString& matricula : std::as_const(matriculas))
         for (QDate dia = periodo->first; dia <= periodo->second; dia = dia.addDays(1))
@@ -249,6 +421,8 @@ Status eliminarJustificativas(Banco& banco, Dialogo& dialogo, const QString& mat
     const auto periodo = lerPeriodo(textoInicio, textoFim);
     if (!periodo)
         return falhar(dialogo, periodo.erro());
+    if (Status s = conferirPeriodoAberto(banco, periodo->first); !s)
+        return falhar(dialogo, s.erro());
     const Gravacao g = banco.executa(
         obss, QStringLiteral("DELETE FROM OBSS WHERE MATRICULA = :mat AND DIA BETWEEN :ini AND :fim"),
         {{QStringLiteral("mat"), matricula}, {QStringLiteral("ini"), periodo->first}, {QStringLiteral("fim"), periodo->second}});

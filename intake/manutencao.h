@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dialogo.h"
+#include "core/tratamentos.h"
 #include "core/storage/banco.h"
 
 #include <QDate>
@@ -39,17 +40,35 @@ QDate diaInicialDaVisao(const storage::Banco& banco, const QDate& hoje);
 /// Writes a punch typed in the grid: a new one when `rowid` is 0, else the change of that row, which must
 /// still hold `horaLida` when one is given (the time the grid showed): a punch another workstation changed or removed
 /// meanwhile is refused, never overwritten. The time is read as typed ("1800", "18:00", "18") and
-/// stored "hh:mm"; a text that is not a time writes nothing and returns the warning to show.
-Resultado<qint64> gravarBatida(storage::Banco& banco, qint64 rowid, const QString& matricula, const QDate& dia,
-                               const QString& digitada, const QString& horaLida = {});
+/// stored "hh:mm"; a text that is not a time writes nothing and returns the warning to show. A day of
+/// the closed period is refused. The reason is asked through `dialogo` and the change goes to the trail
+/// with it, in the same transaction; called off, nothing is written and the error is empty.
+Resultado<qint64> gravarBatida(storage::Banco& banco, Dialogo& dialogo, const Autor& autor, qint64 rowid,
+                               const QString& matricula, const QDate& dia, const QString& digitada,
+                               const QString& horaLida = {});
+
+/// Deletes the punch `rowid` from PONTOS: it becomes a disregarded mark in the trail, with the reason
+/// asked through `dialogo` (called off: nothing changes, the error is empty). A day of the closed
+/// period is refused.
+Status excluirBatida(storage::Banco& banco, Dialogo& dialogo, const Autor& autor, qint64 rowid);
+
+/// The headless treatments: a punch inserted into, or disregarded from (every copy of that time), an
+/// employee's day, with the reason given; refused for an unknown employee, a closed day, a missing
+/// reason, or (disregard) a time the day does not hold.
+Status incluirMarcacao(storage::Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
+                       const QString& digitada, const QString& motivo);
+Status desconsiderarMarcacao(storage::Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
+                             const QString& digitada, const QString& motivo);
 
 /// Saves the observation field of a day: replaces, creates or (empty text) deletes the OBSS row.
 Status salvarObservacao(storage::Banco& banco, const QString& matricula, const QDate& dia, const QString& texto);
 
 /// Rebuilds PONTOS without repeated punches (MATRICULA, DIA, HORABATIDA), every punch unmarked; the
-/// table as it was stays as PONTOS_. One transaction: a failure keeps PONTOS as it was. Ends with
-/// "Fim de Processamento !", also when PONTOS could not be renamed. No cursor may be open on PONTOS.
-Status ConsistePontos(storage::Banco& banco, Dialogo& dialogo);
+/// table as it was stays as PONTOS_. The closed period's punches are kept exactly as they were; each
+/// repeated copy left out is a disregard in the trail by `autor`. One transaction: a failure keeps PONTOS
+/// as it was. Ends with "Fim de Processamento !", also when PONTOS could not be renamed. No cursor may be
+/// open on PONTOS.
+Status ConsistePontos(storage::Banco& banco, Dialogo& dialogo, const Autor& autor);
 
 /// An occurrence of OCORRE with its forgiveness settings.
 struct Ocorrencia {

@@ -4,6 +4,7 @@
 #include "intake/importacao.h"
 #include "intake/manutencao.h"
 
+#include "core/datas.h"
 #include "core/dialogoconsole.h"
 
 #include <QDir>
@@ -90,9 +91,33 @@ int consistir(const Argumentos& args, QTextStream& saida) {
     if (!sessao)
         return recusar(sessao.erro());
     DialogoConsole dialogo;
-    if (!intake::ConsistePontos(*sessao.valor()->bancoEmpresa(), dialogo))
+    if (!intake::ConsistePontos(*sessao.valor()->bancoEmpresa(), dialogo, Autor::local(sessao.valor()->nivel())))
         return Recusado;
     saida << QStringLiteral("Fim de Processamento !") << Qt::endl;
+    return Sucesso;
+}
+
+/// `marcacao incluir|desconsiderar`: one treatment of a punch, with its reason, in the trail.
+int tratarMarcacao(const Argumentos& args, QTextStream& saida, bool incluir) {
+    for (const char* opcao : {"empresa", "funcionario", "dia", "hora", "motivo"})
+        if (args.opcao(QString::fromLatin1(opcao)).trimmed().isEmpty())
+            return usoIncorreto(QStringLiteral("Informe --empresa, --funcionario, --dia, --hora e --motivo."));
+    const auto dia = lerData(args.opcao(QStringLiteral("dia")));
+    if (!dia)
+        return usoIncorreto(intake::mensagemNaoData(args.opcao(QStringLiteral("dia"))));
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    auto& banco = *sessao.valor()->bancoEmpresa();
+    const Autor autor = Autor::local(sessao.valor()->nivel());
+    const QString matricula = args.opcao(QStringLiteral("funcionario"));
+    const QString hora = args.opcao(QStringLiteral("hora"));
+    const QString motivo = args.opcao(QStringLiteral("motivo"));
+    const Status feito = incluir ? intake::incluirMarcacao(banco, autor, matricula, *dia, hora, motivo)
+                                 : intake::desconsiderarMarcacao(banco, autor, matricula, *dia, hora, motivo);
+    if (!feito)
+        return recusar(feito.erro());
+    saida << (incluir ? QStringLiteral("Marcação incluída.") : QStringLiteral("Marcação desconsiderada.")) << Qt::endl;
     return Sucesso;
 }
 
@@ -107,6 +132,18 @@ QList<Comando> comandosDeIntake() {
                         "importar --empresa CÓDIGO --origem afd --arquivo AFD [--arquivo AFD ...]")},
         {{QStringLiteral("consistir")}, {QStringLiteral("empresa")}, consistir,
          QStringLiteral("consistir --empresa CÓDIGO")},
+        {{QStringLiteral("marcacao"), QStringLiteral("incluir")},
+         {QStringLiteral("empresa"), QStringLiteral("funcionario"), QStringLiteral("dia"), QStringLiteral("hora"),
+          QStringLiteral("motivo")},
+         [](const Argumentos& args, QTextStream& saida) { return tratarMarcacao(args, saida, true); },
+         QStringLiteral("marcacao incluir --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --hora HH:MM "
+                        "--motivo TEXTO")},
+        {{QStringLiteral("marcacao"), QStringLiteral("desconsiderar")},
+         {QStringLiteral("empresa"), QStringLiteral("funcionario"), QStringLiteral("dia"), QStringLiteral("hora"),
+          QStringLiteral("motivo")},
+         [](const Argumentos& args, QTextStream& saida) { return tratarMarcacao(args, saida, false); },
+         QStringLiteral("marcacao desconsiderar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA "
+                        "--hora HH:MM --motivo TEXTO")},
     };
 }
 

@@ -13,7 +13,8 @@ protected:
         funcionario(QStringLiteral("ANA"), QStringLiteral("00123"));
         ASSERT_TRUE(banco().inserir("OCORRE", {{"CODIGO", "AT"}, {"DESCRICAO", "ATESTADO"}, {"ABONA", true},
                                                {"HORAS", "04:00"}, {"FALTAS", "00:30"}}).ok());
-        editor = std::make_unique<EditorPeriodo>(sessao->bancoEmpresa(), sessao->bancoTemp(), dialogo);
+        editor = std::make_unique<EditorPeriodo>(sessao->bancoEmpresa(), sessao->bancoTemp(), dialogo,
+                                                 Autor{"Supervisor", "ana", "estacao1"});
     }
     std::unique_ptr<EditorPeriodo> editor;
     const QDate dia{2024, 3, 4};
@@ -141,6 +142,7 @@ TEST_F(Editor, GravaOPeriodoComoNaGrade) {
     EXPECT_EQ(editor->dias().at(1).horas, "00:00");
     EXPECT_TRUE(editor->alterado());
     dialogo.responder(true);
+    dialogo.digitar(QStringLiteral("Ajuste do período"));
     ASSERT_TRUE(editor->gravarConfirmando().ok());
     EXPECT_FALSE(editor->alterado());
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-09 10:00", "00123 2024-03-04 08:00", "00123 2024-03-04 17:30 *"}));
@@ -163,12 +165,14 @@ TEST_F(Editor, PeriodoMudadoDepoisDeCarregadoNaoEGravadoPorCima) {
     // An import (or another workstation) stores a punch of the period meanwhile.
     ponto("00123", dia.addDays(1), "07:58");
     dialogo.limpar();
+    dialogo.digitar(QStringLiteral("Ajuste"));
     EXPECT_FALSE(editor->gravar().ok());
     EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Erro), QStringList{storage::Banco::mensagemAlteradoEmOutraEstacao()});
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-04 08:00", "00123 2024-03-05 07:58"}));
     // Loaded again, the period shows it and saves.
     ASSERT_TRUE(editor->carregar("00123", "04/03/2024", "06/03/2024").ok());
     editor->definirPonto(0, 1, "17:30");
+    dialogo.digitar(QStringLiteral("Ajuste"));
     ASSERT_TRUE(editor->gravar().ok());
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-04 08:00", "00123 2024-03-04 17:30 *", "00123 2024-03-05 07:58"}));
 }
@@ -180,6 +184,7 @@ TEST_F(Editor, QuintaBatidaEAvisadaEMantida) {
     ASSERT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Aviso).size(), 1);
     EXPECT_TRUE(dialogo.textos(DialogoRoteiro::Tipo::Aviso).first().contains("04/03/2024"));
     editor->definirPonto(0, 0, "07:55");
+    dialogo.digitar(QStringLiteral("Ajuste"));
     ASSERT_TRUE(editor->gravar().ok());
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-04 07:55 *", "00123 2024-03-04 12:00", "00123 2024-03-04 13:00",
                                      "00123 2024-03-04 17:00", "00123 2024-03-04 19:00", "00123 2024-03-04 20:00"}));
@@ -204,6 +209,7 @@ TEST_F(Editor, PerguntaDeNaoSalvoSoQuandoPreciso) {
               "Esse processo eliminará as informações não salvas.\n\nDeseja salvar agora?");
     EXPECT_EQ(contar("PONTOS"), 0);
     dialogo.responder(true);
+    dialogo.digitar(QStringLiteral("Esquecimento"));
     EXPECT_TRUE(editor->perguntarSalvar(false));
     EXPECT_EQ(linhas(), QStringList{"00123 2024-03-04 08:00 *"});
     EXPECT_EQ(editor->opcoesOcorrencia(), (QStringList{"Nenhum", "AT - ATESTADO"}));

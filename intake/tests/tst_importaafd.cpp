@@ -1,6 +1,7 @@
 #include "empresateste.h"
 #include "intake/importaafd.h"
 
+#include "core/fechamento.h"
 #include "core/pastaprograma.h"
 #include "legal/digitos.h"
 
@@ -172,6 +173,33 @@ TEST_F(ImportacaoAfd, ImportaPorPisOuCpfComCopiaRegantEGuardaOArquivo) {
     EXPECT_EQ(c.texto(QStringLiteral("FUSO")), QStringLiteral("-0300"));
     EXPECT_EQ(c.inteiro(QStringLiteral("ULTIMONSR")), 3);
     EXPECT_EQ(c.dataHora(QStringLiteral("ULTIMAIMPORTACAO")), primeiroDeDezembro);
+}
+
+TEST_F(ImportacaoAfd, OriginaisGuardamRelogioENsrEPeriodoFechadoFicaForaDosPontos) {
+    ASSERT_TRUE(fecharPeriodo(banco(), QDate(2026, 11, 2), {"Supervisor", "ana", "estacao1"}, QDate(2026, 12, 1)));
+    const auto r = importar(gravar(QStringLiteral("AFD00004004330001234.txt"),
+                                   afd({marcacao(1, "2026-11-02", "17:58", "0" + kCpfAna),
+                                        marcacao(2, "2026-11-03", "08:01", kPisBruno + " ")})));
+    ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+    EXPECT_EQ(r->importados, 1);
+    EXPECT_EQ(r->emPeriodoFechado, 1);
+    EXPECT_TRUE(textoStatusAfd(r.valor()).contains("Recusados por período fechado: 1"));
+    EXPECT_TRUE(r->avisos.contains(mensagemMarcacoesEmPeriodoFechado(1, QDate(2026, 11, 2))));
+    EXPECT_EQ(linhas(), QStringList{"00002 2026-11-03 08:01"});
+    const auto originais = banco().consulta("ORIGINAIS", "SELECT * FROM ORIGINAIS ORDER BY NSR").valor();
+    ASSERT_EQ(originais.size(), 2);
+    EXPECT_EQ(originais[0].texto("MATRICULA"), "00001");
+    EXPECT_EQ(originais[0].texto("ORIGEM"), "afd");
+    EXPECT_EQ(originais[0].texto("RELOGIO"), QString::fromLatin1(kRelogio));
+    EXPECT_EQ(originais[0].inteiro("NSR"), 1);
+    EXPECT_EQ(originais[1].inteiro("NSR"), 2);
+    // The same file again adds nothing, neither to PONTOS nor to the originals.
+    const auto de_novo = importar(gravar(QStringLiteral("AFD00004004330001234.txt"),
+                                         afd({marcacao(1, "2026-11-02", "17:58", "0" + kCpfAna),
+                                              marcacao(2, "2026-11-03", "08:01", kPisBruno + " ")})));
+    ASSERT_TRUE(de_novo.ok()) << de_novo.erro().toStdString();
+    EXPECT_EQ(contar("ORIGINAIS"), 2);
+    EXPECT_EQ(contar("PONTOS"), 1);
 }
 
 TEST_F(ImportacaoAfd, ReimportarNadaAcrescentaEPessoaCadastradaDepoisEntra) {

@@ -1,6 +1,7 @@
 #include "empresateste.h"
 #include "intake/importacao.h"
 
+#include "core/fechamento.h"
 #include "core/pastaprograma.h"
 
 #include <QDir>
@@ -27,6 +28,20 @@ QStringList lerTexto(const QString& caminho) {
 }
 
 const QDateTime cincoDeMarco(QDate(2024, 3, 5), QTime(14, 30, 15));
+
+/// The original marks as "MATRICULA DIA HORA ORIGEM ARQUIVO RELOGIO".
+QStringList originais(const storage::Banco& banco) {
+    QStringList r;
+    const auto lidas = banco.consulta("ORIGINAIS", "SELECT * FROM ORIGINAIS ORDER BY rowid");
+    for (const auto& o : lidas.valor())
+        r << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                 .arg(o.texto("MATRICULA"), o.data("DIA").toString(Qt::ISODate), o.texto("HORABATIDA"),
+                      o.texto("ORIGEM"), o.texto("ARQUIVO"), o.texto("RELOGIO"))
+                 .trimmed();
+    return r;
+}
+
+const Autor supervisor{QStringLiteral("Supervisor"), QStringLiteral("ana"), QStringLiteral("estacao1")};
 
 class Importacao : public teste::EmpresaTeste {
 protected:
@@ -324,6 +339,24 @@ TEST_F(Importacao, PosicaoDalvexNaoNumericaNaoMudaNada) {
     EXPECT_TRUE(QDir(pasta::regant(programa.pasta())).isEmpty());
 }
 
+TEST_F(Importacao, MarcacoesViramOriginaisEAsDoPeriodoFechadoSoFicamNelas) {
+    ASSERT_TRUE(fecharPeriodo(banco(), QDate(2024, 3, 3), supervisor, QDate(2024, 3, 5)));
+    const QString arquivo = escrever(QStringLiteral("REGISTROSDX.TXT"),
+                                     {linhaPadrao("03/03/2024", "07:58", "00000000000123"),
+                                      linhaPadrao("04/03/2024", "08:01", "00000000000123"),
+                                      linhaPadrao("04/03/2024", "08:02", "00000000099999")});
+    const auto r = importar(arquivo, OrigemColeta::Dalvex);
+    ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+    EXPECT_EQ(r->importados, 1);
+    EXPECT_EQ(r->ignorados, 2);
+    EXPECT_EQ(linhas(), QStringList{"00123 2024-03-04 08:01"});
+    // The punch of the closed day is refused from PONTOS but kept; the unknown badge is no one's mark.
+    EXPECT_EQ(originais(banco()), (QStringList{"00123 2024-03-03 07:58 dalvex REGISTROSDX.TXT",
+                                               "00123 2024-03-04 08:01 dalvex REGISTROSDX.TXT"}));
+    EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Aviso),
+              QStringList{mensagemMarcacoesEmPeriodoFechado(1, QDate(2024, 3, 3))});
+}
+
 class ImportacaoTmd : public teste::EmpresaTeste {
 protected:
     Resultado<ContagemTmd> importar(const QStringList& conteudo) {
@@ -361,6 +394,20 @@ TEST_F(ImportacaoTmd, RelogioDoUltimoCabecalhoEPontoPelaMemoria) {
               (QStringList{"Pontos Válidos:    1", "Pontos Invalidos: 1"}));
 }
 
+TEST_F(ImportacaoTmd, OriginaisComORelogioEPeriodoFechadoRecusado) {
+    funcionario(QStringLiteral("ANA"), QStringLiteral("00123"), QStringLiteral("654321"));
+    ASSERT_TRUE(fecharPeriodo(banco(), QDate(2024, 3, 4), supervisor, QDate(2024, 3, 10)));
+    const auto r = importar({cabecalho, punchAntes, QStringLiteral("020240304170030 01 000000654321")});
+    ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+    EXPECT_EQ(r->validos, 1);
+    EXPECT_EQ(r->invalidos, 1);
+    EXPECT_EQ(linhas(), QStringList{"00123 2024-03-05 07:58"});
+    EXPECT_EQ(originais(banco()), (QStringList{"00123 2024-03-05 07:58 tmd PONTOS.TMD 0007",
+                                               "00123 2024-03-04 17:00 tmd PONTOS.TMD 0007"}));
+    EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Aviso),
+              QStringList{mensagemMarcacoesEmPeriodoFechado(1, QDate(2024, 3, 4))});
+}
+
 TEST_F(ImportacaoTmd, LinhaRuimNoMeioNaoMudaNada) {
     funcionario(QStringLiteral("ANA"), QStringLiteral("00123"), QStringLiteral("654321"));
     for (const QString& ruim : {QStringLiteral("020241305075830 01 000000654321"),
@@ -371,6 +418,7 @@ TEST_F(ImportacaoTmd, LinhaRuimNoMeioNaoMudaNada) {
         EXPECT_EQ(dialogo.erros().size(), 1);
         EXPECT_EQ(contar(QStringLiteral("PONTOS")), 0);
         EXPECT_EQ(contar(QStringLiteral("LOG_USER")), 0);
+        EXPECT_EQ(contar(QStringLiteral("ORIGINAIS")), 0);
     }
 }
 

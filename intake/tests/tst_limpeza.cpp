@@ -9,6 +9,7 @@ namespace {
 class Limpeza : public teste::EmpresaTeste {
 protected:
     const QDate dia{2024, 3, 1};
+    const Autor autor{QStringLiteral("Supervisor"), QStringLiteral("ana"), QStringLiteral("estacao1")};
     void turno(const QString& matricula, const QString& data) {
         ASSERT_TRUE(banco().inserir("TURNOS", {{"MATRICULA", matricula}, {"DATA", data}, {"TRAB", true}}).ok());
     }
@@ -43,7 +44,7 @@ TEST_F(Limpeza, SequenciaAncoradaNaBatidaMantida) {
         // The same times of another employee and another day stay apart.
         ponto("00456", dia, "08:03");
         ponto("00123", dia.addDays(1), "08:04", "*");
-        ASSERT_TRUE(eliminarSequencia(banco(), dialogo, QString::fromLatin1(c.tolerancia)).ok());
+        ASSERT_TRUE(eliminarSequencia(banco(), dialogo, autor, QString::fromLatin1(c.tolerancia)).ok());
         QStringList esperado;
         for (const QString& h : c.esperado)
             esperado << "00123 2024-03-01 " + h;
@@ -56,7 +57,7 @@ TEST_F(Limpeza, SequenciaAncoradaNaBatidaMantida) {
 TEST_F(Limpeza, ToleranciaInvalidaNaoTocaNosPontos) {
     ponto("00123", dia, "08:00");
     ponto("00123", dia, "08:00");
-    EXPECT_FALSE(eliminarSequencia(banco(), dialogo, "0a:10").ok());
+    EXPECT_FALSE(eliminarSequencia(banco(), dialogo, autor, "0a:10").ok());
     EXPECT_EQ(dialogo.erros(), QStringList{"\"0a:10\" não é uma hora correta!"});
     EXPECT_EQ(contar("PONTOS"), 2);
 }
@@ -71,10 +72,10 @@ TEST_F(Limpeza, IntervaloIncluiAsPontasETiraTurnosDasDatas) {
     turno("00456", "2024/03/01");
     turno("00123", "2024/03/02");
     dialogo.digitar(QStringLiteral("Não"));
-    ASSERT_TRUE(excluirPontosNoIntervalo(banco(), dialogo, "01/03/2024 08:00", "01/03/2024 12:00").ok());
+    ASSERT_TRUE(excluirPontosNoIntervalo(banco(), dialogo, autor, "01/03/2024 08:00", "01/03/2024 12:00").ok());
     EXPECT_EQ(contar("PONTOS"), 11);
     dialogo.digitar(QStringLiteral("sim"));
-    ASSERT_TRUE(excluirPontosNoIntervalo(banco(), dialogo, "01/03/2024 08:00", "01/03/2024 12:00").ok());
+    ASSERT_TRUE(excluirPontosNoIntervalo(banco(), dialogo, autor, "01/03/2024 08:00", "01/03/2024 12:00").ok());
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-01 07:59", "00456 2024-03-01 07:59", "00123 2024-03-01 12:01",
                                      "00456 2024-03-01 12:01", "00123 2024-02-29 10:00"}));
     EXPECT_EQ(turnos(), QStringList{"00123 2024/03/02"});
@@ -87,17 +88,17 @@ TEST_F(Limpeza, MovimentosSoDasCaixasMarcadasAteALimite) {
     ASSERT_TRUE(banco().inserir("FERIADOS", {{"DIA", dia}, {"DESCRICAO", "F"}}).ok());
     turno("00123", "2024/03/01");
     dialogo.responder(false);
-    ASSERT_TRUE(excluirMovimentos(banco(), dialogo, "01/03/2024", {true, true, true, true}).ok());
+    ASSERT_TRUE(excluirMovimentos(banco(), dialogo, autor, "01/03/2024", {true, true, true, true}).ok());
     EXPECT_EQ(contar("PONTOS"), 2);
     dialogo.responder(true);
-    ASSERT_TRUE(excluirMovimentos(banco(), dialogo, "01/03/2024", {false, false, false, true}).ok());
+    ASSERT_TRUE(excluirMovimentos(banco(), dialogo, autor, "01/03/2024", {false, false, false, true}).ok());
     EXPECT_EQ(linhas(), QStringList{"00123 2024-03-02 08:00"});
     EXPECT_EQ(contar("OBSS") + contar("FERIADOS") + contar("TURNOS"), 3);
     dialogo.responder(true);
-    ASSERT_TRUE(excluirMovimentos(banco(), dialogo, "01/03/2024", {true, true, true, false}).ok());
+    ASSERT_TRUE(excluirMovimentos(banco(), dialogo, autor, "01/03/2024", {true, true, true, false}).ok());
     EXPECT_EQ(contar("OBSS") + contar("FERIADOS") + contar("TURNOS"), 0);
     EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Informacao).last(), "Processo de exclusão concluído!");
-    EXPECT_FALSE(excluirMovimentos(banco(), dialogo, "31/02/2024", {true, true, true, true}).ok());
+    EXPECT_FALSE(excluirMovimentos(banco(), dialogo, autor, "31/02/2024", {true, true, true, true}).ok());
 }
 
 TEST_F(Limpeza, AnormalidadesAteADataLimite) {

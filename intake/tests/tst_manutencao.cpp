@@ -29,7 +29,15 @@ protected:
                      .arg(o.texto("HORAS"), o.texto("FALTAS"));
         return r;
     }
+    /// A punch typed in the day view, its reason given when asked.
+    Resultado<qint64> gravar(qint64 rowid, const QString& matricula, const QDate& d, const QString& hora,
+                             const QString& lida = {}) {
+        DialogoRoteiro motivo;
+        motivo.digitar(QStringLiteral("Ajuste"));
+        return gravarBatida(banco(), motivo, autor, rowid, matricula, d, hora, lida);
+    }
     const QDate dia{2024, 3, 5};
+    const Autor autor{QStringLiteral("Supervisor"), QStringLiteral("ana"), QStringLiteral("estacao1")};
 };
 
 TEST_F(Manutencao, ConsisteJuntaRepetidosELimpaMarcas) {
@@ -40,13 +48,13 @@ TEST_F(Manutencao, ConsisteJuntaRepetidosELimpaMarcas) {
     ponto("00123", dia, "08:00", "*");
     ponto("00123", dia.addDays(1), "08:00", "*");
     const QStringList antes = linhas();
-    ASSERT_TRUE(ConsistePontos(banco(), dialogo).ok());
+    ASSERT_TRUE(ConsistePontos(banco(), dialogo, autor).ok());
     EXPECT_EQ(linhas(), (QStringList{"00123 2024-03-05 08:00", "00123 2024-03-05 12:00", "00123 2024-03-06 08:00",
                                      "00456 2024-03-05 12:00"}));
     EXPECT_EQ(linhas("PONTOS_"), antes);
     EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Informacao), QStringList{"Fim de Processamento !"});
     // Again: PONTOS_ is replaced by the table as it was just before.
-    ASSERT_TRUE(ConsistePontos(banco(), dialogo).ok());
+    ASSERT_TRUE(ConsistePontos(banco(), dialogo, autor).ok());
     EXPECT_EQ(linhas("PONTOS_"), linhas());
 }
 
@@ -55,7 +63,7 @@ TEST_F(Manutencao, ConsisteComPontosEmUsoNaoMudaNadaEAindaAvisaOFim) {
     ponto("00123", dia, "08:00");
     storage::Cursor emUso(sessao->bancoEmpresa(), "PONTOS");
     ASSERT_TRUE(emUso.abrir().ok());
-    EXPECT_FALSE(ConsistePontos(banco(), dialogo).ok());
+    EXPECT_FALSE(ConsistePontos(banco(), dialogo, autor).ok());
     EXPECT_EQ(contar("PONTOS"), 2);
     EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Informacao), QStringList{"Fim de Processamento !"});
 }
@@ -76,26 +84,26 @@ TEST_F(Manutencao, DiaDaVisaoMostraSemanaEObservacaoOuOErroDeData) {
 }
 
 TEST_F(Manutencao, BatidaDaGradeSoComHoraValidaESemMarca) {
-    const auto nova = gravarBatida(banco(), 0, "00123", dia, "07:58");
+    const auto nova = gravar(0, "00123", dia, "07:58");
     ASSERT_TRUE(nova.ok());
-    EXPECT_EQ(gravarBatida(banco(), 0, "00123", dia, "25:00").erro(), "\"25:00\" não é uma hora correta!");
-    EXPECT_EQ(gravarBatida(banco(), nova.valor(), "00123", dia, "7:5").erro(), "\"7:5\" não é uma hora correta!");
-    ASSERT_TRUE(gravarBatida(banco(), nova.valor(), "00123", dia, "08:02").ok());
+    EXPECT_EQ(gravar(0, "00123", dia, "25:00").erro(), "\"25:00\" não é uma hora correta!");
+    EXPECT_EQ(gravar(nova.valor(), "00123", dia, "7:5").erro(), "\"7:5\" não é uma hora correta!");
+    ASSERT_TRUE(gravar(nova.valor(), "00123", dia, "08:02").ok());
     EXPECT_EQ(linhas(), QStringList{"00123 2024-03-05 08:02"});
     EXPECT_EQ(pontosDoDia(banco(), "00123", dia).valor().size(), 1);
 }
 
 TEST_F(Manutencao, BatidaMudadaEmOutraEstacaoNaoEGravadaPorCima) {
-    const auto lida = gravarBatida(banco(), 0, "00123", dia, "07:58");
+    const auto lida = gravar(0, "00123", dia, "07:58");
     ASSERT_TRUE(lida.ok());
     // The grid shows 07:58; meanwhile another workstation corrects the punch to 08:00.
-    ASSERT_TRUE(gravarBatida(banco(), lida.valor(), "00123", dia, "08:00", "07:58").ok());
-    const auto tardia = gravarBatida(banco(), lida.valor(), "00123", dia, "07:59", "07:58");
+    ASSERT_TRUE(gravar(lida.valor(), "00123", dia, "08:00", "07:58").ok());
+    const auto tardia = gravar(lida.valor(), "00123", dia, "07:59", "07:58");
     EXPECT_EQ(tardia.erro(), storage::Banco::mensagemAlteradoEmOutraEstacao());
     EXPECT_EQ(linhas(), QStringList{"00123 2024-03-05 08:00"});
     // Removed there, it cannot be changed here either.
     ASSERT_TRUE(banco().excluir("PONTOS", lida.valor()).ok());
-    EXPECT_FALSE(gravarBatida(banco(), lida.valor(), "00123", dia, "07:59", "08:00").ok());
+    EXPECT_FALSE(gravar(lida.valor(), "00123", dia, "07:59", "08:00").ok());
     EXPECT_TRUE(linhas().isEmpty());
 }
 
@@ -113,10 +121,10 @@ TEST_F(Manutencao, VisaoAbreHojeOuNoUltimoDiaComBatidas) {
 TEST_F(Manutencao, BatidaDigitadaSemDoisPontosGravadaComoHora) {
     // The operator types the punch the quick way; it is stored "hh:mm" like every other.
     for (const char* digitada : {"1800", "18:00", "18", "18:__"})
-        ASSERT_TRUE(gravarBatida(banco(), 0, "00123", dia, digitada).ok()) << digitada;
+        ASSERT_TRUE(gravar(0, "00123", dia, digitada).ok()) << digitada;
     EXPECT_EQ(linhas(), QStringList({"00123 2024-03-05 18:00", "00123 2024-03-05 18:00", "00123 2024-03-05 18:00",
                                      "00123 2024-03-05 18:00"}));
-    EXPECT_EQ(gravarBatida(banco(), 0, "00123", dia, "18:3_").erro(), "\"18:3_\" não é uma hora correta!");
+    EXPECT_EQ(gravar(0, "00123", dia, "18:3_").erro(), "\"18:3_\" não é uma hora correta!");
 }
 
 TEST_F(Manutencao, ObservacaoCriaSubstituiEApagaALinhaInteira) {

@@ -57,7 +57,7 @@ TfmExcPont::TfmExcPont(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
 
 void TfmExcPont::iniciar() {
     m_inicia->setEnabled(false);
-    eliminarSequencia(*m_sessao.bancoEmpresa(), m_dialogo, m_tolerancia->text());
+    eliminarSequencia(*m_sessao.bancoEmpresa(), m_dialogo, Autor::local(m_sessao.nivel()), m_tolerancia->text());
     m_inicia->setEnabled(true);
 }
 
@@ -112,7 +112,8 @@ void TfmExcluiMov::carregar() {
 }
 
 void TfmExcluiMov::confirmar() {
-    excluirPontosNoIntervalo(*m_sessao.bancoEmpresa(), m_dialogo, m_inicio->text(), m_fim->text());
+    excluirPontosNoIntervalo(*m_sessao.bancoEmpresa(), m_dialogo, Autor::local(m_sessao.nivel()), m_inicio->text(),
+                             m_fim->text());
     carregar();
 }
 
@@ -144,7 +145,7 @@ TfmDelMov::TfmDelMov(Sessao& sessao, Dialogo& dialogo, QWidget* pai) : QDialog(p
 }
 
 void TfmDelMov::apagar() {
-    excluirMovimentos(*m_sessao.bancoEmpresa(), m_dialogo, m_limite->text(),
+    excluirMovimentos(*m_sessao.bancoEmpresa(), m_dialogo, Autor::local(m_sessao.nivel()), m_limite->text(),
                       {m_feriados->isChecked(), m_observacoes->isChecked(), m_horarioMovel->isChecked(),
                        m_pontos->isChecked()});
 }

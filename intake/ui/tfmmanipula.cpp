@@ -49,7 +49,7 @@ private:
 } // namespace
 
 TfmManipula::TfmManipula(Sessao& sessao, Dialogo& dialogo, QWidget* pai)
-    : QDialog(pai), m_sessao(sessao), m_dialogo(dialogo), m_editor(sessao.bancoEmpresa(), sessao.bancoTemp(), dialogo) {
+    : QDialog(pai), m_sessao(sessao), m_dialogo(dialogo), m_editor(sessao.bancoEmpresa(), sessao.bancoTemp(), dialogo, Autor::local(sessao.nivel())) {
     setWindowTitle(QStringLiteral("Manutenção de pontos"));
     resize(900, 560);
     m_nome = new QLineEdit(this);

@@ -247,14 +247,16 @@ void VisaoDia::aoEditarBatida(int linha, int coluna) {
     const QString hora = item->text();
     if (hora.isEmpty() && rowid == 0)
         return;
-    const auto gravada = gravarBatida(*m_sessao.bancoEmpresa(), rowid, matricula(), m_diaMostrado, hora,
-                                      item->data(horaMostrada).toString());
+    const auto gravada = gravarBatida(*m_sessao.bancoEmpresa(), m_dialogo, Autor::local(m_sessao.nivel()), rowid,
+                                      matricula(), m_diaMostrado, hora, item->data(horaMostrada).toString());
     if (!gravada) {
         // The grid is still inside the hand-over of the editor that sent this text: reloading the rows
         // now would destroy that editor under it. Warn and reload once the hand-over is done.
         QMetaObject::invokeMethod(
             this, [this, aviso = gravada.erro()] {
-                m_dialogo.avisa(aviso);
+                // An empty error: the person called the reason off, and the grid goes back as it was.
+                if (!aviso.isEmpty())
+                    m_dialogo.avisa(aviso);
                 atualizar();
             },
             Qt::QueuedConnection);
@@ -287,7 +289,9 @@ void VisaoDia::excluirBatida() {
     if (rowid != 0) {
         if (!m_dialogo.pergunta(QStringLiteral("Excluir o registro?")))
             return;
-        m_sessao.bancoEmpresa()->excluir(QStringLiteral("PONTOS"), rowid);
+        const Status excluida = intake::excluirBatida(*m_sessao.bancoEmpresa(), m_dialogo, Autor::local(m_sessao.nivel()), rowid);
+        if (!excluida && !excluida.erro().isEmpty())
+            m_dialogo.avisa(excluida.erro());
     }
     atualizar();
 }
@@ -300,7 +304,7 @@ void VisaoDia::salvarObservacao() {
 }
 
 void VisaoDia::consistir() {
-    auto trabalho = [this] { ConsistePontos(*m_sessao.bancoEmpresa(), m_dialogo); };
+    auto trabalho = [this] { ConsistePontos(*m_sessao.bancoEmpresa(), m_dialogo, Autor::local(m_sessao.nivel())); };
     if (m_manutencao)
         m_manutencao(trabalho);
     else

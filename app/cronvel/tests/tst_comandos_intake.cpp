@@ -1,4 +1,4 @@
-// The headless punch commands, run as the real cronvel program: importar and consistir.
+// The headless punch commands, run as the real cronvel program: importar, consistir and marcacao.
 #include "linhadecomando.h"
 
 #include "core/storage/banco.h"
@@ -236,6 +236,51 @@ TEST_F(ComandosIntake, ConsistirJuntaOsRepetidosDeDuasImportacoes) {
     EXPECT_EQ(r.saida, 0) << r.erros.toStdString();
     EXPECT_EQ(r.texto, "Fim de Processamento !\n");
     EXPECT_EQ(pontos(), (QStringList{"00123 2024-03-05 07:58", "12345 2024-03-05 12:01"}));
+}
+
+TEST_F(ComandosIntake, MarcacaoIncluidaEDesconsideradaComMotivoNaTrilha) {
+    const QStringList base{"--empresa", "001", "--funcionario", "00123", "--dia", "05/03/2024"};
+    Execucao r = executar(QStringList{"marcacao", "incluir"} + base + QStringList{"--hora", "08:00", "--motivo", "Esquecimento"});
+    EXPECT_EQ(r.saida, 0) << r.erros.toStdString();
+    EXPECT_EQ(r.texto, "Marcação incluída.\n");
+    r = executar(QStringList{"marcacao", "desconsiderar"} + base + QStringList{"--hora", "08:00", "--motivo", "Engano"});
+    EXPECT_EQ(r.saida, 0) << r.erros.toStdString();
+    EXPECT_TRUE(pontos().isEmpty());
+    auto banco = abrirBanco();
+    const auto trilha = banco->consulta("TRATAMENTOS", "SELECT TIPO, ANTES, DEPOIS, MOTIVO FROM TRATAMENTOS ORDER BY rowid");
+    ASSERT_EQ(trilha.valor().size(), 2);
+    EXPECT_EQ(trilha.valor()[0].texto("TIPO") + trilha.valor()[0].texto("DEPOIS") + trilha.valor()[0].texto("MOTIVO"),
+              "I08:00Esquecimento");
+    EXPECT_EQ(trilha.valor()[1].texto("TIPO") + trilha.valor()[1].texto("ANTES") + trilha.valor()[1].texto("MOTIVO"),
+              "D08:00Engano");
+
+    // Refused: a day of the closed period, an unknown employee; bad usage: no reason, no date.
+    ASSERT_TRUE(banco->inserir("FECHAMENTOS", {{"ATE", QDate(2024, 3, 31)}, {"REABERTO", false}}).ok());
+    const struct {
+        const char* regra;
+        QStringList args;
+        int saida;
+        const char* trecho;
+    } casos[] = {
+        {"período fechado", QStringList{"marcacao", "incluir"} + base + QStringList{"--hora", "09:00", "--motivo", "m"},
+         1, "Período fechado até 31/03/2024"},
+        {"funcionário desconhecido",
+         {"marcacao", "incluir", "--empresa", "001", "--funcionario", "777", "--dia", "05/04/2024", "--hora", "09:00",
+          "--motivo", "m"},
+         1, "não cadastrado"},
+        {"sem motivo", QStringList{"marcacao", "incluir"} + base + QStringList{"--hora", "09:00"}, 2, "--motivo"},
+        {"dia errado",
+         {"marcacao", "desconsiderar", "--empresa", "001", "--funcionario", "00123", "--dia", "32/03/2024", "--hora",
+          "09:00", "--motivo", "m"},
+         2, "32/03/2024"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.regra);
+        const Execucao recusa = executar(caso.args);
+        EXPECT_EQ(recusa.saida, caso.saida);
+        EXPECT_TRUE(recusa.erros.contains(QString::fromUtf8(caso.trecho))) << recusa.erros.toStdString();
+    }
+    EXPECT_TRUE(pontos().isEmpty());
 }
 
 // A 671 file of a REP-C: header of employer 11.222.333/0001-81 and punches with MODBUS check digits.

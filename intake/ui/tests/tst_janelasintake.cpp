@@ -5,6 +5,7 @@
 #include "intake/ui/visaodia.h"
 
 #include "core/dialogoroteiro.h"
+#include "core/tratamentos.h"
 #include "core/storage/cursor.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/listaescolha.h"
@@ -68,8 +69,10 @@ private slots:
         QVERIFY(editor);
         QTest::keyClicks(editor, "07:58");
         QCOMPARE(visao.gradePontos()->rowCount(), 1);
+        dialogo.digitar(QStringLiteral("Esquecimento"));
         visao.gravar();
         QCOMPARE(horas(), QStringList{"07:58"});
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Entrada), QStringList{rotuloMotivo()});
 
         // The closed editor of the first punch goes away before the next one is looked for.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,6 +121,8 @@ private slots:
             auto* campo = visao.gradePontos()->viewport()->findChild<CampoMascarado*>();
             QVERIFY2(campo, caso.digitado);
             QCOMPARE(campo->mascara(), Mascara::Hora);
+            if (!caso.aviso)
+                dialogo.digitar(QStringLiteral("Esquecimento"));
             QTest::keyClicks(campo, caso.digitado);
             QTest::keyClick(campo, Qt::Key_Return);
             QCoreApplication::processEvents();
@@ -174,6 +179,7 @@ private slots:
         QCOMPARE(horas(), QStringList{"08:00"});
         QCOMPARE(janela.editor().dias().first().pontos[1], QString("12:00"));
         dialogo.responder(true);
+        dialogo.digitar(QStringLiteral("Esquecimento"));
         janela.reject();
         QVERIFY(!janela.isVisible());
         QCOMPARE(horas(), (QStringList{"08:00", "12:00*"}));
@@ -199,6 +205,7 @@ private slots:
         janela.grade()->item(1, 3)->setText("12:00");
         QVERIFY(janela.editor().alterado());
         dialogo.responder(true);
+        dialogo.digitar(QStringLiteral("Esquecimento"));
         janela.gravar();
         QCOMPARE(horas(), (QStringList{"08:00", "12:00*"}));
         QVERIFY(!janela.editor().alterado());
@@ -266,6 +273,7 @@ private slots:
         QCOMPARE(d.horas, QString("04:00"));
         QCOMPARE(d.faltas, QString());
         dialogo.responder(true);
+        dialogo.digitar(QStringLiteral("Ajuste"));
         janela.gravar();
         QCOMPARE(horas(), (QStringList{"12:30*", "13:05*"}));
     }
