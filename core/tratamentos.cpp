@@ -49,7 +49,9 @@ Status registrarTratamentos(Banco& banco, const Autor& autor, const QList<Tratam
         return lote.preparacao();
     const QDateTime agora = QDateTime::currentDateTime();
     for (const Tratamento& t : tratamentos) {
-        const Gravacao g = lote.inserir({agora, autor.nivel, autor.usuario, autor.estacao, t.matricula, t.dia,
+        // Cut to the widths of the table: a server refuses a longer text where a file would keep it.
+        const Gravacao g = lote.inserir({agora, autor.nivel.left(10), autor.usuario.left(32), autor.estacao.left(64),
+                                         t.matricula, t.dia,
                                          t.antes, t.depois, QString(QChar::fromLatin1(char(t.tipo))),
                                          t.motivo.left(150)});
         if (!g.ok())
@@ -119,10 +121,10 @@ LoteOriginais::LoteOriginais(Banco& banco, const OrigemMarcacoes& origem)
              {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"), QStringLiteral("NSR"),
               QStringLiteral("ORIGEM"), QStringLiteral("ARQUIVO"), QStringLiteral("RELOGIO"),
               QStringLiteral("IMPORTADO")}),
-      m_valores{QString(), QDate(), QString(), QVariant(), origem.tipo, origem.arquivo, origem.relogio,
-                origem.importacao} {}
+      m_valores{QString(), QDate(), QString(), QVariant(), origem.tipo.left(12), origem.arquivo.left(255),
+                origem.relogio.left(17), origem.importacao} {}
 
-void LoteOriginais::definirRelogio(const QString& relogio) { m_valores[6] = relogio; }
+void LoteOriginais::definirRelogio(const QString& relogio) { m_valores[6] = relogio.left(17); }
 
 Gravacao LoteOriginais::inserir(const QString& matricula, const QDate& dia, const QString& hora, const QVariant& nsr) {
     m_valores[0] = matricula;

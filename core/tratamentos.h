@@ -71,7 +71,7 @@ std::optional<QString> perguntarMotivo(class Dialogo& dialogo, const storage::Ba
 
 /// Where a run of original marks came from.
 struct OrigemMarcacoes {
-    QString tipo;    ///< "dalvex", "zumbel", "tmd", "afd", "cartao", "direta", "recuperacao", "anterior"
+    QString tipo;    ///< "dalvex", "zumbel", "tmd", "afd", "cartao", "direta", "recuperacao", "anterior" (12 at most)
     QString arquivo; ///< the file's name, when the marks came from one
     QString relogio; ///< the clock's identification, when known
     QDateTime importacao = QDateTime::currentDateTime();

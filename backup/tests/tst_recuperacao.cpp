@@ -1,4 +1,5 @@
 #include "backup/recuperacao.h"
+#include "core/fechamento.h"
 #include "core/pastaprograma.h"
 #include "testsupport/empresatemporaria.h"
 
@@ -104,6 +105,31 @@ TEST_F(RecuperacaoTest, CadaLinhaContadaPelaSuaRegra) {
         EXPECT_EQ(r.valor()->ignorados, c.ignorados);
         EXPECT_EQ(pontos(), c.ponto ? QStringList{c.ponto} : QStringList{});
     }
+}
+
+TEST_F(RecuperacaoTest, OriginaisPerdidosVoltamUmaVezEPeriodoFechadoFicaForaDosPontos) {
+    ASSERT_TRUE(empresa.banco()
+                    ->inserir("ORIGINAIS", {{"MATRICULA", "00101"}, {"DIA", QDate(2024, 3, 5)},
+                                            {"HORABATIDA", "07:58"}, {"ORIGEM", "dalvex"}})
+                    .ok());
+    ASSERT_TRUE(fecharPeriodo(*empresa.banco(), QDate(2024, 3, 5), {"Supervisor", "ana", "estacao1"},
+                              QDate(2024, 3, 10)));
+    const QString arquivo = regant() + "/2403061430.res";
+    escrever(arquivo, "05/03/24 07:58 00101\r\n05/03/24 12:00 00101\r\n06/03/24 08:00 00102\r\n");
+    for (int vez = 0; vez < 2; ++vez) {
+        const auto r = recuperarCopia(*empresa.banco(), arquivo);
+        ASSERT_TRUE(r) << r.erro().toStdString();
+        EXPECT_EQ(r.valor()->validos, 1);
+        EXPECT_EQ(r.valor()->emPeriodoFechado, 2);
+        EXPECT_TRUE(r.valor()->linhas().contains("Registros recusados por período fechado: 2"));
+    }
+    EXPECT_EQ(pontos(), (QStringList{"00102 2024-03-06 08:00", "00102 2024-03-06 08:00"}));
+    const auto originais = empresa.banco()->consulta(
+        "ORIGINAIS", "SELECT MATRICULA, HORABATIDA, ORIGEM FROM ORIGINAIS ORDER BY rowid");
+    QStringList lidos;
+    for (const auto& o : originais.valor())
+        lidos << o.texto("MATRICULA") + ' ' + o.texto("HORABATIDA") + ' ' + o.texto("ORIGEM");
+    EXPECT_EQ(lidos, (QStringList{"00101 07:58 dalvex", "00101 12:00 recuperacao", "00102 08:00 recuperacao"}));
 }
 
 TEST_F(RecuperacaoTest, RecuperarDuasVezesDobraOsPontosEOResultadoTemSeteLinhas) {

@@ -1,4 +1,5 @@
 #include "clocks/coletadireta.h"
+#include "core/fechamento.h"
 #include "core/dialogoroteiro.h"
 #include "testsupport/empresatemporaria.h"
 
@@ -212,6 +213,31 @@ TEST_F(ColetaDiretaTeste, ColetaGravaValidosContaInvalidosEApagaSoOLido) {
     EXPECT_EQ(c.lista().linhas().mid(6), (QStringList{"Registros válidos: 3", "Registros inválidos: 1",
                                                       "Total de registros coletados: 4"}));
     EXPECT_TRUE(dialogo.erros().isEmpty());
+}
+
+TEST_F(ColetaDiretaTeste, PeriodoFechadoGuardaSoNosOriginaisEApagaOCartucho) {
+    ASSERT_TRUE(fecharPeriodo(*empresa.banco(), QDate(2024, 3, 5), {"Supervisor", "ana", "estacao1"},
+                              QDate(2024, 3, 10)));
+    biblioteca.presentes = {true, false, false, false};
+    biblioteca.gravar(0, 0, 5, 3, 24, 7, 58, "00000000000123");
+    biblioteca.gravar(0, 1, 6, 3, 24, 12, 0, "00000000000123");
+    auto c = coleta();
+    const auto contagem = c.coletar();
+    ASSERT_TRUE(contagem.has_value());
+    EXPECT_EQ(contagem->validos, 1);
+    EXPECT_EQ(contagem->emPeriodoFechado, 1);
+    EXPECT_EQ(pontos(), QStringList{"00123 2024-03-06 12:00"});
+    const auto originais =
+        empresa.banco()->consulta("ORIGINAIS", "SELECT DIA, HORABATIDA, ORIGEM FROM ORIGINAIS ORDER BY rowid");
+    ASSERT_EQ(originais.valor().size(), 2);
+    EXPECT_EQ(originais.valor()[0].data("DIA"), QDate(2024, 3, 5));
+    EXPECT_EQ(originais.valor()[0].texto("ORIGEM"), "direta");
+    // Both are kept, so both are erased.
+    EXPECT_TRUE(biblioteca.slotVazio(0, 0));
+    EXPECT_TRUE(biblioteca.slotVazio(0, 1));
+    EXPECT_TRUE(c.lista().linhas().contains("Registros recusados por período fechado: 1"));
+    EXPECT_EQ(dialogo.textos(DialogoRoteiro::Tipo::Aviso),
+              QStringList{mensagemMarcacoesEmPeriodoFechado(1, QDate(2024, 3, 5))});
 }
 
 TEST_F(ColetaDiretaTeste, CasosQueNaoApagamNada) {

@@ -1,4 +1,5 @@
 #include "clocks/comunicacaovorlen.h"
+#include "core/fechamento.h"
 #include "core/dialogoroteiro.h"
 #include "relogio_vorlen.h"
 #include "testsupport/empresatemporaria.h"
@@ -289,6 +290,23 @@ TEST_F(ComunicacaoVorlen, coletaGravaPontosEArquivoEDepoisApagaNoRelogio) {
               QStringLiteral("05/12/07 08:30 00139\n06/12/07 17:45 00555\n06/12/07 18:01 00139\n"));
     EXPECT_TRUE(dialogo.erros().isEmpty());
     EXPECT_EQ(relogio.historico(), QStringList({"230/0", "224/2", "230/0", "225/2"}));
+}
+
+TEST_F(ComunicacaoVorlen, coletaDePeriodoFechadoFicaSoNosOriginais) {
+    novoFuncionario("ANA", "00139");
+    ASSERT_TRUE(fecharPeriodo(banco(), QDate(2007, 12, 5), {"Supervisor", "ana", "estacao1"}, QDate(2026, 3, 4)));
+    relogio.baterPonto({5, 12, 7, 8, 30, 139});
+    relogio.baterPonto({6, 12, 7, 18, 1, 139});
+    const auto r = coletar();
+    ASSERT_TRUE(r.ok()) << dialogo.erros().join('|').toStdString();
+    EXPECT_EQ(r->inseridos, 1);
+    EXPECT_EQ(r->emPeriodoFechado, 1);
+    EXPECT_EQ(pontos(), QStringList{"00139 2007-12-06 18:01"});
+    const auto originais = banco().consulta("ORIGINAIS", "SELECT ORIGEM, ARQUIVO FROM ORIGINAIS");
+    ASSERT_EQ(originais.valor().size(), 2);
+    EXPECT_EQ(originais.valor()[0].texto("ORIGEM"), "cartao");
+    EXPECT_EQ(originais.valor()[0].texto("ARQUIVO"), "2603040907.RES");
+    EXPECT_TRUE(lista.contains(mensagemMarcacoesEmPeriodoFechado(1, QDate(2007, 12, 5))));
 }
 
 TEST_F(ComunicacaoVorlen, coletaQueNaoGravaPontosNaoApagaNadaNoRelogio) {

@@ -370,7 +370,7 @@ QList<Tabela> montarCatalogo() {
         tabelaDe("ORIGINAIS", L::Empresa, "marcações originais", {},
                  {Ordem{QStringLiteral("MATRICULA,DIA"), {QStringLiteral("MATRICULA"), QStringLiteral("DIA")}, false}},
                  {obrigatorio(texto("MATRICULA", 13)), obrigatorio(data("DIA")), obrigatorio(hora("HORABATIDA")),
-                  texto("ORIGEM", 10), texto("ARQUIVO", 255), texto("RELOGIO", 17), inteiro("NSR"),
+                  texto("ORIGEM", 12), texto("ARQUIVO", 255), texto("RELOGIO", 17), inteiro("NSR"),
                   dataHora("IMPORTADO")}),
         // Every change a person made to PONTOS, and the closings and reopenings of periods: who, where,
         // when, what and why. Appended only, like the originals.
