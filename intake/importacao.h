@@ -71,8 +71,9 @@ public:
     /// Replaces the clock (tests: a fixed "now").
     void definirRelogio(std::function<QDateTime()> relogio) { m_relogio = std::move(relogio); }
 
-    /// Imports a Dalvex or Zumbel collected file: one PONTOS row per line of a registered matrícula,
-    /// the REGANT copy and the rename of the file. A missing file changes nothing.
+    /// Imports a Dalvex or Zumbel collected file: one PONTOS row per line of a registered matrícula, each
+    /// also kept as an original mark (a mark of the closed period is kept there only, counted as ignored
+    /// and warned about), the REGANT copy and the rename of the file. A missing file changes nothing.
     Resultado<ContagemImportacao> ImportaRegistros(const QString& caminho, OrigemColeta origem);
 
     /// Imports a TMD file into LOG_USER and PONTOS; the caller writes the import note from the counts

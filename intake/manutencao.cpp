@@ -188,18 +188,33 @@ Status excluirBatida(Banco& banco, Dialogo& dialogo, const Autor& autor, qint64 
     return {};
 }
 
-Status incluirMarcacao(Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
-                       const QString& digitada, const QString& motivo) {
+namespace {
+
+/// The time of a headless treatment as stored ("hh:mm"), or why it is refused: a wrong time, no reason,
+/// an unknown employee, a closed day.
+Resultado<QString> horaDoTratamento(const Banco& banco, const QString& matricula, const QDate& dia,
+                                    const QString& digitada, const QString& motivo) {
+    using R = Resultado<QString>;
     const auto lida = lerHoraDigitada(digitada);
     if (!lida)
-        return Status::falha(mensagemHoraIncorreta(digitada));
+        return R::falha(mensagemHoraIncorreta(digitada));
     if (motivo.trimmed().isEmpty())
-        return Status::falha(mensagemMotivoObrigatorio());
+        return R::falha(mensagemMotivoObrigatorio());
     if (Status s = conferirFuncionario(banco, matricula); !s)
-        return s;
+        return R::falha(s.erro());
     if (Status s = conferirPeriodoAberto(banco, dia); !s)
-        return s;
-    const QString hora = textoHora(*lida);
+        return R::falha(s.erro());
+    return textoHora(*lida);
+}
+
+} // namespace
+
+Status incluirMarcacao(Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
+                       const QString& digitada, const QString& motivo) {
+    const auto conferida = horaDoTratamento(banco, matricula, dia, digitada, motivo);
+    if (!conferida)
+        return Status::falha(conferida.erro());
+    const QString hora = conferida.valor();
     Transacao transacao(banco);
     const Gravacao g = banco.inserir(pontos, {{QStringLiteral("MATRICULA"), matricula},
                                               {QStringLiteral("DIA"), dia},
@@ -218,16 +233,10 @@ Status incluirMarcacao(Banco& banco, const Autor& autor, const QString& matricul
 
 Status desconsiderarMarcacao(Banco& banco, const Autor& autor, const QString& matricula, const QDate& dia,
                              const QString& digitada, const QString& motivo) {
-    const auto lida = lerHoraDigitada(digitada);
-    if (!lida)
-        return Status::falha(mensagemHoraIncorreta(digitada));
-    if (motivo.trimmed().isEmpty())
-        return Status::falha(mensagemMotivoObrigatorio());
-    if (Status s = conferirFuncionario(banco, matricula); !s)
-        return s;
-    if (Status s = conferirPeriodoAberto(banco, dia); !s)
-        return s;
-    const QString hora = textoHora(*lida);
+    const auto conferida = horaDoTratamento(banco, matricula, dia, digitada, motivo);
+    if (!conferida)
+        return Status::falha(conferida.erro());
+    const QString hora = conferida.valor();
     Transacao transacao(banco);
     // A punch stored twice is one mark: every copy of it leaves the day.
     const Gravacao g = banco.executa(
