@@ -5,6 +5,7 @@
 #include "intake/ui/visaodia.h"
 
 #include "core/dialogoroteiro.h"
+#include "core/fechamento.h"
 #include "core/tratamentos.h"
 #include "core/storage/cursor.h"
 #include "core/ui/campomascarado.h"
@@ -213,6 +214,33 @@ private slots:
         const int perguntas = dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size();
         janela.reject();
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta).size(), perguntas);
+    }
+
+    void editorDePeriodoRecusaDiaDoPeriodoFechado() {
+        QVERIFY(sessao->bancoEmpresa()
+                    ->inserir("PONTOS", {{"MATRICULA", "00123"}, {"DIA", QDate(2024, 3, 4)}, {"HORABATIDA", "08:00"}})
+                    .ok());
+        QVERIFY(fecharPeriodo(*sessao->bancoEmpresa(), QDate(2024, 3, 4), {"Supervisor", "ana", "estacao1"},
+                              QDate(2024, 3, 31)));
+        DialogoRoteiro dialogo;
+        TfmManipula janela(*sessao, dialogo);
+        janela.show();
+        janela.definirFuncionario(sessao->bancoEmpresa()->consulta("ARQUIVO", "SELECT * FROM ARQUIVO").valor().first());
+        janela.campoInicio()->definirData(QDate(2024, 3, 4));
+        janela.campoFim()->definirData(QDate(2024, 3, 5));
+        janela.previsualizar();
+        janela.grade()->item(0, 3)->setText("12:00");
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{mensagemPeriodoFechado(QDate(2024, 3, 4))});
+        QCOMPARE(janela.grade()->item(0, 3)->text(), QString());
+        QVERIFY(!janela.editor().alterado());
+        // The open day still takes its punch.
+        janela.grade()->item(1, 2)->setText("08:00");
+        QCoreApplication::processEvents();
+        dialogo.responder(true);
+        dialogo.digitar(QStringLiteral("Esquecimento"));
+        janela.gravar();
+        QCOMPARE(horas(), (QStringList{"08:00", "08:00*"}));
     }
 
     void editorDePeriodoAceitaSoHorasNasColunasDeHora() {
