@@ -405,13 +405,16 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
             pastas << pasta;
     }
     for (const QString& pasta : pastas) {
-        if (pasta == propria || !QFileInfo(pasta).isDir())
+        if (!QFileInfo(pasta).isDir())
             continue;
         // A company on a server is written (and backed up) by workstations whose lock files this folder may
-        // not hold: its writers' mark is taken there too.
+        // not hold: its writers' mark is taken there too, even for the caller's own company, whose other
+        // marks the caller holds itself.
         const bool escritaNoServidor = lugarNoServidor(pasta) == storage::Lugar::Empresa;
         for (const QString& nome : marcasDeUso) {
             const bool escrita = nome == QLatin1String(TravaEscrita::nomeArquivo) && escritaNoServidor;
+            if (pasta == propria && !escrita)
+                continue;
             if (nome != marcasDeUso.first() && !escrita && !QFileInfo::exists(QDir(pasta).filePath(nome)))
                 continue;
             auto marca = std::make_unique<TravaEmpresa>(pasta, nome);

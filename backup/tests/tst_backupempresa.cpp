@@ -164,8 +164,9 @@ TEST_F(BackupEmpresaTest, BackupERestauracaoDevolvemOsDadosEApagamODiarioVelho) 
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
     ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
     EXPECT_EQ(restaurados.valor(), QStringList{pastaEmpresa() + "/cronvel.db"});
-    if (storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa))
+    if (storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa)) {
         EXPECT_FALSE(QFileInfo::exists(pastaEmpresa() + "/cronvel.db-journal"));
+    }
     const Conteudo c = conteudoDe(pastaEmpresa());
     EXPECT_EQ(c.cargos, (QStringList{"001", "002"}));
     EXPECT_TRUE(c.integro);
@@ -422,6 +423,10 @@ TEST_F(BackupEmpresaTest, NoServidorBackupERestauracaoRespeitamQuemGravaEmOutraE
          }},
         {"restauração", [&] {
              const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+             return restaurados ? QString() : restaurados.erro();
+         }},
+        {"restauração da empresa aberta na própria janela", [&] {
+             const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo, {QString(), pastaEmpresa()});
              return restaurados ? QString() : restaurados.erro();
          }},
     };
