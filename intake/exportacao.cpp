@@ -71,7 +71,7 @@ const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
                 }
             }
         }
-        // The labour-law columns, named as the calculation names them.
+        // The labour-law columns, captioned as the calculation captions them.
         const char* nomesLegais[calc::quantasColunasLegais] = {"Dsrdescontado", "Intervalosuprimido",
                                                                 "Interjornada"};
         for (int legal = 0; legal < calc::quantasColunasLegais; ++legal) {
