@@ -97,6 +97,20 @@ std::optional<storage::Lugar> lugarNoServidor(const QString& pasta) {
     return std::nullopt;
 }
 
+} // namespace
+
+Resultado<std::unique_ptr<TravaEmpresa>> travarParaBackup(const QString& pastaEmpresa) {
+    using R = Resultado<std::unique_ptr<TravaEmpresa>>;
+    if (lugarNoServidor(pastaEmpresa) != storage::Lugar::Empresa)
+        return R(std::unique_ptr<TravaEmpresa>());
+    auto trava = TravaEscrita::adquirir(pastaEmpresa, QDir(pastaEmpresa).dirName().mid(1));
+    if (!trava)
+        return R::falha(QStringLiteral("O backup não foi feito. %1").arg(trava.erro()));
+    return trava;
+}
+
+namespace {
+
 /// Copies `origem` into a new database file "cronvel.db" made in `pastaArquivo`, a folder no server
 /// database belongs to.
 Status copiarParaArquivo(storage::Banco& origem, const QString& pastaArquivo) {
@@ -275,6 +289,9 @@ QStringList arquivosDaEmpresa(const QString& pastaEmpresa, const QString& arquiv
 
 Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arquivo, qint64 tamanhoVolume,
                                  Dialogo& dialogo) {
+    const auto trava = travarParaBackup(pastaEmpresa);
+    if (!trava)
+        return Resultado<FimBackup>::falha(trava.erro());
     CopiaDoServidor copia(pastaEmpresa);
     if (Status s = copia.fazer(); !s)
         return Resultado<FimBackup>::falha(s.erro());
@@ -388,10 +405,17 @@ Resultado<QStringList> restaurarBackup(const QString& arquivo, const QString& pa
             pastas << pasta;
     }
     for (const QString& pasta : pastas) {
-        if (pasta == propria || !QFileInfo(pasta).isDir())
+        if (!QFileInfo(pasta).isDir())
             continue;
+        // A company on a server is written (and backed up) by workstations whose lock files this folder may
+        // not hold: its writers' mark is taken there too, even for the caller's own company, whose other
+        // marks the caller holds itself.
+        const bool escritaNoServidor = lugarNoServidor(pasta) == storage::Lugar::Empresa;
         for (const QString& nome : marcasDeUso) {
-            if (nome != marcasDeUso.first() && !QFileInfo::exists(QDir(pasta).filePath(nome)))
+            const bool escrita = nome == QLatin1String(TravaEscrita::nomeArquivo) && escritaNoServidor;
+            if (pasta == propria && !escrita)
+                continue;
+            if (nome != marcasDeUso.first() && !escrita && !QFileInfo::exists(QDir(pasta).filePath(nome)))
                 continue;
             auto marca = std::make_unique<TravaEmpresa>(pasta, nome);
             if (Status s = marca->adquirir(); !s)

@@ -3,11 +3,14 @@
 #include "core/configuracao.h"
 #include "core/dialogo.h"
 #include "core/storage/resultado.h"
+#include "core/travaempresa.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace cronvel::backup {
 
@@ -81,9 +84,17 @@ enum class FimBackup { Concluido, Incompleto, SemArquivos };
 Resultado<FimBackup> fazerBackupDosArquivos(const QStringList& lista, const QString& arquivo,
                                             qint64 tamanhoVolume, Dialogo& dialogo);
 
+/// For a backup of the company folder `pastaEmpresa` whose tables are on a server, its writers' mark
+/// (TravaEscrita, with the server's lock of the same name), held until the backup ends: no import,
+/// consistency pass, clean-up, period save or restore of any workstation runs in the middle of it. The
+/// refusal names who holds it. Nothing to hold for a company kept in files (its database is held by the
+/// backup's read) or for the program folder.
+Resultado<std::unique_ptr<TravaEmpresa>> travarParaBackup(const QString& pastaEmpresa);
+
 /// Backs up the files of `pastaEmpresa` into `arquivo` (volumes of `tamanhoVolume` bytes, 0 for one
-/// file). The databases are held against writers while they are copied, and the archive is written
-/// under a temporary name that replaces an older archive of the same name only once complete.
+/// file). The databases are held against writers while they are copied (see travarParaBackup), and the
+/// archive is written under a temporary name that replaces an older archive of the same name only once
+/// complete.
 Resultado<FimBackup> fazerBackup(const QString& pastaEmpresa, const QString& arquivo, qint64 tamanhoVolume,
                                  Dialogo& dialogo);
 

@@ -198,6 +198,10 @@ Resultado<QList<ConjuntoGravado>> backupSemJanela(const PedidoBackup& pedido, Di
     QList<ConjuntoGravado> gravados;
     for (const Alvo& alvo : alvos) {
         const QString arquivo = QFileInfo(alvo.arquivo).absoluteFilePath();
+        const auto trava = alvo.pasta.isEmpty() ? Resultado<std::unique_ptr<TravaEmpresa>>(nullptr)
+                                                : travarParaBackup(alvo.pasta);
+        if (!trava)
+            return R::falha(trava.erro());
         CopiaDoServidor copia(alvo.pasta.isEmpty() ? pedido.pastaPrograma : alvo.pasta);
         if (Status s = copia.fazer(); !s)
             return R::falha(s.erro());

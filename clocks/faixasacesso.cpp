@@ -141,7 +141,7 @@ Gravacao incluirFaixa(Banco& banco, const Registro& faixa) {
     return t.confirmar() ? g : falhaDaConfirmacao();
 }
 
-Gravacao alterarFaixa(Banco& banco, const Registro& faixa) {
+Gravacao alterarFaixa(Banco& banco, const Registro& faixa, const Registro& lido) {
     // The number names the band's days, so it stays as stored; only the other fields change.
     const Registro gravada = banco.ler(HORACESS, faixa.rowid());
     if (gravada.vazio())
@@ -151,7 +151,8 @@ Gravacao alterarFaixa(Banco& banco, const Registro& faixa) {
         if (campo.compare(NUMERO, Qt::CaseInsensitive) != 0)
             alteracoes.define(campo, faixa.valor(campo));
     storage::Transacao t(banco);
-    const Gravacao g = banco.editar(HORACESS, faixa.rowid(), alteracoes);
+    const Gravacao g = lido.vazio() ? banco.editar(HORACESS, faixa.rowid(), alteracoes)
+                                    : banco.editar(HORACESS, faixa.rowid(), alteracoes, lido);
     if (!g.ok())
         return g;
     if (Gravacao dias = criarDiasFaixa(banco, gravada.inteiro(NUMERO)); !dias.ok())

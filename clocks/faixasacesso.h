@@ -53,8 +53,10 @@ Status validarFaixa(const storage::Registro& faixa);
 /// Writes a new band (HORACESS) with its seven empty days, all or nothing; rowid is the band's row.
 storage::Gravacao incluirFaixa(storage::Banco& banco, const storage::Registro& faixa);
 /// Writes the changes of an existing band (row `faixa.rowid()`) and creates the days it lacks,
-/// leaving the days it has as they are; all or nothing.
-storage::Gravacao alterarFaixa(storage::Banco& banco, const storage::Registro& faixa);
+/// leaving the days it has as they are; all or nothing. With `lido` (the band as the person saw it when
+/// the edit began) a band another workstation changed meanwhile is refused, not overwritten.
+storage::Gravacao alterarFaixa(storage::Banco& banco, const storage::Registro& faixa,
+                               const storage::Registro& lido = {});
 /// Creates the day rows band `numero` lacks (DIASEMANA 1..7, STRSEMANA, times empty).
 storage::Gravacao criarDiasFaixa(storage::Banco& banco, int numero);
 /// Deletes a band (row `faixa.rowid()`) and all its days, all or nothing.

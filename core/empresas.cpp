@@ -120,12 +120,15 @@ std::optional<Gravacao> Empresas::criar(Empresa empresa, QString* codigo) {
     return incluir(empresa);
 }
 
-Gravacao Empresas::alterar(const Empresa& empresa) {
+Gravacao Empresas::alterar(const Empresa& empresa, const Registro& lido) {
     const auto linhas = m_banco->consulta(EMPRESA, QStringLiteral("SELECT rowid FROM EMPRESA WHERE Codigo = :c"),
                                           {{QStringLiteral("c"), empresa.codigo}});
     if (!linhas || linhas.valor().isEmpty())
         return Gravacao::falha(QStringLiteral("Empresa %1 não encontrada.").arg(empresa.codigo));
-    return m_banco->editar(EMPRESA, linhas.valor().first().rowid(), empresa.registro());
+    const qint64 rowid = linhas.valor().first().rowid();
+    if (lido.vazio())
+        return m_banco->editar(EMPRESA, rowid, empresa.registro());
+    return m_banco->editar(EMPRESA, rowid, empresa.registro(), lido);
 }
 
 Gravacao Empresas::excluir(const QString& codigo) {

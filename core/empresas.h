@@ -49,8 +49,9 @@ public:
     storage::Gravacao incluir(const Empresa& empresa);
     /// Allocates the lowest free code and registers the company; nothing when every code is taken.
     std::optional<storage::Gravacao> criar(Empresa empresa, QString* codigo = nullptr);
-    /// Changes the row of `empresa.codigo`; its folder is not touched.
-    storage::Gravacao alterar(const Empresa& empresa);
+    /// Changes the row of `empresa.codigo`; its folder is not touched. With `lido` (the row as the person
+    /// saw it when the edit began) a row another workstation changed meanwhile is refused, not overwritten.
+    storage::Gravacao alterar(const Empresa& empresa, const storage::Registro& lido = {});
     /// Deletes the company's files, then its row.
     storage::Gravacao excluir(const QString& codigo);
 

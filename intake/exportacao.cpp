@@ -1,6 +1,8 @@
 #include "exportacao.h"
 #include "core/arquivos.h"
 
+#include "calc/motorhoras.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -32,6 +34,8 @@ QString parteInteira(const LayoutExportacao& layout, qint64 inteiro, int limite)
 }
 
 } // namespace
+
+static_assert(quantidadeEventos == 23 + calc::quantasColunasLegais, "one event per labour-law column");
 
 const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
     static const std::array<EventoFolha, quantidadeEventos> eventos = [] {
@@ -66,6 +70,14 @@ const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
                     e[i++] = evento(legenda, nome, coluna);
                 }
             }
+        }
+        // The labour-law columns, captioned as the calculation captions them.
+        const char* nomesLegais[calc::quantasColunasLegais] = {"Dsrdescontado", "Intervalosuprimido",
+                                                                "Interjornada"};
+        for (int legal = 0; legal < calc::quantasColunasLegais; ++legal) {
+            const calc::ColunaLegal& coluna = calc::colunasLegais()[legal];
+            e[i++] = evento(QString::fromUtf8(coluna.legenda), QString::fromLatin1(nomesLegais[legal]),
+                            QString::fromLatin1(coluna.campo));
         }
         return e;
     }();

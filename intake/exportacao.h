@@ -16,8 +16,9 @@
 
 namespace cronvel::intake {
 
-/// Number of pay events of the payroll export.
-inline constexpr int quantidadeEventos = 23;
+/// Number of pay events of the payroll export: the 23 of the hours and bands, then the three of the
+/// labour-law options (DSR lost, rest interval and rest between days).
+inline constexpr int quantidadeEventos = 26;
 
 /// One pay event: its caption and its LAYOUTAR fields (flag, code, line text) and TBTEMP totals column.
 struct EventoFolha {
@@ -28,7 +29,7 @@ struct EventoFolha {
     QString colunaTotais;
 };
 
-/// The 23 events in the order in which an employee's lines are written.
+/// The events in the order in which an employee's lines are written.
 const std::array<EventoFolha, quantidadeEventos>& eventosFolha();
 
 /// The payroll export layout: the first row of LAYOUTAR.

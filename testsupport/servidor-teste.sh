@@ -28,6 +28,9 @@ iniciar_servidor_teste() {
         rm -rf "$SERVIDOR_TESTE"
         return 1
     fi
+    # Every connection is trusted but one role's, which must give its password: the start-up's password
+    # prompt is tried against it (the role itself is made by that test).
+    $executor sed -i '1i local all cronvel_senha scram-sha-256' "$SERVIDOR_TESTE/dados/pg_hba.conf"
     # Durability is not what these tests measure: a server that forgets on a crash is a faster one.
     if ! $executor "$binarios/pg_ctl" -D "$SERVIDOR_TESTE/dados" -l "$SERVIDOR_TESTE/servidor.log" -w \
             -o "-k $SERVIDOR_TESTE -c listen_addresses='' -c fsync=off -c synchronous_commit=off \

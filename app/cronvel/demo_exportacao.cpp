@@ -34,9 +34,11 @@ Status demoExportacao(Sessao& sessao) {
         const char* codigo;
     };
     // worked hours, night hours, overtime and night overtime in total, absences, then the overtime
-    // bands of type 1 (weekdays) and their night counterparts
-    const Codigo codigos[] = {{0, "001"}, {1, "025"}, {2, "150"},  {3, "155"},  {4, "040"}, {5, "151"},
-                              {6, "152"}, {7, "153"}, {14, "156"}, {15, "157"}, {16, "158"}};
+    // bands of type 1 (weekdays) and their night counterparts, then the weekly rest lost, the missing
+    // rest interval and the missing rest between days (written only when the parameters compute them)
+    const Codigo codigos[] = {{0, "001"},  {1, "025"},  {2, "150"},  {3, "155"},  {4, "040"},
+                              {5, "151"},  {6, "152"},  {7, "153"},  {14, "156"}, {15, "157"},
+                              {16, "158"}, {23, "041"}, {24, "160"}, {25, "161"}};
     for (const Codigo& c : codigos)
         l.eventos[c.evento] = {c.evento != 2 && c.evento != 3, QString::fromLatin1(c.codigo),
                                QStringLiteral("%1").arg(c.evento + 1, 2, 10, QLatin1Char('0'))};

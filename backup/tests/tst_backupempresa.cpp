@@ -3,6 +3,8 @@
 #include "backup/tbackupfile.h"
 #include "core/dialogoroteiro.h"
 #include "core/pastaprograma.h"
+#include "core/storage/travaservidor.h"
+#include "core/travaescrita.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QDir>
@@ -10,7 +12,10 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -159,8 +164,9 @@ TEST_F(BackupEmpresaTest, BackupERestauracaoDevolvemOsDadosEApagamODiarioVelho) 
     const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
     ASSERT_TRUE(restaurados) << restaurados.erro().toStdString();
     EXPECT_EQ(restaurados.valor(), QStringList{pastaEmpresa() + "/cronvel.db"});
-    if (storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa))
+    if (storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa)) {
         EXPECT_FALSE(QFileInfo::exists(pastaEmpresa() + "/cronvel.db-journal"));
+    }
     const Conteudo c = conteudoDe(pastaEmpresa());
     EXPECT_EQ(c.cargos, (QStringList{"001", "002"}));
     EXPECT_TRUE(c.integro);
@@ -378,4 +384,75 @@ TEST_F(BackupEmpresaTest, BancoNoMeioDeUmaGravacaoNaoECopiado) {
     const auto feito = fazerBackup(pastaEmpresa(), arquivoEm("copia.001"), 0, dialogo);
     ASSERT_TRUE(feito) << feito.erro().toStdString();
     EXPECT_EQ(feito.valor(), FimBackup::Concluido);
+}
+
+TEST_F(BackupEmpresaTest, NoServidorBackupERestauracaoRespeitamQuemGravaEmOutraEstacao) {
+    if (storage::Banco::guardadoEmArquivo(pastaEmpresa(), storage::Lugar::Empresa))
+        GTEST_SKIP() << "a company kept in a file is held by the backup's read (BancoNoMeioDeUmaGravacao...)";
+    const QString arquivo = arquivoEm("001_1209.001");
+    ASSERT_TRUE(fazerBackup(pastaEmpresa(), arquivo, 0, dialogo));
+    const QByteArray gravado = ler(arquivo);
+    ASSERT_TRUE(empresa.banco()->inserir(QStringLiteral("CARGOS"), cargo("003", "DEPOIS")).ok());
+
+    // Another workstation, with a program folder of its own (no lock file of it here), is importing
+    // into the company: it holds the company's writers' lock on the server.
+    const QByteArray esperaAntes = qgetenv("CRONVEL_ESPERA_ESCRITA");
+    qputenv("CRONVEL_ESPERA_ESCRITA", "300");
+    auto outraEstacao =
+        storage::TravaServidor::adquirir(pastaEmpresa(), storage::Lugar::Empresa, TravaEscrita::nomeArquivo);
+    ASSERT_TRUE(outraEstacao) << outraEstacao.erro().toStdString();
+    ASSERT_TRUE(outraEstacao.valor());
+
+    struct Caso {
+        const char* operacao;
+        std::function<QString()> executar;
+    };
+    const Caso casos[] = {
+        {"backup da janela", [&] {
+             const auto feito = fazerBackup(pastaEmpresa(), arquivo, 0, dialogo);
+             return feito ? QString() : feito.erro();
+         }},
+        {"backup sem janela", [&] {
+             PedidoBackup pedido;
+             pedido.pastaPrograma = pastaPrograma();
+             pedido.empresa = empresa.codigo();
+             pedido.arquivo = arquivo;
+             pedido.hoje = NoveDeDezembro;
+             const auto feitos = backupSemJanela(pedido, dialogo);
+             return feitos ? QString() : feitos.erro();
+         }},
+        {"restauração", [&] {
+             const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+             return restaurados ? QString() : restaurados.erro();
+         }},
+        {"restauração da empresa aberta na própria janela", [&] {
+             const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo, {QString(), pastaEmpresa()});
+             return restaurados ? QString() : restaurados.erro();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.operacao);
+        const QString recusa = c.executar();
+        EXPECT_TRUE(recusa.contains(QStringLiteral("em uso por"))) << recusa.toStdString();
+        // who holds it: the program and the workstation of the other connection
+        EXPECT_TRUE(recusa.contains(QSysInfo::machineHostName())) << recusa.toStdString();
+        EXPECT_EQ(ler(arquivo), gravado) << "the archive is left as it was";
+        EXPECT_EQ(conteudoDe(pastaEmpresa()).cargos, (QStringList{"001", "002", "003"}));
+        EXPECT_FALSE(QFileInfo::exists(QDir(pastaEmpresa()).filePath(TravaEscrita::nomeArquivo)));
+    }
+
+    // Once the other workstation is done, both go through.
+    outraEstacao.valor().reset();
+    const auto feito = fazerBackup(pastaEmpresa(), arquivo, 0, dialogo);
+    ASSERT_TRUE(feito) << feito.erro().toStdString();
+    ASSERT_TRUE(empresa.banco()
+                    ->executa(QStringLiteral("CARGOS"), QStringLiteral("DELETE FROM CARGOS WHERE CODIGO = '003'"))
+                    .ok());
+    const auto restaurados = restaurarBackup(arquivo, trabalho(), dialogo);
+    EXPECT_TRUE(restaurados) << restaurados.erro().toStdString();
+    EXPECT_EQ(conteudoDe(pastaEmpresa()).cargos, (QStringList{"001", "002", "003"}));
+    if (esperaAntes.isNull())
+        qunsetenv("CRONVEL_ESPERA_ESCRITA");
+    else
+        qputenv("CRONVEL_ESPERA_ESCRITA", esperaAntes);
 }

@@ -116,7 +116,9 @@ TfmFaixasAcesso::TfmFaixasAcesso(std::shared_ptr<storage::Banco> banco, Dialogo&
     };
     g.antesGravar = [](const Registro& faixa, EstadoEdicao) { return clocks::validarFaixa(faixa); };
     g.gravarInclusao = [this](const Registro& nova) { return clocks::incluirFaixa(*m_banco, nova); };
-    g.gravarAlteracao = [this](const Registro& faixa) { return clocks::alterarFaixa(*m_banco, faixa); };
+    g.gravarAlteracao = [this](const Registro& faixa) {
+        return clocks::alterarFaixa(*m_banco, faixa, m_cursor.lido());
+    };
     g.excluirRegistro = [this](const Registro& faixa) {
         m_alterado = {};
         return clocks::excluirFaixa(*m_banco, faixa);

@@ -125,14 +125,18 @@ QList<Campo> camposDeLayoutar() {
                 eventos << QString::fromLatin1(familia).arg(tipo).arg(faixa);
         }
     }
-    for (const QString& evento : eventos) {
-        QString semMaiuscula = evento;
-        semMaiuscula[0] = semMaiuscula[0].toLower();
-        c << flag(evento) << texto(QLatin1Char('T') + semMaiuscula, 15)
-          << texto(QLatin1Char('L') + evento, 20); // line text width is ours to choose
-    }
-
+    const auto camposDosEventos = [&c](const QStringList& nomesEventos) {
+        for (const QString& evento : nomesEventos) {
+            QString semMaiuscula = evento;
+            semMaiuscula[0] = semMaiuscula[0].toLower();
+            c << flag(evento) << texto(QLatin1Char('T') + semMaiuscula, 15)
+              << texto(QLatin1Char('L') + evento, 20); // line text width is ours to choose
+        }
+    };
+    camposDosEventos(eventos);
     c << texto("Mensagem", 100) << numero("TempNormal") << numero("TempPersonal");
+    // The labour-law events came later: at the end, as the columns a stored table gains, unset there.
+    camposDosEventos(nomes({"Dsrdescontado", "Intervalosuprimido", "Interjornada"}));
     return c;
 }
 

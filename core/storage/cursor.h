@@ -66,6 +66,8 @@ public:
     /// row still holds it, refusing a row that another workstation changed meanwhile (again on every try,
     /// until the row is read anew). Forgotten after a successful `editar` and by `esquecerLido`.
     void definirLido(const Registro& lido) { m_lido = lido; }
+    /// The row given to `definirLido` (empty when none), for a write that goes past `editar`.
+    const Registro& lido() const { return m_lido; }
     void esquecerLido() { m_lido = {}; }
     /// Deletes the current row; the cursor goes to the row that followed it (or the new last).
     Gravacao excluir();

@@ -65,7 +65,7 @@ TfmEmpresas::TfmEmpresas(std::shared_ptr<storage::Banco> bancoPrograma, const QS
     };
     g.gravarInclusao = [this](const Registro& novo) { return m_empresas.incluir(Empresa::doRegistro(novo)); };
     g.gravarAlteracao = [this](const Registro& alterado) {
-        return m_empresas.alterar(Empresa::doRegistro(alterado));
+        return m_empresas.alterar(Empresa::doRegistro(alterado), m_cursor.lido());
     };
     g.excluirRegistro = [this](const Registro& atual) {
         return m_empresas.excluir(atual.texto(QStringLiteral("Codigo")));

@@ -6,6 +6,8 @@
 #include "testsupport/empresatemporaria.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -343,6 +345,118 @@ TEST_F(ExportacaoDeEmpresa, arquivoByteAByte) {
     EXPECT_EQ(lido.readAll(), esperado);
     ASSERT_FALSE(dialogo.mensagens().isEmpty());
     EXPECT_EQ(dialogo.mensagens().last().texto, s("Arquivo gerado com Sucesso!"));
+}
+
+/// The labour-law events: parameters "001" with DSR, rest interval and rest between days on, and CAIO on
+/// schedule "002" (Monday 14:00-18:00/18:40-22:00, other weekdays 07:00-11:00/12:00-16:00) punching it
+/// exactly: Monday's 7 h 20 min with a 40-minute break owe 20 minutes of interval; Tuesday's entry at
+/// 07:00, 9 hours after Monday's exit, owes 120 minutes of rest; JOSÉ's absences cost the week's rest, a
+/// working day of schedule "001" (40 h over 5 days: 8 h).
+class ExportacaoLegal : public ExportacaoDeEmpresa {
+protected:
+    void SetUp() override {
+        ExportacaoDeEmpresa::SetUp();
+        if (HasFatalFailure())
+            return;
+        const auto parametros = banco->consulta(s("PARAMETR"), s("SELECT rowid FROM PARAMETR"));
+        ASSERT_TRUE(parametros && parametros->size() == 1);
+        ASSERT_TRUE(banco
+                        ->editar(s("PARAMETR"), parametros->first().rowid(),
+                                 {{s("DSR"), true}, {s("INTERVALOMINIMO"), true}, {s("INTERJORNADA"), true}})
+                        .ok());
+        Registro horario = calc::horarioPadrao(s("002"));
+        for (int dia = calc::Segunda; dia <= calc::Sexta; ++dia) {
+            const char* segunda[4] = {"14:00", "18:00", "18:40", "22:00"};
+            const char* outros[4] = {"07:00", "11:00", "12:00", "16:00"};
+            for (int i = 0; i < 4; ++i)
+                horario.define(calc::campoMarcaDia(dia, i), s(dia == calc::Segunda ? segunda[i] : outros[i]));
+        }
+        ASSERT_TRUE(banco->inserir(s("HORATRAB"), horario).ok());
+        ASSERT_TRUE(banco
+                        ->inserir(s("ARQUIVO"), Registro{{s("NOM_USER"), s("CAIO")},
+                                                         {s("DES_DOCTO"), s("9")},
+                                                         {s("FAIXAHORARIO"), s("002")},
+                                                         {s("PARAMETRO"), s("001")},
+                                                         {s("ATIVO"), true}})
+                        .ok());
+        bater("9", QDate(2024, 3, 4), {s("14:00"), s("18:00"), s("18:40"), s("22:00")});
+        bater("9", QDate(2024, 3, 5), {s("07:00"), s("11:00"), s("12:00"), s("16:00")});
+    }
+
+    QByteArray exportado() {
+        const QString arquivo = pasta.filePath(s("FOLHA.TXT"));
+        EXPECT_EQ(exportar(arquivo), DesfechoExportacao::Gerado);
+        QFile lido(arquivo);
+        EXPECT_TRUE(lido.open(QIODevice::ReadOnly));
+        return lido.readAll();
+    }
+
+    /// The file of the fixture's layout, which enables none of the labour-law events.
+    static QByteArray semEventosLegais() {
+        return QByteArray("Folha 03/2024 fim\r\n"
+                          "000123;ANA       ;001;016:00\r\n"
+                          "000123;ANA       ;003;001:30\r\n"
+                          "000123;ANA       ;010;001:00\r\n"
+                          "000123;ANA       ;011;000:30\r\n"
+                          "000007;JOS\xc9      ;005;016:00\r\n"
+                          "000009;CAIO      ;001;015:20\r\n");
+    }
+};
+
+TEST_F(ExportacaoLegal, eventosLegaisLigadosEscrevemSuasLinhas) {
+    storage::Banco& programa = *empresa.sessao().bancoPrograma();
+    auto layout = lerLayoutExportacao(programa);
+    ASSERT_TRUE(layout.ok());
+    LayoutExportacao l = layout->layout;
+    l.eventos[23] = {true, s("020"), s("20")}; // DSR descontado
+    l.eventos[24] = {true, s("021"), s("21")}; // Intervalo suprimido
+    l.eventos[25] = {true, s("022"), s("22")}; // Interjornada
+    ASSERT_TRUE(gravarLayoutExportacao(programa, l).ok());
+    // Each employee's lines in the events' order: the labour-law ones after the bands.
+    EXPECT_EQ(exportado(), QByteArray("Folha 03/2024 fim\r\n"
+                                      "000123;ANA       ;001;016:00\r\n"
+                                      "000123;ANA       ;003;001:30\r\n"
+                                      "000123;ANA       ;010;001:00\r\n"
+                                      "000123;ANA       ;011;000:30\r\n"
+                                      "000007;JOS\xc9      ;005;016:00\r\n"
+                                      "000007;JOS\xc9      ;020;008:00\r\n"
+                                      "000009;CAIO      ;001;015:20\r\n"
+                                      "000009;CAIO      ;021;000:20\r\n"
+                                      "000009;CAIO      ;022;002:00\r\n"));
+
+    // An event is written only as the others are: enabled and with a code.
+    l.eventos[23].ativo = false;
+    l.eventos[25].codigo.clear();
+    ASSERT_TRUE(gravarLayoutExportacao(programa, l).ok());
+    EXPECT_EQ(exportado(), QByteArray(semEventosLegais()).replace("000009;CAIO      ;001;015:20\r\n",
+                                                                  "000009;CAIO      ;001;015:20\r\n"
+                                                                  "000009;CAIO      ;021;000:20\r\n"));
+}
+
+TEST_F(ExportacaoLegal, leiauteGravadoAntesDosEventosLegaisExportaComoAntes) {
+    // A layout stored before the labour-law events had no fields for them: the table gains them, unset,
+    // when the program folder is opened again, and the file stays as it was.
+    storage::Banco& programa = *empresa.sessao().bancoPrograma();
+    for (int i = 23; i < quantidadeEventos; ++i) {
+        const EventoFolha& e = eventosFolha()[i];
+        for (const QString& campo : {e.campoFlag, e.campoCodigo, e.campoLinha}) {
+            QSqlQuery q(programa.conexao());
+            ASSERT_TRUE(q.exec(s("ALTER TABLE LAYOUTAR DROP COLUMN %1").arg(programa.citar(campo))))
+                << q.lastError().text().toStdString();
+        }
+    }
+    ASSERT_FALSE(programa.colunas(s("LAYOUTAR")).contains(s("Interjornada"), Qt::CaseInsensitive));
+    const Status completado = programa.completarCatalogo();
+    ASSERT_TRUE(completado.ok()) << completado.erro().toStdString();
+    ASSERT_TRUE(programa.colunas(s("LAYOUTAR")).contains(s("Interjornada"), Qt::CaseInsensitive));
+
+    const auto layout = lerLayoutExportacao(programa);
+    ASSERT_TRUE(layout.ok());
+    for (int i = 23; i < quantidadeEventos; ++i) {
+        EXPECT_FALSE(layout->layout.eventos[i].ativo) << i;
+        EXPECT_TRUE(layout->layout.eventos[i].codigo.isEmpty()) << i;
+    }
+    EXPECT_EQ(exportado(), semEventosLegais());
 }
 
 TEST_F(ExportacaoDeEmpresa, cabecalhoDoMesDoPeriodo) {

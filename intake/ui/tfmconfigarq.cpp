@@ -90,12 +90,13 @@ TfmConfigArq::TfmConfigArq(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
 
     auto* g7 = grupo(QStringLiteral("7 - Eventos (horas)"), this);
     auto* l7 = new QGridLayout(g7);
+    constexpr int porColuna = (quantidadeEventos + 1) / 2;
     for (int i = 0; i < quantidadeEventos; ++i) {
         eventos[i] = new QCheckBox(eventosFolha()[i].legenda, g7);
-        l7->addWidget(eventos[i], i % 12, i / 12);
+        l7->addWidget(eventos[i], i % porColuna, i / porColuna);
     }
     botaoEventos = new QPushButton(QStringLiteral("&Eventos"), g7);
-    l7->addWidget(botaoEventos, 12, 1);
+    l7->addWidget(botaoEventos, porColuna, 1);
     direita->addWidget(g7);
 
     auto* g8 = grupo(QStringLiteral("8 - Valor dos Eventos"), this);

@@ -68,7 +68,7 @@ private:
     LayoutExportacao m_layout; ///< holds the codes and line texts that TfmEventos edits
 };
 
-/// "Eventos para folha": the code ("Código") and line text ("Linha") of the 23 events. "&Confirma"
+/// "Eventos para folha": the code ("Código") and line text ("Linha") of every event. "&Confirma"
 /// posts into LAYOUTAR and closes, "&Retorna" closes.
 class TfmEventos : public QDialog {
     Q_OBJECT

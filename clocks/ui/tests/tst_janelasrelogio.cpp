@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(linhas("HORACESS", "SELECT DESCRICAO FROM HORACESS"), QStringList{"MADRUGADA"});
     }
 
+    void faixaMudadaEmOutraEstacaoNaoEGravadaPorCima() {
+        novaFaixa(1, "MANHA");
+        TfmFaixasAcesso j(empresa->banco(), dialogo);
+        j.show();
+        QVERIFY(j.navegador()->editar());
+        j.campoDescricao()->setText("MADRUGADA");
+        // Meanwhile another workstation, on a connection of its own, renames the band.
+        {
+            auto outra = storage::Banco::abrir(empresa->sessao().pastaEmpresa(), storage::Lugar::Empresa);
+            QVERIFY(outra);
+            const auto linha = outra.valor()->consulta("HORACESS", "SELECT rowid FROM HORACESS WHERE NUMERO = 1");
+            QVERIFY(linha && linha->size() == 1);
+            QVERIFY(outra.valor()->editar("HORACESS", linha->first().rowid(), {{"DESCRICAO", "PORTARIA"}}).ok());
+        }
+        dialogo.limpar();
+        QVERIFY(!j.navegador()->gravar());
+        QCOMPARE(dialogo.erros(), QStringList{storage::Banco::mensagemAlteradoEmOutraEstacao()});
+        QCOMPARE(j.navegador()->estado(), EstadoEdicao::Editando);
+        QCOMPARE(linhas("HORACESS", "SELECT DESCRICAO FROM HORACESS"), QStringList{"PORTARIA"});
+        // Read again, the band shows the other workstation's name and takes a new change.
+        j.navegador()->cancelar();
+        QCOMPARE(j.campoDescricao()->text(), QString("PORTARIA"));
+        QVERIFY(j.navegador()->editar());
+        j.campoDescricao()->setText("MADRUGADA");
+        QVERIFY(j.navegador()->gravar());
+        QCOMPARE(linhas("HORACESS", "SELECT DESCRICAO FROM HORACESS"), QStringList{"MADRUGADA"});
+    }
+
     void associacaoMostraEGravaOAcessoDoFuncionario() {
         int matricula = 0;
         for (const char* nome : {"ANA", "BRUNO", "CARLA"})

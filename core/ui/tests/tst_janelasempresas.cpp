@@ -240,6 +240,36 @@ private slots:
         QCOMPARE(arquivos(pastaEmpresa), antes);
     }
 
+    void cadastroNaoGravaPorCimaDeOutraEstacao() {
+        p->criarEmpresa("ALFA INDUSTRIA");
+        auto j = novoCadastro();
+        j->campo("Endereco")->setFocus();
+        QTest::keyClicks(j->campo("Endereco"), "Rua Um, 10");
+        QCOMPARE(j->navegador()->estado(), EstadoEdicao::Editando);
+        // Meanwhile another workstation, on a connection of its own, changes the same company.
+        {
+            auto outra = storage::Banco::abrir(p->pasta(), storage::Lugar::Programa);
+            QVERIFY(outra);
+            const auto linha = outra.valor()->consulta("EMPRESA", "SELECT rowid FROM EMPRESA WHERE Codigo = '001'");
+            QVERIFY(linha && linha->size() == 1);
+            QVERIFY(outra.valor()->editar("EMPRESA", linha->first().rowid(), {{"Cidade", "SANTOS"}}).ok());
+        }
+        dialogo.limpar();
+        QVERIFY(!j->navegador()->gravar());
+        QCOMPARE(dialogo.erros(), QStringList{storage::Banco::mensagemAlteradoEmOutraEstacao()});
+        QCOMPARE(j->navegador()->estado(), EstadoEdicao::Editando);
+        QCOMPARE(p->empresas().buscar("001")->endereco, QString());
+        QCOMPARE(p->empresas().buscar("001")->cidade, QString("SANTOS"));
+        // Read again, the change goes in over the other workstation's, which stays.
+        j->navegador()->cancelar();
+        QCOMPARE(j->campo("Cidade")->text(), QString("SANTOS"));
+        j->campo("Endereco")->setFocus();
+        QTest::keyClicks(j->campo("Endereco"), "Rua Um, 10");
+        QVERIFY(j->navegador()->gravar());
+        QCOMPARE(p->empresas().buscar("001")->endereco, QString("Rua Um, 10"));
+        QCOMPARE(p->empresas().buscar("001")->cidade, QString("SANTOS"));
+    }
+
     void cadastroExcluiComConfirmacao_data() {
         QTest::addColumn<bool>("resposta");
         QTest::newRow("Sim: linha e arquivos saem, a pasta fica") << true;

@@ -70,7 +70,8 @@ private slots:
         QCOMPARE(eventos.first(), QString("Trabalho"));
         QCOMPARE(eventos.at(4), QString("Faltas"));
         QCOMPARE(eventos.at(13), QString("Extra 3 faixa 3"));
-        QCOMPARE(eventos.last(), QString("Extra noturna 3 faixa 3"));
+        QCOMPARE(eventos.at(22), QString("Extra noturna 3 faixa 3"));
+        QCOMPARE(eventos.mid(23), QStringList({"DSR descontado", "Intervalo suprimido", "Interjornada"}));
         QCOMPARE(
             janela.cabecalho->toolTip(),
             QString(
@@ -117,6 +118,8 @@ private slots:
             janela.alinhaEsquerda->setChecked(true);
             janela.empresa->setText("EMP");
             janela.eventos[2]->setChecked(true);
+            QCOMPARE(janela.eventos[24]->text(), QString("Intervalo suprimido"));
+            janela.eventos[24]->setChecked(true);
             janela.modoDecimal->setChecked(true);
             janela.cabecalho->setText("Folha {MM/YYYY}");
             janela.mascara->setText("1;8");
@@ -129,6 +132,9 @@ private slots:
         QCOMPARE(l.empresa, QString("EMP"));
         QVERIFY(l.eventos[2].ativo);
         QVERIFY(!l.eventos[0].ativo);
+        QVERIFY(l.eventos[24].ativo);
+        QVERIFY(!l.eventos[23].ativo);
+        QVERIFY(!l.eventos[25].ativo);
         QCOMPARE(l.decimalHora, QString("D"));
         QCOMPARE(l.cabecalho, QString("Folha {MM/YYYY}"));
         QCOMPARE(l.mascara, QString("1;8"));
@@ -155,12 +161,17 @@ private slots:
             janela.codigos[2]->setText("150");
             janela.linhas[2]->setText("03");
             janela.codigos[22]->setText("199");
+            QVERIFY(textos<QLabel>(janela).contains("DSR descontado"));
+            janela.codigos[23]->setText("200");
+            janela.linhas[25]->setText("26");
             QTest::mouseClick(janela.botaoConfirma, Qt::LeftButton);
             QCOMPARE(janela.result(), int(QDialog::Accepted));
         }
         QCOMPARE(gravado().eventos[2].codigo, QString("150"));
         QCOMPARE(gravado().eventos[2].linha, QString("03"));
         QCOMPARE(gravado().eventos[22].codigo, QString("199"));
+        QCOMPARE(gravado().eventos[23].codigo, QString("200"));
+        QCOMPARE(gravado().eventos[25].linha, QString("26"));
         {
             DialogoRoteiro dialogo;
             TfmEventos janela(*sessao, dialogo);
