@@ -1,6 +1,7 @@
 #include "core/fechamento.h"
 #include "core/historicofechamento.h"
 #include "core/retencao.h"
+#include "core/travaescrita.h"
 
 #include "testsupport/empresatemporaria.h"
 
@@ -70,6 +71,39 @@ TEST(Fechamento, HistoricoJuntaCadaFechamentoAQuemFechouEAQuemReabriu) {
     ASSERT_TRUE(depois.ok());
     EXPECT_EQ(descrever(depois.valor()), QStringList({"2026-01-31 vigente com data", "2026-02-28 reaberto com data",
                                                       "2026-01-31 reaberto com data"}));
+}
+
+TEST(Fechamento, EsperaATravaDeEscritaDaEmpresa) {
+    EmpresaTemporaria e;
+    ASSERT_TRUE(e.valido());
+    storage::Banco& banco = *e.banco();
+    const QDate hoje(2026, 6, 10), janeiro(2026, 1, 31);
+    const Autor ana{"Supervisor", "ana", "pc1"};
+    qputenv("CRONVEL_ESPERA_ESCRITA", "0");
+
+    // While a batch write holds the company, a closing is refused and leaves nothing; once it is done, it goes.
+    {
+        const auto lote = TravaEscrita::daEmpresa(banco, 0);
+        ASSERT_TRUE(lote.ok()) << lote.erro().toStdString();
+        const Status s = fecharPeriodo(banco, janeiro, ana, hoje);
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.erro().startsWith("A empresa ")) << s.erro().toStdString();
+        EXPECT_FALSE(dataFechamento(banco).valor().isValid());
+        EXPECT_TRUE(historicoFechamentos(banco).valor().isEmpty());
+    }
+    ASSERT_TRUE(fecharPeriodo(banco, janeiro, ana, hoje).ok());
+    // The same for a reopening.
+    {
+        const auto lote = TravaEscrita::daEmpresa(banco, 0);
+        ASSERT_TRUE(lote.ok()) << lote.erro().toStdString();
+        const Status s = reabrirPeriodo(banco, "Erro", ana);
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.erro().startsWith("A empresa ")) << s.erro().toStdString();
+        EXPECT_EQ(dataFechamento(banco).valor(), janeiro);
+        EXPECT_FALSE(historicoFechamentos(banco).valor().first().reaberto);
+    }
+    EXPECT_TRUE(reabrirPeriodo(banco, "Erro", ana).ok());
+    qunsetenv("CRONVEL_ESPERA_ESCRITA");
 }
 
 TEST(Fechamento, TextosDaSituacaoEDaReabertura) {
