@@ -11,7 +11,9 @@ namespace cronvel {
 
 using storage::Registro;
 
-QDate sugestaoFechamento(const QDate& hoje) { return QDate(hoje.year(), hoje.month(), 1).addDays(-1); }
+QDate sugestaoFechamento(const QDate& hoje) {
+    return QDate(hoje.year(), hoje.month(), 1).addDays(-1);
+}
 
 QString textoSituacaoFechamento(const QDate& fechamento) {
     if (!fechamento.isValid())
@@ -20,19 +22,23 @@ QString textoSituacaoFechamento(const QDate& fechamento) {
 }
 
 QString perguntaFechamento(const QDate& ate) {
-    return QStringLiteral("Fechar o período até %1? Marcações, observações e horários até essa data não poderão "
-                          "mais ser alterados, até que um supervisor reabra o período.")
+    return QStringLiteral(
+               "Fechar o período até %1? Marcações, observações e horários até essa data não poderão "
+               "mais ser alterados, até que um supervisor reabra o período.")
         .arg(textoData(ate));
 }
 
-QString tituloReabertura() { return QStringLiteral("Reabrir período"); }
+QString tituloReabertura() {
+    return QStringLiteral("Reabrir período");
+}
 
 QString rotuloReabertura(const QDate& ate) {
     return QStringLiteral("Motivo da reabertura do período fechado até %1:").arg(textoData(ate));
 }
 
 QString mensagemReabertura(const QDate& reaberto, const QDate& vigente) {
-    return QStringLiteral("Fechamento até %1 desfeito. %2").arg(textoData(reaberto), textoSituacaoFechamento(vigente));
+    return QStringLiteral("Fechamento até %1 desfeito. %2")
+        .arg(textoData(reaberto), textoSituacaoFechamento(vigente));
 }
 
 QString textoAutorTrilha(const QString& nivel, const QString& usuario, const QString& estacao) {
@@ -43,9 +49,10 @@ QString textoAutorTrilha(const QString& nivel, const QString& usuario, const QSt
 
 Resultado<QList<RegistroFechamento>> historicoFechamentos(const storage::Banco& banco) {
     using R = Resultado<QList<RegistroFechamento>>;
-    const auto fechamentos = banco.consulta(QStringLiteral("FECHAMENTOS"),
-                                            QStringLiteral("SELECT rowid, ATE, DATAHORA, REABERTO FROM FECHAMENTOS "
-                                                           "ORDER BY rowid"));
+    const auto fechamentos =
+        banco.consulta(QStringLiteral("FECHAMENTOS"),
+                       QStringLiteral("SELECT rowid, ATE, DATAHORA, REABERTO FROM FECHAMENTOS "
+                                      "ORDER BY rowid"));
     if (!fechamentos)
         return R::falha(fechamentos.erro());
     const auto trilha = banco.consulta(
@@ -63,8 +70,10 @@ Resultado<QList<RegistroFechamento>> historicoFechamentos(const storage::Banco& 
     QHash<QDate, std::deque<Registro>> linhasF, linhasR;
     const QString fechamento(QChar::fromLatin1(char(TipoTratamento::Fechamento)));
     for (const Registro& r : trilha.valor())
-        (r.texto(QStringLiteral("TIPO")) == fechamento ? linhasF : linhasR)[r.data(QStringLiteral("DIA"))].push_back(r);
-    const auto proxima = [](QHash<QDate, std::deque<Registro>>& linhas, const QDate& ate) -> std::optional<Registro> {
+        (r.texto(QStringLiteral("TIPO")) == fechamento ? linhasF : linhasR)[r.data(QStringLiteral("DIA"))]
+            .push_back(r);
+    const auto proxima = [](QHash<QDate, std::deque<Registro>>& linhas,
+                            const QDate& ate) -> std::optional<Registro> {
         auto& fila = linhas[ate];
         if (fila.empty())
             return std::nullopt;

@@ -11,14 +11,16 @@ QString originais(int n) {
 }
 
 QString tratamentos(int n) {
-    return n == 1 ? QStringLiteral("1 registro de tratamento") : QStringLiteral("%1 registros de tratamento").arg(n);
+    return n == 1 ? QStringLiteral("1 registro de tratamento")
+                  : QStringLiteral("%1 registros de tratamento").arg(n);
 }
 
 } // namespace
 
 QString mensagemRetencaoMinima() {
-    return QStringLiteral("As marcações originais e os tratamentos devem ser guardados por pelo menos %1 anos "
-                          "(mínimo legal). Informe %1 anos ou mais.")
+    return QStringLiteral(
+               "As marcações originais e os tratamentos devem ser guardados por pelo menos %1 anos "
+               "(mínimo legal). Informe %1 anos ou mais.")
         .arg(retencaoMinimaAnos);
 }
 
@@ -32,7 +34,7 @@ QString descricaoExpurgo(const ContagemExpurgo& contagem, const QDate& limite) {
     if (contagem.originais == 0 && contagem.tratamentos == 0)
         return QStringLiteral("Nada a remover: nenhuma marcação original nem tratamento é anterior a %1.")
             .arg(textoData(limite));
-    return QStringLiteral("Serão removidos %1 e %2, de dias anteriores a %3.")
+    return QStringLiteral("Remoção prevista: %1 e %2, de dias anteriores a %3.")
         .arg(originais(contagem.originais), tratamentos(contagem.tratamentos), textoData(limite));
 }
 
@@ -42,7 +44,7 @@ QString perguntaExpurgo(const ContagemExpurgo& contagem, const QDate& limite) {
 }
 
 QString mensagemExpurgoConcluido(const ContagemExpurgo& removidos) {
-    return QStringLiteral("Expurgo concluído: %1 e %2 removidos.")
+    return QStringLiteral("Expurgo concluído. Removidos: %1 e %2.")
         .arg(originais(removidos.originais), tratamentos(removidos.tratamentos));
 }
 

@@ -14,8 +14,9 @@ namespace {
 int comandoFechamento(const Argumentos& args, QTextStream& saida) {
     const bool reabrir = args.tem(QStringLiteral("reabrir"));
     if (reabrir == args.tem(QStringLiteral("ate")))
-        return usoIncorreto(QStringLiteral("Informe --ate DATA para fechar o período ou --reabrir --motivo TEXTO para "
-                                           "reabri-lo."));
+        return usoIncorreto(
+            QStringLiteral("Informe --ate DATA para fechar o período ou --reabrir --motivo TEXTO para "
+                           "reabri-lo."));
     const QString motivo = args.opcao(QStringLiteral("motivo")).trimmed();
     if (!reabrir && args.tem(QStringLiteral("motivo")))
         return usoIncorreto(QStringLiteral("A opção --motivo acompanha --reabrir."));
@@ -53,7 +54,8 @@ int comandoFechamento(const Argumentos& args, QTextStream& saida) {
 QList<Comando> comandosDeFechamento() {
     return {
         {{QStringLiteral("fechamento")},
-         {QStringLiteral("empresa"), QStringLiteral("ate"), QStringLiteral("reabrir"), QStringLiteral("motivo")},
+         {QStringLiteral("empresa"), QStringLiteral("ate"), QStringLiteral("reabrir"),
+          QStringLiteral("motivo")},
          comandoFechamento,
          QStringLiteral("fechamento --empresa CÓDIGO (--ate DD/MM/AAAA | --reabrir --motivo TEXTO)")},
     };

@@ -30,7 +30,8 @@ TEST(Fechamento, HistoricoJuntaCadaFechamentoAQuemFechouEAQuemReabriu) {
     ASSERT_TRUE(e.valido());
     storage::Banco& banco = *e.banco();
     const QDate hoje(2026, 6, 10), janeiro(2026, 1, 31), fevereiro(2026, 2, 28);
-    const Autor ana{"Supervisor", "ana", "pc1"}, bia{"Supervisor", "bia", "pc2"}, caio{"Operador", "caio", "pc3"};
+    const Autor ana{"Supervisor", "ana", "pc1"}, bia{"Supervisor", "bia", "pc2"},
+        caio{"Operador", "caio", "pc3"};
 
     auto vazio = historicoFechamentos(banco);
     ASSERT_TRUE(vazio.ok()) << vazio.erro().toStdString();
@@ -54,12 +55,13 @@ TEST(Fechamento, HistoricoJuntaCadaFechamentoAQuemFechouEAQuemReabriu) {
     };
     const auto historico = historicoFechamentos(banco);
     ASSERT_TRUE(historico.ok());
-    EXPECT_EQ(descrever(historico.valor()),
-              QStringList({"2026-01-31 Operador: caio@pc3 vigente com data",
-                           "2026-02-28 Supervisor: bia@pc2 reaberto Operador: caio@pc3 Erro na folha de fevereiro "
-                           "com data",
-                           "2026-01-31 Supervisor: ana@pc1 reaberto Supervisor: bia@pc2 Atestado entregue depois "
-                           "com data"}));
+    EXPECT_EQ(
+        descrever(historico.valor()),
+        QStringList({"2026-01-31 Operador: caio@pc3 vigente com data",
+                     "2026-02-28 Supervisor: bia@pc2 reaberto Operador: caio@pc3 Erro na folha de fevereiro "
+                     "com data",
+                     "2026-01-31 Supervisor: ana@pc1 reaberto Supervisor: bia@pc2 Atestado entregue depois "
+                     "com data"}));
     EXPECT_TRUE(historico.valor().at(1).reabertoEm.isValid());
     EXPECT_FALSE(historico.valor().at(0).reabertoEm.isValid());
 
@@ -69,8 +71,9 @@ TEST(Fechamento, HistoricoJuntaCadaFechamentoAQuemFechouEAQuemReabriu) {
     EXPECT_EQ(removidos.valor().tratamentos, 5);
     const auto depois = historicoFechamentos(banco);
     ASSERT_TRUE(depois.ok());
-    EXPECT_EQ(descrever(depois.valor()), QStringList({"2026-01-31 vigente com data", "2026-02-28 reaberto com data",
-                                                      "2026-01-31 reaberto com data"}));
+    EXPECT_EQ(descrever(depois.valor()),
+              QStringList({"2026-01-31 vigente com data", "2026-02-28 reaberto com data",
+                           "2026-01-31 reaberto com data"}));
 }
 
 TEST(Fechamento, EsperaATravaDeEscritaDaEmpresa) {
@@ -81,7 +84,8 @@ TEST(Fechamento, EsperaATravaDeEscritaDaEmpresa) {
     const Autor ana{"Supervisor", "ana", "pc1"};
     qputenv("CRONVEL_ESPERA_ESCRITA", "0");
 
-    // While a batch write holds the company, a closing is refused and leaves nothing; once it is done, it goes.
+    // While a batch write holds the company, a closing is refused and leaves nothing; once it is done, it
+    // goes.
     {
         const auto lote = TravaEscrita::daEmpresa(banco, 0);
         ASSERT_TRUE(lote.ok()) << lote.erro().toStdString();
@@ -111,7 +115,8 @@ TEST(Fechamento, TextosDaSituacaoEDaReabertura) {
     EXPECT_EQ(textoSituacaoFechamento(QDate(2026, 1, 31)), "Período fechado até 31/01/2026.");
     EXPECT_EQ(mensagemReabertura(QDate(2026, 2, 28), QDate(2026, 1, 31)),
               "Fechamento até 28/02/2026 desfeito. Período fechado até 31/01/2026.");
-    EXPECT_EQ(mensagemReabertura(QDate(2026, 1, 31), {}), "Fechamento até 31/01/2026 desfeito. Nenhum período fechado.");
+    EXPECT_EQ(mensagemReabertura(QDate(2026, 1, 31), {}),
+              "Fechamento até 31/01/2026 desfeito. Nenhum período fechado.");
 }
 
 TEST(Expurgo, RetencaoAbaixoDoMinimoLegalRecusada) {
@@ -136,8 +141,9 @@ TEST(Expurgo, RetencaoAbaixoDoMinimoLegalRecusada) {
         else
             EXPECT_EQ(limite.erro(), mensagemRetencaoMinima());
     }
-    EXPECT_EQ(mensagemRetencaoMinima(), "As marcações originais e os tratamentos devem ser guardados por pelo menos 5 "
-                                        "anos (mínimo legal). Informe 5 anos ou mais.");
+    EXPECT_EQ(mensagemRetencaoMinima(),
+              "As marcações originais e os tratamentos devem ser guardados por pelo menos 5 "
+              "anos (mínimo legal). Informe 5 anos ou mais.");
     // A leap day counts back to the last day of February.
     EXPECT_EQ(limiteDoExpurgo(5, QDate(2024, 2, 29)).valor(), QDate(2019, 2, 28));
 }
@@ -149,17 +155,22 @@ TEST(Expurgo, DescricaoContaOQueSeraRemovido) {
         const char* esperado;
     } casos[] = {
         {{0, 0}, "Nada a remover: nenhuma marcação original nem tratamento é anterior a 13/12/2021."},
-        {{1, 1}, "Serão removidos 1 marcação original e 1 registro de tratamento, de dias anteriores a 13/12/2021."},
-        {{120, 0}, "Serão removidos 120 marcações originais e 0 registros de tratamento, de dias anteriores a "
-                   "13/12/2021."},
+        {{1, 1},
+         "Remoção prevista: 1 marcação original e 1 registro de tratamento, de dias anteriores a "
+         "13/12/2021."},
+        {{120, 0},
+         "Remoção prevista: 120 marcações originais e 0 registros de tratamento, de dias anteriores a "
+         "13/12/2021."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.esperado);
         EXPECT_EQ(descricaoExpurgo(c.contagem, limite), QString::fromUtf8(c.esperado));
     }
     EXPECT_EQ(perguntaExpurgo({2, 3}, limite),
-              "Serão removidos 2 marcações originais e 3 registros de tratamento, de dias anteriores a 13/12/2021. "
+              "Remoção prevista: 2 marcações originais e 3 registros de tratamento, de dias anteriores a "
+              "13/12/2021. "
               "A remoção não pode ser desfeita: faça um backup antes. Deseja continuar?");
-    EXPECT_EQ(mensagemExpurgoConcluido({2, 1}), "Expurgo concluído: 2 marcações originais e 1 registro de tratamento "
-                                                "removidos.");
+    EXPECT_EQ(mensagemExpurgoConcluido({2, 1}),
+              "Expurgo concluído. Removidos: 2 marcações originais e 1 registro de "
+              "tratamento.");
 }

@@ -31,7 +31,8 @@ TfmExpurgo::TfmExpurgo(std::shared_ptr<storage::Banco> banco, Dialogo& dialogo, 
     connect(m_expurgar, &QPushButton::clicked, this, &TfmExpurgo::expurgar);
 
     auto* anos = new QHBoxLayout;
-    anos->addWidget(new QLabel(QStringLiteral("Guardar as marcações originais e os tratamentos dos últimos"), this));
+    anos->addWidget(
+        new QLabel(QStringLiteral("Guardar as marcações originais e os tratamentos dos últimos"), this));
     anos->addWidget(m_anos);
     anos->addWidget(new QLabel(QStringLiteral("anos"), this));
     anos->addStretch();

@@ -16,7 +16,8 @@
 
 namespace cronvel {
 
-TfmFechamento::TfmFechamento(std::shared_ptr<storage::Banco> banco, Autor autor, Dialogo& dialogo, QWidget* parent)
+TfmFechamento::TfmFechamento(std::shared_ptr<storage::Banco> banco, Autor autor, Dialogo& dialogo,
+                             QWidget* parent)
     : QDialog(parent), m_banco(std::move(banco)), m_autor(std::move(autor)), m_dialogo(dialogo),
       m_situacao(new QLabel(this)), m_ate(new CampoMascarado(Mascara::Data, this)),
       m_fechar(new QPushButton(QStringLiteral("&Fechar"), this)),

@@ -23,7 +23,8 @@ class TfmFechamento : public QDialog {
     Q_OBJECT
 public:
     /// `autor` is who closes and reopens through this window.
-    TfmFechamento(std::shared_ptr<storage::Banco> banco, Autor autor, Dialogo& dialogo, QWidget* parent = nullptr);
+    TfmFechamento(std::shared_ptr<storage::Banco> banco, Autor autor, Dialogo& dialogo,
+                  QWidget* parent = nullptr);
 
     CampoMascarado* campoAte() const { return m_ate; }
     QLabel* rotuloSituacao() const { return m_situacao; }

@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(j.windowTitle(), QString("Motivos de tratamento"));
         QVERIFY(j.campoCodigo()->isReadOnly());
         // Typed in mixed case (the key simulator types ASCII only; the accents are inserted).
-        for (const auto& [digitado, acentos] : {std::pair{"Esquecimento de marca", "ção"}, std::pair{"Atestado m", "édico"}}) {
+        for (const auto& [digitado, acentos] :
+             {std::pair{"Esquecimento de marca", "ção"}, std::pair{"Atestado m", "édico"}}) {
             QVERIFY(j.navegador()->incluir());
             QTest::keyClicks(j.campoDescricao(), digitado);
             j.campoDescricao()->insert(QString::fromUtf8(acentos));
@@ -157,8 +158,10 @@ private slots:
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Entrada), QStringList(3, rotuloReabertura(sugerida)));
         QVERIFY(!dataFechamento(banco()).valor().isValid());
         QCOMPARE(j.rotuloSituacao()->text(), QString("Nenhum período fechado."));
-        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Informacao),
-                 QStringList({QString("Fechamento até %1 desfeito. Nenhum período fechado.").arg(textoData(sugerida))}));
+        QCOMPARE(
+            dialogo.textos(DialogoRoteiro::Tipo::Informacao),
+            QStringList(
+                {QString("Fechamento até %1 desfeito. Nenhum período fechado.").arg(textoData(sugerida))}));
         QVERIFY(!j.botaoReabrir()->isEnabled());
         linha = linhaHistorico(j, 0);
         QVERIFY(!linha.at(4).isEmpty());
@@ -168,7 +171,8 @@ private slots:
                                      "Supervisor: ana@pc1", "Atestado entregue depois da folha"}));
 
         // Both are in the trail, with who, where and why.
-        QCOMPARE(linhas("TRATAMENTOS", "SELECT TIPO, DIA, NIVEL, USUARIO, ESTACAO, MOTIVO FROM TRATAMENTOS ORDER BY rowid"),
+        QCOMPARE(linhas("TRATAMENTOS",
+                        "SELECT TIPO, DIA, NIVEL, USUARIO, ESTACAO, MOTIVO FROM TRATAMENTOS ORDER BY rowid"),
                  QStringList({QString("F|%1|Supervisor|ana|pc1|").arg(sugerida.toString(Qt::ISODate)),
                               QString("R|%1|Supervisor|ana|pc1|Atestado entregue depois da folha")
                                   .arg(sugerida.toString(Qt::ISODate))}));
@@ -177,10 +181,13 @@ private slots:
     void expurgoRecusaMenosQueOMinimoERemoveSoOQueEMaisAntigo() {
         const QDate limite = QDate::currentDate().addYears(-retencaoMinimaAnos);
         for (const QDate& dia : {limite.addDays(-1), limite, QDate::currentDate().addYears(-1)})
-            QVERIFY(banco().inserir("ORIGINAIS", {{"MATRICULA", "7"}, {"DIA", dia}, {"HORABATIDA", "08:00"}}).ok());
-        QVERIFY(registrarTratamentos(banco(), Autor{"Supervisor", "ana", "pc1"},
-                                     {{"7", limite.addDays(-30), {}, "12:00", TipoTratamento::Inserida, "Esquecimento"},
-                                      {"7", limite, "08:00", {}, TipoTratamento::Desconsiderada, "Duplicada"}})
+            QVERIFY(banco()
+                        .inserir("ORIGINAIS", {{"MATRICULA", "7"}, {"DIA", dia}, {"HORABATIDA", "08:00"}})
+                        .ok());
+        QVERIFY(registrarTratamentos(
+                    banco(), Autor{"Supervisor", "ana", "pc1"},
+                    {{"7", limite.addDays(-30), {}, "12:00", TipoTratamento::Inserida, "Esquecimento"},
+                     {"7", limite, "08:00", {}, TipoTratamento::Desconsiderada, "Duplicada"}})
                     .ok());
         const auto restantes = [this] {
             return linhas("ORIGINAIS", "SELECT DIA FROM ORIGINAIS ORDER BY DIA") +
@@ -192,9 +199,11 @@ private slots:
         TfmExpurgo j(e->banco(), dialogo);
         j.show();
         QCOMPARE(j.campoAnos()->value(), 5);
-        QCOMPARE(j.rotuloPrevisao()->text(),
-                 QString("Serão removidos 1 marcação original e 1 registro de tratamento, de dias anteriores a %1.")
-                     .arg(textoData(limite)));
+        QCOMPARE(
+            j.rotuloPrevisao()->text(),
+            QString(
+                "Remoção prevista: 1 marcação original e 1 registro de tratamento, de dias anteriores a %1.")
+                .arg(textoData(limite)));
 
         // Fewer years than the legal minimum are refused with the reason, without a question.
         j.campoAnos()->setValue(4);
@@ -211,16 +220,19 @@ private slots:
         QCOMPARE(restantes(), antes);
         dialogo.responder(true);
         j.botaoExpurgar()->click();
-        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta), QStringList(2, perguntaExpurgo({1, 1}, limite)));
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Pergunta),
+                 QStringList(2, perguntaExpurgo({1, 1}, limite)));
         QCOMPARE(restantes(), QStringList({limite.toString(Qt::ISODate),
                                            QDate::currentDate().addYears(-1).toString(Qt::ISODate),
                                            limite.toString(Qt::ISODate)}));
-        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Informacao),
-                 QStringList({"Expurgo concluído: 1 marcação original e 1 registro de tratamento removidos."}));
+        QCOMPARE(
+            dialogo.textos(DialogoRoteiro::Tipo::Informacao),
+            QStringList({"Expurgo concluído. Removidos: 1 marcação original e 1 registro de tratamento."}));
 
         // With nothing older left, it says so and asks nothing.
-        const QString nada = QString("Nada a remover: nenhuma marcação original nem tratamento é anterior a %1.")
-                                 .arg(textoData(limite));
+        const QString nada =
+            QString("Nada a remover: nenhuma marcação original nem tratamento é anterior a %1.")
+                .arg(textoData(limite));
         QCOMPARE(j.rotuloPrevisao()->text(), nada);
         j.botaoExpurgar()->click();
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Informacao).last(), nada);
@@ -273,12 +285,13 @@ private slots:
         delete vigias.first.data();
         delete vigias.second.data();
         QCOMPARE(aberta, comando == "util.fechamento" ? QString("Fechamento de período")
-                                                       : QString("Expurgo de originais e tratamentos"));
+                                                      : QString("Expurgo de originais e tratamentos"));
         QCOMPARE(dialogo.erros().size(), 1);
     }
 
     void fechamentoPeloMenuGravaONivelDoSupervisor() {
-        // Logged in as the operator, the supervisor's password opens the window: the trail names the supervisor.
+        // Logged in as the operator, the supervisor's password opens the window: the trail names the
+        // supervisor.
         e->sessao().definirNivel(NivelOperador::Operador);
         Senhas(e->programa().bancoPrograma()).trocarSupervisor("CHEFE");
         TfmPrincipal principal(e->sessao(), dialogo);
