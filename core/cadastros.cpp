@@ -19,6 +19,10 @@ const QList<CadastroSimples>& cadastrosSimples() {
     return lista;
 }
 
+CadastroSimples cadastroMotivos() {
+    return {QStringLiteral("MOTIVOS"), QStringLiteral("Motivos de tratamento"), false};
+}
+
 std::optional<CadastroSimples> cadastroSimples(const QString& tabela) {
     for (const CadastroSimples& c : cadastrosSimples())
         if (c.tabela.compare(tabela, Qt::CaseInsensitive) == 0)

@@ -14,10 +14,14 @@ namespace cronvel {
 struct CadastroSimples {
     QString tabela;
     QString titulo;
+    bool maiusculas = true; ///< the description is kept in upper case
 };
 
 /// CARGOS, DEPTOS, SETORES, SECOES and CCUSTOS, in menu order.
 const QList<CadastroSimples>& cadastrosSimples();
+/// The register of the standard reasons of treatments (MOTIVOS): code and description, kept as typed,
+/// since the reason is copied into the trail and printed on the mirror.
+CadastroSimples cadastroMotivos();
 /// The simple register kept in `tabela` (compared without regard to case); nothing for another table.
 std::optional<CadastroSimples> cadastroSimples(const QString& tabela);
 

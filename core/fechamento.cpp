@@ -1,6 +1,7 @@
 #include "fechamento.h"
 
 #include "datas.h"
+#include "travaescrita.h"
 
 namespace cronvel {
 
@@ -80,6 +81,10 @@ Status fecharPeriodo(Banco& banco, const QDate& ate, const Autor& autor, const Q
     if (ate > hoje)
         return Status::falha(QStringLiteral("Não é possível fechar um período que ainda não terminou (%1).")
                                  .arg(textoData(ate)));
+    // A batch write that found the period open must finish before it closes, and none may start meanwhile.
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return Status::falha(trava.erro());
     const auto atual = dataFechamento(banco);
     if (!atual)
         return Status::falha(atual.erro());
@@ -102,6 +107,9 @@ Status fecharPeriodo(Banco& banco, const QDate& ate, const Autor& autor, const Q
 Status reabrirPeriodo(Banco& banco, const QString& motivo, const Autor& autor) {
     if (motivo.trimmed().isEmpty())
         return Status::falha(QStringLiteral("Informe o motivo da reabertura do período."));
+    const auto trava = TravaEscrita::daEmpresa(banco);
+    if (!trava)
+        return Status::falha(trava.erro());
     const auto atual = vigente(banco);
     if (!atual)
         return Status::falha(atual.erro());

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     const app::Argumentos args = app::Argumentos::ler(
         palavras,
         {QStringLiteral("help"), QStringLiteral("sim"), QStringLiteral("multi"), QStringLiteral("incluir-inativo"),
-         QStringLiteral("apagar")});
+         QStringLiteral("apagar"), QStringLiteral("reabrir")});
 
     if (args.tem(QStringLiteral("help"))) {
         QTextStream(stdout) << app::textoUso();

@@ -68,6 +68,12 @@ void registrarCadastros(TfmPrincipal& principal, AbaFuncionarios* aba) {
             });
         });
     }
+    principal.registrarComando(QStringLiteral("cadastro.motivos"), [&principal, aba] {
+        abrirCadastro(principal, aba, [&principal] {
+            TfmCadastroSimples(principal.sessao().bancoEmpresa(), cadastroMotivos(), principal.dialogo(), &principal)
+                .exec();
+        });
+    });
     principal.registrarComando(QStringLiteral("cadastro.feriados"), [&principal, aba] {
         abrirCadastro(principal, aba, [&principal] {
             TfmFeriados(principal.sessao().bancoEmpresa(), principal.dialogo(), &principal).exec();

@@ -3,6 +3,7 @@
 #include "dialogogui.h"
 #include "tfmlistaempresas.h"
 #include "janelascadastro.h"
+#include "janelastratamentos.h"
 #include "tfmprincipal.h"
 #include "tfmsenha.h"
 #include "tfmsetup.h"
@@ -85,6 +86,7 @@ std::unique_ptr<TfmPrincipal> criarJanelaPrincipal(Sessao& sessao, Dialogo& dial
     auto janela = std::make_unique<TfmPrincipal>(sessao, dialogo);
     TfmPrincipal* principal = janela.get();
     registrarJanelasCadastro(*principal);
+    registrarJanelasTratamentos(*principal);
     janela->registrarComando(QStringLiteral("ajuda.trocarempresa"), [principal, &sessao, &dialogo] {
         const auto empresa = escolherEmpresa(sessao, dialogo, principal);
         if (!empresa)

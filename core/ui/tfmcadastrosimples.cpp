@@ -27,7 +27,8 @@ TfmCadastroSimples::TfmCadastroSimples(std::shared_ptr<storage::Banco> banco, co
     m_codigo->setObjectName(QStringLiteral("edCodigo"));
     m_descricao->setObjectName(QStringLiteral("edDescricao"));
     m_formulario->ligar(m_codigo, QStringLiteral("CODIGO"), OpcaoCampo::SomenteLeitura);
-    m_formulario->ligar(m_descricao, QStringLiteral("DESCRICAO"), OpcaoCampo::Maiusculas);
+    m_formulario->ligar(m_descricao, QStringLiteral("DESCRICAO"),
+                        cadastro.maiusculas ? OpcaoCampo::Maiusculas : OpcaoCampo::Nenhuma);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Código"), m_codigo);
     campos->addRow(QStringLiteral("Descrição"), m_descricao);

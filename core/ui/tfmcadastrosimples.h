@@ -16,9 +16,9 @@ class BarraNavegacao;
 class Formulario;
 
 /// The register of one simple lookup table (Cargos, Departamentos, Setores, Seções, Centros de
-/// Custos): a navigator, "Código" (read-only, given on insert as the lowest free code from "001";
-/// with every code taken the insert is cancelled without a message), "Descrição" (upper case) and
-/// "&Retorna". The window caption is the register's name.
+/// Custos, Motivos de tratamento): a navigator, "Código" (read-only, given on insert as the lowest free
+/// code from "001"; with every code taken the insert is cancelled without a message), "Descrição"
+/// (upper case, except where the register keeps it as typed) and "&Retorna". The window caption is the register's name.
 class TfmCadastroSimples : public QDialog {
     Q_OBJECT
 public:
