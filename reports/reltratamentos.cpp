@@ -2,8 +2,11 @@
 
 #include "calc/execucao.h"
 
+#include "core/arquivos.h"
 #include "core/datas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 
 namespace cronvel::relatorios {
@@ -31,7 +34,7 @@ Resultado<QList<LinhaTratamento>> lerTratamentos(const storage::Banco& empresa, 
     const auto trilha = empresa.consulta(
         QStringLiteral("TRATAMENTOS"),
         QStringLiteral("SELECT * FROM TRATAMENTOS WHERE DIA BETWEEN :inicio AND :fim "
-                       "ORDER BY DIA, MATRICULA, DATAHORA, rowid"),
+                       "ORDER BY DIA, COALESCE(MATRICULA, ''), DATAHORA, rowid"),
         {{QStringLiteral("inicio"), inicio}, {QStringLiteral("fim"), fim}});
     if (!trilha)
         return R::falha(trilha.erro());
@@ -91,11 +94,20 @@ QString textoCsvTratamentos(const QList<LinhaTratamento>& linhas) {
     return texto;
 }
 
+Status gravarCsvTratamentos(const QString& caminho, const QList<LinhaTratamento>& linhas) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        arquivo.write(textoCsvTratamentos(linhas).toUtf8()) < 0 || !arquivo.flush())
+        return Status::falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                                 .arg(QDir::toNativeSeparators(caminho), erroDoArquivo(arquivo)));
+    return {};
+}
+
 Documento montarTratamentos(const CabecalhoEmpresa& empresa, const QString& inicio, const QString& fim,
                             const QList<LinhaTratamento>& linhas, const QDateTime& emitidoEm) {
     const QList<Coluna> colunas{
-        {QStringLiteral("Dia"), 18},       {QStringLiteral("Matrícula"), 16}, {QStringLiteral("Nome"), 38},
-        {QStringLiteral("Antes"), 11},     {QStringLiteral("Depois"), 11},    {QStringLiteral("Tipo"), 26},
+        {QStringLiteral("Dia"), 18},       {QStringLiteral("Matrícula"), 16}, {QStringLiteral("Nome"), 36},
+        {QStringLiteral("Antes"), 13},     {QStringLiteral("Depois"), 13},    {QStringLiteral("Tipo"), 26},
         {QStringLiteral("Motivo"), 50},    {QStringLiteral("Nível"), 17},     {QStringLiteral("Usuário"), 18},
         {QStringLiteral("Estação"), 22},   {QStringLiteral("Em"), 28},
     };

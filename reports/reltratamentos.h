@@ -49,6 +49,9 @@ Resultado<Periodo> lerPeriodoTratamentos(const QString& inicio, const QString& f
 /// dates "dd/mm/yyyy", DATAHORA "dd/mm/yyyy hh:mm:ss"; a ";" or a line break inside a text becomes ",".
 QString textoCsvTratamentos(const QList<LinhaTratamento>& linhas);
 
+/// textoCsvTratamentos written to `caminho` (UTF-8); the failure with the file's name otherwise.
+Status gravarCsvTratamentos(const QString& caminho, const QList<LinhaTratamento>& linhas);
+
 /// The report "Tratamentos de marcações", landscape: the company and the period on every page, one line
 /// per row (day, number, name, before, after, kind, reason, level, user, workstation, when) and the count.
 Documento montarTratamentos(const CabecalhoEmpresa& empresa, const QString& inicio, const QString& fim,
