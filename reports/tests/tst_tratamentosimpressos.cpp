@@ -8,6 +8,7 @@
 #include "reports/espelho.h"
 #include "reports/reltratamentos.h"
 #include "reports/renderizador.h"
+#include "reports/resumos.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QGuiApplication>
@@ -189,6 +190,25 @@ TEST_F(Tratados, linhaDasDesconsideradasSobODiaELegendaSoComTratamento) {
         for (const Faixa& f : detalhes)
             quantas += f.textos().first().startsWith(s("Desconsideradas"));
         EXPECT_EQ(quantas, 1);
+    }
+}
+
+/// The occurrences and the non-authorised overtime print the run's punch text: the mark of an inserted
+/// time is explained at the end, and only when a day shows one (a weekday name with an "i" is no mark).
+TEST(ResumosComMarcaInserida, legendaSoQuandoUmDiaMostraAMarca) {
+    const QString legenda = s("i = marcação incluída pelo empregador.");
+    calc::DiaOcorrencia dia{s("00001"), segunda, s(" - 08:00 - 12:00 - 13:00 - 19:00"), 2 / 24.0, 0, 0, 0, {s("Extras")}};
+    calc::DiaOcorrencia quinta{s("00001"), QDate(2007, 3, 8), s("Quinta"), 0, 0, 8 / 24.0, 0, {s("Horas de Falta")}};
+    const QDateTime agora(QDate(2007, 4, 1), QTime(8, 0));
+    for (const bool marcada : {false, true}) {
+        SCOPED_TRACE(marcada ? "com 13:00i" : "sem marca");
+        if (marcada)
+            dia.ponto = s(" - 08:00 - 12:00 - 13:00i - 19:00");
+        const Documento ocorrencias = montarOcorrencias({}, {dia, quinta}, {}, false, agora);
+        const Documento extras = montarExtrasNaoAutorizadas({}, s("Período"), {dia}, {}, agora);
+        EXPECT_EQ(textos(ocorrencias).contains(legenda), marcada);
+        EXPECT_EQ(textos(extras).contains(legenda), marcada);
+        EXPECT_EQ(textos(ocorrencias).contains(dia.ponto), true);
     }
 }
 
