@@ -77,8 +77,8 @@ ExecucaoCartao recusada(Dialogo& dialogo, const QString& mensagem, bool erro = f
 /// The rows of one employee's period, one per date.
 Resultado<QList<LinhaCartao>> calcularFuncionario(LeituraCartao& leitura, const Funcionario& f,
                                                   const Parametros& parametros,
-                                                  const HorarioTrabalho& horario,
-                                                  const QSet<QDate>& feriados, const Periodo& periodo,
+                                                  const HorarioTrabalho& horario, const QSet<QDate>& feriados,
+                                                  const Periodo& periodo,
                                                   const QHash<QString, DiaTratado>& tratados) {
     using R = Resultado<QList<LinhaCartao>>;
     const CarregadorCalculo& c = leitura.carregador();

@@ -39,8 +39,8 @@ QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura, bool lege
             true},
     };
     if (legenda)
-        faixas << Faixa{Faixa::Tipo::Cabecalho, linha, {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)},
-                        false};
+        faixas << Faixa{
+            Faixa::Tipo::Cabecalho, linha, {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)}, false};
     return faixas;
 }
 
@@ -108,8 +108,9 @@ Documento montarCartao(const DadosCartao& dados) {
             dias << l.data;
         legenda = legenda || mostraTratamento(dados.tratados, secao.funcionario.matricula, dias);
     }
-    MontadorDocumento montador(QStringLiteral("Cartão de ponto"), Orientacao::Retrato,
-                               [&dados, largura, legenda](int) { return cabecalhoPagina(dados, largura, legenda); });
+    MontadorDocumento montador(
+        QStringLiteral("Cartão de ponto"), Orientacao::Retrato,
+        [&dados, largura, legenda](int) { return cabecalhoPagina(dados, largura, legenda); });
     for (const SecaoCartao& secao : dados.secoes) {
         montador.quebrarPagina();
         montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, largura));
@@ -120,10 +121,11 @@ Documento montarCartao(const DadosCartao& dados) {
             const QString desconsideradas =
                 textoDesconsideradas(dados.tratados.value(chaveDia(secao.funcionario.matricula, l.data)));
             if (!desconsideradas.isEmpty())
-                montador.adicionar(Faixa{Faixa::Tipo::Detalhe,
-                                         linha - 1,
-                                         {celula(desconsideradas, xGrupos, largura - xGrupos, Fonte::Pequena)},
-                                         false});
+                montador.adicionar(
+                    Faixa{Faixa::Tipo::Detalhe,
+                          linha - 1,
+                          {celula(desconsideradas, xGrupos, largura - xGrupos, Fonte::Pequena)},
+                          false});
         }
         montador.adicionar(
             Faixa{Faixa::Tipo::Resumo,

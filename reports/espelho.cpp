@@ -73,8 +73,8 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
               true},
     };
     if (legenda)
-        faixas << Faixa{Faixa::Tipo::Cabecalho, linha,
-                        {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)}, false};
+        faixas << Faixa{
+            Faixa::Tipo::Cabecalho, linha, {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)}, false};
     return faixas;
 }
 
@@ -124,7 +124,8 @@ Faixa linhaDoDia(const Registro& dia, const QList<ColunaDuracao>& colunas) {
 
 /// The line under a day that disregarded originals, under the punches and as wide as the rest of the line.
 Faixa linhaDesconsideradas(const QString& texto, double largura) {
-    return Faixa{Faixa::Tipo::Detalhe, linha - 1, {celula(texto, xPonto, largura - xPonto, Fonte::Pequena)}, false};
+    return Faixa{
+        Faixa::Tipo::Detalhe, linha - 1, {celula(texto, xPonto, largura - xPonto, Fonte::Pequena)}, false};
 }
 
 QList<Faixa> resumo(const Registro& totais, const QList<ColunaDuracao>& colunas) {
@@ -208,11 +209,13 @@ QString textoDesconsideradas(const DiaTratado& dia) {
         return {};
     QStringList marcas;
     for (const MarcacaoDesconsiderada& m : dia.desconsideradas)
-        marcas << (m.motivo.trimmed().isEmpty() ? m.hora : QStringLiteral("%1 (%2)").arg(m.hora, m.motivo.trimmed()));
+        marcas << (m.motivo.trimmed().isEmpty() ? m.hora
+                                                : QStringLiteral("%1 (%2)").arg(m.hora, m.motivo.trimmed()));
     return QStringLiteral("Desconsideradas: ") + marcas.join(QStringLiteral("; "));
 }
 
-bool mostraTratamento(const QHash<QString, DiaTratado>& tratados, const QString& matricula, const QList<QDate>& dias) {
+bool mostraTratamento(const QHash<QString, DiaTratado>& tratados, const QString& matricula,
+                      const QList<QDate>& dias) {
     if (tratados.isEmpty())
         return false;
     // A day is in `tratados` only when it inserted or disregarded a mark.
@@ -262,8 +265,8 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
             montador.adicionar(linhaDoDia(dia, colunas));
             if (dados.tratados.isEmpty())
                 continue;
-            const QString desconsideradas = textoDesconsideradas(
-                dados.tratados.value(chaveDia(secao.funcionario.matricula, dia.data(QStringLiteral("Data")))));
+            const QString desconsideradas = textoDesconsideradas(dados.tratados.value(
+                chaveDia(secao.funcionario.matricula, dia.data(QStringLiteral("Data")))));
             if (!desconsideradas.isEmpty())
                 montador.adicionar(linhaDesconsideradas(desconsideradas, largura));
         }
@@ -313,7 +316,8 @@ Resultado<DadosEspelho> lerDadosEspelho(const Sessao& sessao, const calc::Execuc
     const auto secoes = lerSecoesEspelho(*sessao.bancoEmpresa(), *sessao.bancoTemp());
     if (!secoes)
         return Resultado<DadosEspelho>::falha(secoes.erro());
-    return DadosEspelho{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor(), execucao.tratados};
+    return DadosEspelho{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor(),
+                        execucao.tratados};
 }
 
 Resultado<Documento> montarEspelhoDaExecucao(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao,

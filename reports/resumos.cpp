@@ -23,7 +23,8 @@ Faixa faixa(Faixa::Tipo tipo, const QList<Celula>& celulas, bool linhaAbaixo = f
 bool mostraInserida(const QList<calc::DiaOcorrencia>& dias) {
     static const QRegularExpression hora(QStringLiteral("\\d\\d:\\d\\d") +
                                          QRegularExpression::escape(marcaInserida()));
-    return std::any_of(dias.begin(), dias.end(), [](const calc::DiaOcorrencia& d) { return d.ponto.contains(hora); });
+    return std::any_of(dias.begin(), dias.end(),
+                       [](const calc::DiaOcorrencia& d) { return d.ponto.contains(hora); });
 }
 
 /// What the mark beside a punch time means, for the reports that print the punches without the
@@ -31,8 +32,8 @@ bool mostraInserida(const QList<calc::DiaOcorrencia>& dias) {
 Faixa legendaInseridas() {
     return Faixa{Faixa::Tipo::Resumo,
                  linha,
-                 {Celula{QStringLiteral("%1 = marcação incluída pelo empregador.").arg(marcaInserida()), 0, 150,
-                         Alinhamento::Esquerda, Fonte::Pequena}},
+                 {Celula{QStringLiteral("%1 = marcação incluída pelo empregador.").arg(marcaInserida()), 0,
+                         150, Alinhamento::Esquerda, Fonte::Pequena}},
                  false};
 }
 

@@ -159,8 +159,8 @@ QList<Comando> comandosDeRelatorio() {
          {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("pdf"),
           QStringLiteral("csv")},
          relatorioTratamentos,
-         QStringLiteral("relatorio tratamentos --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA [--pdf ARQUIVO] "
-                        "[--csv ARQUIVO]")},
+         QStringLiteral("relatorio tratamentos --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA "
+                        "[--pdf ARQUIVO] [--csv ARQUIVO]")},
     };
 }
 

@@ -343,8 +343,18 @@ TEST_F(Cartao, marcacoesTratadas) {
         *banco, autor,
         {{s("00001"), QDate(2024, 3, 4), {}, s("17:40"), TipoTratamento::Inserida, s("Esquecimento")},
          {s("00001"), QDate(2024, 3, 5), {}, s("08:00"), TipoTratamento::Inserida, s("Esquecimento")},
-         {s("00001"), QDate(2024, 3, 6), s("08:02"), {}, TipoTratamento::Desconsiderada, s("Marcação repetida")},
-         {s("00001"), QDate(2024, 3, 7), s("07:10"), {}, TipoTratamento::Desconsiderada, s("Marcação indevida")}}));
+         {s("00001"),
+          QDate(2024, 3, 6),
+          s("08:02"),
+          {},
+          TipoTratamento::Desconsiderada,
+          s("Marcação repetida")},
+         {s("00001"),
+          QDate(2024, 3, 7),
+          s("07:10"),
+          {},
+          TipoTratamento::Desconsiderada,
+          s("Marcação indevida")}}));
 
     const ExecucaoCartao e = executar(um("00001"), 4, 7);
     ASSERT_TRUE(e.concluido);

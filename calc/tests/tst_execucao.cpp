@@ -495,11 +495,17 @@ TEST_F(Execucao, marcacoesTratadasNoPontoDoDia) {
 
     const QDate segunda(2007, 3, 5);
     for (const char* hora : {"08:00", "12:00", "12:01", "13:00", "17:00"})
-        ASSERT_TRUE(banco->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00001")}, {s("DIA"), segunda},
-                                                            {s("HORABATIDA"), s(hora)}}).ok());
+        ASSERT_TRUE(banco
+                        ->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00001")},
+                                                           {s("DIA"), segunda},
+                                                           {s("HORABATIDA"), s(hora)}})
+                        .ok());
     bater("00001", segunda, {s("08:00"), s("12:00"), s("13:05"), s("17:00")});
-    ASSERT_TRUE(banco->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00002")}, {s("DIA"), segunda},
-                                                        {s("HORABATIDA"), s("22:00")}}).ok());
+    ASSERT_TRUE(banco
+                    ->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00002")},
+                                                       {s("DIA"), segunda},
+                                                       {s("HORABATIDA"), s("22:00")}})
+                    .ok());
     bater("00002", segunda, {s("22:00")});
     bater("00002", segunda.addDays(1), {s("06:00")});
     const Autor autor{s("Supervisor"), s("ana"), s("estacao1")};
@@ -514,7 +520,8 @@ TEST_F(Execucao, marcacoesTratadasNoPontoDoDia) {
     const QList<Registro> linhas = tbtemp();
     ASSERT_EQ(linhas.size(), 4);
     EXPECT_EQ(linhas[0].texto(s("Ponto")), s(" - 08:00 - 12:00 - 13:05i - 17:00"));
-    EXPECT_EQ(minutos(linhas[0], "H_trab"), 480) << "the mark is only printed: 13:05 is within 13:00's tolerance";
+    EXPECT_EQ(minutos(linhas[0], "H_trab"), 480)
+        << "the mark is only printed: 13:05 is within 13:00's tolerance";
     EXPECT_EQ(linhas[2].texto(s("Matricula")), s("00002"));
     EXPECT_EQ(linhas[2].texto(s("Ponto")), s(" - 22:00 - 06:00i"));
 

@@ -43,8 +43,8 @@ std::optional<QList<relatorios::LinhaTratamento>> linhasDoPeriodo(const Sessao& 
 } // namespace
 
 TfmRelTratamentos::TfmRelTratamentos(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
-    : QDialog(parent), m_sessao(sessao), m_dialogo(dialogo), m_inicio(new CampoMascarado(Mascara::Data, this)),
-      m_fim(new CampoMascarado(Mascara::Data, this)) {
+    : QDialog(parent), m_sessao(sessao), m_dialogo(dialogo),
+      m_inicio(new CampoMascarado(Mascara::Data, this)), m_fim(new CampoMascarado(Mascara::Data, this)) {
     setObjectName(QStringLiteral("TfmRelTratamentos"));
     setWindowTitle(QStringLiteral("Tratamentos de marcações"));
 
@@ -66,9 +66,10 @@ TfmRelTratamentos::TfmRelTratamentos(Sessao& sessao, Dialogo& dialogo, QWidget* 
     connect(csv, &QPushButton::clicked, this, &TfmRelTratamentos::gravarCsv);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Quem incluiu, alterou ou desconsiderou marcações, quando e por quê; "
-                                                "os fechamentos e reaberturas de período também."),
-                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Quem incluiu, alterou ou desconsiderou marcações, quando e por quê; "
+                                  "os fechamentos e reaberturas de período também."),
+                   this));
     layout->addLayout(periodo);
     layout->addLayout(botoes);
     m_saida = [this](const relatorios::Documento& doc) { relatorios::mostrarVisualizacao(doc, this); };
@@ -81,7 +82,8 @@ TfmRelTratamentos::TfmRelTratamentos(Sessao& sessao, Dialogo& dialogo, QWidget* 
 }
 
 void TfmRelTratamentos::gerar() {
-    const auto linhas = linhasDoPeriodo(m_sessao, m_dialogo, m_inicio->textoDigitado(), m_fim->textoDigitado());
+    const auto linhas =
+        linhasDoPeriodo(m_sessao, m_dialogo, m_inicio->textoDigitado(), m_fim->textoDigitado());
     if (linhas)
         m_saida(relatorios::montarTratamentos(m_sessao.cabecalho(), m_inicio->textoDigitado().trimmed(),
                                               m_fim->textoDigitado().trimmed(), *linhas,
@@ -89,7 +91,8 @@ void TfmRelTratamentos::gerar() {
 }
 
 void TfmRelTratamentos::gravarCsv() {
-    const auto linhas = linhasDoPeriodo(m_sessao, m_dialogo, m_inicio->textoDigitado(), m_fim->textoDigitado());
+    const auto linhas =
+        linhasDoPeriodo(m_sessao, m_dialogo, m_inicio->textoDigitado(), m_fim->textoDigitado());
     if (!linhas)
         return;
     const QString arquivo = m_escolha();

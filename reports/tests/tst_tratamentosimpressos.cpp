@@ -24,7 +24,9 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 /// Painting a PDF needs the fonts of a GUI application; one, offscreen, for the whole program.
 void garantirAplicacao() {
@@ -197,8 +199,10 @@ TEST_F(Tratados, linhaDasDesconsideradasSobODiaELegendaSoComTratamento) {
 /// time is explained at the end, and only when a day shows one (a weekday name with an "i" is no mark).
 TEST(ResumosComMarcaInserida, legendaSoQuandoUmDiaMostraAMarca) {
     const QString legenda = s("i = marcação incluída pelo empregador.");
-    calc::DiaOcorrencia dia{s("00001"), segunda, s(" - 08:00 - 12:00 - 13:00 - 19:00"), 2 / 24.0, 0, 0, 0, {s("Extras")}};
-    calc::DiaOcorrencia quinta{s("00001"), QDate(2007, 3, 8), s("Quinta"), 0, 0, 8 / 24.0, 0, {s("Horas de Falta")}};
+    calc::DiaOcorrencia dia{s("00001"), segunda,      s(" - 08:00 - 12:00 - 13:00 - 19:00"), 2 / 24.0, 0, 0,
+                            0,          {s("Extras")}};
+    calc::DiaOcorrencia quinta{s("00001"), QDate(2007, 3, 8), s("Quinta"), 0,
+                               0,          8 / 24.0,          0,           {s("Horas de Falta")}};
     const QDateTime agora(QDate(2007, 4, 1), QTime(8, 0));
     for (const bool marcada : {false, true}) {
         SCOPED_TRACE(marcada ? "com 13:00i" : "sem marca");
@@ -228,7 +232,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(empresa.valido());
         banco = empresa.banco();
-        ASSERT_TRUE(banco->inserir(s("ARQUIVO"), Registro{{s("NOM_USER"), s("ANA PAULA")}, {s("DES_DOCTO"), s("00001")},
+        ASSERT_TRUE(banco
+                        ->inserir(s("ARQUIVO"), Registro{{s("NOM_USER"), s("ANA PAULA")},
+                                                         {s("DES_DOCTO"), s("00001")},
                                                          {s("ATIVO"), true}})
                         .ok());
         const struct {
@@ -246,26 +252,30 @@ protected:
             {"2007-04-01T10:00:00", "Supervisor", "ana", "rh-01", "", QDate(2007, 3, 31), "", "", "F", ""},
             {"2007-03-06T09:15:00", "Supervisor", "ana", "rh-01", "00001", segunda, "13:00", "", "D",
              "Marcação indevida; relógio"},
-            {"2007-03-06T09:15:00", "Supervisor", "ana", "rh-01", "00001", segunda, "", "13:05", "I", "Esquecimento"},
-            {"2007-03-06T09:20:00", "Operador", "joao", "rh-02", "00009", QDate(2007, 3, 2), "08:05", "08:00", "A",
-             "Ajuste"},
-            {"2007-04-02T08:00:00", "Supervisor", "ana", "rh-01", "00001", QDate(2007, 4, 1), "", "12:00", "P", ""},
-            {"2007-03-01T08:00:00", "Supervisor", "ana", "rh-01", "00001", QDate(2007, 2, 28), "", "12:00", "I", "x"},
+            {"2007-03-06T09:15:00", "Supervisor", "ana", "rh-01", "00001", segunda, "", "13:05", "I",
+             "Esquecimento"},
+            {"2007-03-06T09:20:00", "Operador", "joao", "rh-02", "00009", QDate(2007, 3, 2), "08:05", "08:00",
+             "A", "Ajuste"},
+            {"2007-04-02T08:00:00", "Supervisor", "ana", "rh-01", "00001", QDate(2007, 4, 1), "", "12:00",
+             "P", ""},
+            {"2007-03-01T08:00:00", "Supervisor", "ana", "rh-01", "00001", QDate(2007, 2, 28), "", "12:00",
+             "I", "x"},
         };
         for (const auto& l : linhas)
-            ASSERT_TRUE(banco
-                            ->inserir(s("TRATAMENTOS"),
-                                      Registro{{s("DATAHORA"), QDateTime::fromString(s(l.quando), Qt::ISODate)},
-                                               {s("NIVEL"), s(l.nivel)},
-                                               {s("USUARIO"), s(l.usuario)},
-                                               {s("ESTACAO"), s(l.estacao)},
-                                               {s("MATRICULA"), s(l.matricula)},
-                                               {s("DIA"), l.dia},
-                                               {s("ANTES"), s(l.antes)},
-                                               {s("DEPOIS"), s(l.depois)},
-                                               {s("TIPO"), s(l.tipo)},
-                                               {s("MOTIVO"), s(l.motivo)}})
-                            .ok());
+            ASSERT_TRUE(
+                banco
+                    ->inserir(s("TRATAMENTOS"),
+                              Registro{{s("DATAHORA"), QDateTime::fromString(s(l.quando), Qt::ISODate)},
+                                       {s("NIVEL"), s(l.nivel)},
+                                       {s("USUARIO"), s(l.usuario)},
+                                       {s("ESTACAO"), s(l.estacao)},
+                                       {s("MATRICULA"), s(l.matricula)},
+                                       {s("DIA"), l.dia},
+                                       {s("ANTES"), s(l.antes)},
+                                       {s("DEPOIS"), s(l.depois)},
+                                       {s("TIPO"), s(l.tipo)},
+                                       {s("MOTIVO"), s(l.motivo)}})
+                    .ok());
     }
 
     QList<LinhaTratamento> marco() {
@@ -281,34 +291,40 @@ protected:
 TEST_F(RelatorioTratamentos, csvByteAByte) {
     const QByteArray esperado =
         "DIA;MATRICULA;NOME;ANTES;DEPOIS;TIPO;MOTIVO;NIVEL;USUARIO;ESTACAO;DATAHORA\n"
-        "02/03/2007;00009;;08:05;08:00;Altera\xc3\xa7\xc3\xa3o;Ajuste;Operador;joao;rh-02;06/03/2007 09:20:00\n"
-        "05/03/2007;00001;ANA PAULA;13:00;;Desconsidera\xc3\xa7\xc3\xa3o;Marca\xc3\xa7\xc3\xa3o indevida, rel\xc3\xb3gio;"
+        "02/03/2007;00009;;08:05;08:00;Altera\xc3\xa7\xc3\xa3o;Ajuste;Operador;joao;rh-02;06/03/2007 "
+        "09:20:00\n"
+        "05/03/2007;00001;ANA PAULA;13:00;;Desconsidera\xc3\xa7\xc3\xa3o;Marca\xc3\xa7\xc3\xa3o indevida, "
+        "rel\xc3\xb3gio;"
         "Supervisor;ana;rh-01;06/03/2007 09:15:00\n"
-        "05/03/2007;00001;ANA PAULA;;13:05;Inclus\xc3\xa3o;Esquecimento;Supervisor;ana;rh-01;06/03/2007 09:15:00\n"
+        "05/03/2007;00001;ANA PAULA;;13:05;Inclus\xc3\xa3o;Esquecimento;Supervisor;ana;rh-01;06/03/2007 "
+        "09:15:00\n"
         "31/03/2007;;;;;Fechamento;;Supervisor;ana;rh-01;01/04/2007 10:00:00\n";
     EXPECT_EQ(textoCsvTratamentos(marco()).toUtf8(), esperado);
-    EXPECT_EQ(textoCsvTratamentos({}), s("DIA;MATRICULA;NOME;ANTES;DEPOIS;TIPO;MOTIVO;NIVEL;USUARIO;ESTACAO;DATAHORA\n"));
+    EXPECT_EQ(textoCsvTratamentos({}),
+              s("DIA;MATRICULA;NOME;ANTES;DEPOIS;TIPO;MOTIVO;NIVEL;USUARIO;ESTACAO;DATAHORA\n"));
 }
 
 TEST_F(RelatorioTratamentos, pdfLidoDeVolta) {
     QTemporaryDir pasta;
-    const Documento doc = montarTratamentos(empresa.sessao().cabecalho(), s("01/03/2007"), s("31/03/2007"), marco(),
-                                            QDateTime(QDate(2007, 4, 3), QTime(8, 0)));
+    const Documento doc = montarTratamentos(empresa.sessao().cabecalho(), s("01/03/2007"), s("31/03/2007"),
+                                            marco(), QDateTime(QDate(2007, 4, 3), QTime(8, 0)));
     const QString texto = textoDoPdf(doc, pasta, s("tratamentos.pdf"));
     ASSERT_FALSE(texto.isEmpty());
     for (const char* esperado :
-         {"Tratamentos de marcações", "Período: 01/03/2007 a 31/03/2007", "03/04/2007 08:00", "Dia", "Matrícula",
-          "Nome", "Antes", "Depois", "Tipo", "Motivo", "Nível", "Usuário", "Estação", "Em",
-          "05/03/2007 00001 ANA PAULA 13:00 Desconsideração Marcação indevida; relógio Supervisor ana rh-01 06/03/2007 09:15",
+         {"Tratamentos de marcações", "Período: 01/03/2007 a 31/03/2007", "03/04/2007 08:00", "Dia",
+          "Matrícula", "Nome", "Antes", "Depois", "Tipo", "Motivo", "Nível", "Usuário", "Estação", "Em",
+          "05/03/2007 00001 ANA PAULA 13:00 Desconsideração Marcação indevida; relógio Supervisor ana rh-01 "
+          "06/03/2007 09:15",
           "05/03/2007 00001 ANA PAULA 13:05 Inclusão Esquecimento Supervisor ana rh-01 06/03/2007 09:15",
           "02/03/2007 00009 08:05 08:00 Alteração Ajuste Operador joao rh-02 06/03/2007 09:20",
           "31/03/2007 Fechamento Supervisor ana rh-01 01/04/2007 10:00", "Tratamentos: 4"})
         EXPECT_TRUE(texto.contains(s(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(s("Pré-assinalação"))) << "a linha de abril fica fora";
 
-    const Documento vazio = montarTratamentos(empresa.sessao().cabecalho(), s("01/01/2007"), s("31/01/2007"), {},
-                                              QDateTime(QDate(2007, 4, 3), QTime(8, 0)));
-    EXPECT_TRUE(textoDoPdf(vazio, pasta, s("vazio.pdf")).contains(s("Nenhum tratamento de marcação no período.")));
+    const Documento vazio = montarTratamentos(empresa.sessao().cabecalho(), s("01/01/2007"), s("31/01/2007"),
+                                              {}, QDateTime(QDate(2007, 4, 3), QTime(8, 0)));
+    EXPECT_TRUE(
+        textoDoPdf(vazio, pasta, s("vazio.pdf")).contains(s("Nenhum tratamento de marcação no período.")));
 }
 
 TEST(RelatorioTratamentosTextos, tipoPorExtensoEPeriodo) {

@@ -38,11 +38,16 @@ private slots:
         QVERIFY(empresa->valido());
         auto& b = *empresa->banco();
         QVERIFY(b.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00001"}, {"ATIVO", true}}).ok());
-        QVERIFY(registrarTratamentos(b, Autor{"Operador", "caio", "balcao"},
-                                     {{"00001", QDate(2026, 3, 2), "12:00", {}, TipoTratamento::Desconsiderada,
-                                       "Marcação indevida"},
-                                      {"00001", QDate(2026, 4, 2), {}, "12:00", TipoTratamento::Inserida, "x"}})
-                    .ok());
+        QVERIFY(
+            registrarTratamentos(b, Autor{"Operador", "caio", "balcao"},
+                                 {{"00001",
+                                   QDate(2026, 3, 2),
+                                   "12:00",
+                                   {},
+                                   TipoTratamento::Desconsiderada,
+                                   "Marcação indevida"},
+                                  {"00001", QDate(2026, 4, 2), {}, "12:00", TipoTratamento::Inserida, "x"}})
+                .ok());
     }
     void cleanup() { empresa.reset(); }
 
@@ -55,8 +60,8 @@ private slots:
         const auto linhas = gerar(janela);
         QVERIFY(linhas.has_value());
         QCOMPARE(linhas->size(), 1);
-        QCOMPARE(linhas->first().mid(0, 7), QStringList({"02/03/2026", "00001", "ANA", "12:00", "", "Desconsideração",
-                                                         "Marcação indevida"}));
+        QCOMPARE(linhas->first().mid(0, 7), QStringList({"02/03/2026", "00001", "ANA", "12:00", "",
+                                                         "Desconsideração", "Marcação indevida"}));
         QCOMPARE(linhas->first().mid(7, 3), QStringList({"Operador", "caio", "balcao"}));
         QVERIFY(dialogo.mensagens().isEmpty());
     }
@@ -84,8 +89,9 @@ private slots:
         QVERIFY(lido.open(QIODevice::ReadOnly));
         const QStringList linhas = QString::fromUtf8(lido.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(linhas.size(), 2);
-        QVERIFY(linhas[1].startsWith(QStringLiteral("02/03/2026;00001;ANA;12:00;;Desconsideração;Marcação indevida;"
-                                                    "Operador;caio;balcao;")));
+        QVERIFY(linhas[1].startsWith(
+            QStringLiteral("02/03/2026;00001;ANA;12:00;;Desconsideração;Marcação indevida;"
+                           "Operador;caio;balcao;")));
         QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Informacao).size(), 1);
 
         // Giving up the file box writes nothing; a folder that cannot take the file is told.
