@@ -58,6 +58,14 @@ private:
     std::map<QString, Resultado<HorarioTrabalho>> m_horarios;
 };
 
+/// Puts marcaInserida() beside each inserted punch of the first four, in the column it was printed in
+/// (the fourth moves to the end of the overtime interval when the day was split).
+void marcarInseridas(ColunasCartao& c, const DiaCartao& dia, bool dividida) {
+    for (qsizetype i = 0; i < 4 && i < dia.batidas.size(); ++i)
+        if (dia.inseridas.contains(dia.batidas[i]))
+            c[i == 3 && dividida ? 5 : i] += marcaInserida();
+}
+
 ExecucaoCartao recusada(Dialogo& dialogo, const QString& mensagem, bool erro = false) {
     if (erro)
         dialogo.erro(mensagem);
@@ -69,8 +77,9 @@ ExecucaoCartao recusada(Dialogo& dialogo, const QString& mensagem, bool erro = f
 /// The rows of one employee's period, one per date.
 Resultado<QList<LinhaCartao>> calcularFuncionario(LeituraCartao& leitura, const Funcionario& f,
                                                   const Parametros& parametros,
-                                                  const HorarioTrabalho& horario,
-                                                  const QSet<QDate>& feriados, const Periodo& periodo) {
+                                                  const HorarioTrabalho& horario, const QSet<QDate>& feriados,
+                                                  const Periodo& periodo,
+                                                  const QHash<QString, DiaTratado>& tratados) {
     using R = Resultado<QList<LinhaCartao>>;
     const CarregadorCalculo& c = leitura.carregador();
     const auto batidas = c.batidas(f.matricula, periodo.inicio, periodo.fim);
@@ -99,6 +108,8 @@ Resultado<QList<LinhaCartao>> calcularFuncionario(LeituraCartao& leitura, const 
         }
         if (const auto o = observacoes->constFind(d); o != observacoes->constEnd())
             dia.observacao = o->texto;
+        if (!tratados.isEmpty())
+            dia.inseridas = tratados.value(chaveDia(f.matricula, d)).inseridas;
         linhas << LinhaCartao{f.matricula, d, preencherDiaCartao(dia, horario, parametros)};
     }
     return linhas;
@@ -208,6 +219,7 @@ ColunasCartao preencherDiaCartao(const DiaCartao& dia, const HorarioTrabalho& ho
         for (int i = 0; i < 4; ++i)
             if (c[i].isEmpty())
                 c[i] = palavra;
+        marcarInseridas(c, dia, false);
         return c;
     }
     for (int i = 0; i < 4; ++i)
@@ -218,6 +230,7 @@ ColunasCartao preencherDiaCartao(const DiaCartao& dia, const HorarioTrabalho& ho
             c[i] = palavraFalta();
 
     const QString& fimHorario = marcas[3];
+    bool dividida = false;
     if (parametros.extraDepois && !semMarca(fimHorario) && c[3].size() > 2 && c[3][2] == QLatin1Char(':')) {
         const auto fim = lerMinutos(fimHorario);
         const auto batida = lerMinutos(c[3]);
@@ -225,8 +238,10 @@ ColunasCartao preencherDiaCartao(const DiaCartao& dia, const HorarioTrabalho& ho
             c[5] = c[3];
             c[3] = fimHorario;
             c[4] = fimHorario;
+            dividida = true;
         }
     }
+    marcarInseridas(c, dia, dividida);
     return c;
 }
 
@@ -253,6 +268,10 @@ ExecucaoCartao executarCartao(Banco& empresa, Banco& temp, const OpcoesCartao& o
     const auto feriados = leitura.carregador().feriados(inicio, fim);
     if (!feriados)
         return recusada(dialogo, feriados.erro(), true);
+    auto tratados = diasTratados(empresa, inicio, fim);
+    if (!tratados)
+        return recusada(dialogo, tratados.erro(), true);
+    execucao.tratados = std::move(tratados.valor());
 
     // One transaction: a run ended by an employee without parameter set leaves Temp empty, so that
     // nothing of it is printed.
@@ -279,7 +298,7 @@ ExecucaoCartao executarCartao(Banco& empresa, Banco& temp, const OpcoesCartao& o
         if (!horario)
             return recusada(dialogo, horario.erro(), true);
         const auto linhas = calcularFuncionario(leitura, f, parametros.valor(), horario.valor(),
-                                                feriados.valor(), execucao.periodo);
+                                                feriados.valor(), execucao.periodo, execucao.tratados);
         if (!linhas)
             return recusada(dialogo, linhas.erro(), true);
         for (const LinhaCartao& l : linhas.valor()) {

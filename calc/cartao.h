@@ -6,6 +6,7 @@
 
 #include "core/configuracao.h"
 #include "core/dialogo.h"
+#include "core/tratamentos.h"
 #include "core/storage/banco.h"
 
 #include <QDate>
@@ -47,13 +48,15 @@ struct DiaCartao {
     std::optional<Turno> turno; ///< the flexible-schedule entry of the date
     bool feriado = false;
     QStringList batidas;               ///< the distinct punch times of the date, in time order
+    QStringList inseridas;             ///< those of `batidas` a person inserted
     std::optional<QString> observacao; ///< the OBS text of the date's observation
 };
 
 /// The columns of one date: marks from the flexible schedule, the holiday row or the weekday; the
 /// first four punches; "FALTA", "FERIADO", the weekday word or the observation where a punch is
 /// missing; and, with overtime after the schedule counted, the split of a late last punch at the end
-/// of the schedule when it passes that end by more than the overtime tolerance.
+/// of the schedule when it passes that end by more than the overtime tolerance. An inserted punch
+/// carries marcaInserida() beside its time, wherever it is printed.
 ColunasCartao preencherDiaCartao(const DiaCartao& dia, const HorarioTrabalho& horario,
                                  const Parametros& parametros);
 
@@ -79,6 +82,7 @@ struct ExecucaoCartao {
     QStringList calculados;           ///< matrículas written to Temp, in order
     int linhas = 0;                   ///< rows written to Temp
     QList<CartaoFuncionario> cartoes; ///< the employees printed, in order
+    QHash<QString, DiaTratado> tratados; ///< the days of the period whose marks a person treated, by chaveDia
 };
 
 /// Temp's fields of the card, in order.

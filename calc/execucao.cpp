@@ -46,6 +46,11 @@ public:
             return Status::falha(feriados.erro());
         m_feriados = std::move(feriados.valor());
         m_noturnoNoHorario = m_carregador.noturnoNoHorario();
+        // Read once for the whole run: the punches of the day after the period may close its last night.
+        auto tratados = diasTratados(m_banco, m_inicio, m_fim.addDays(1));
+        if (!tratados)
+            return Status::falha(tratados.erro());
+        m_tratados = std::move(tratados.valor());
         const auto linhas = m_banco.consulta(
             QStringLiteral("PONTOS"),
             QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA, CONTROLE FROM PONTOS WHERE DIA BETWEEN :inicio "
@@ -61,14 +66,20 @@ public:
             anterior = &r;
             if (repetida)
                 continue;
-            const QString hora = r.texto(QStringLiteral("HORABATIDA"));
+            QString hora = r.texto(QStringLiteral("HORABATIDA"));
             const auto minuto = lerMinutos(hora);
             if (!minuto)
                 continue; // a time that cannot be read cannot be placed on the day
-            m_batidas[r.texto(QStringLiteral("MATRICULA"))].append({r.data(QStringLiteral("DIA")), *minuto, hora});
+            const QString matricula = r.texto(QStringLiteral("MATRICULA"));
+            const QDate dia = r.data(QStringLiteral("DIA"));
+            if (!m_tratados.isEmpty() && m_tratados.value(chaveDia(matricula, dia)).inseridas.contains(hora))
+                hora += marcaInserida();
+            m_batidas[matricula].append({dia, *minuto, hora});
         }
         return {};
     }
+
+    QHash<QString, DiaTratado> tratados() const { return m_tratados; }
 
     Resultado<EntradaCalculo> carregar(const Funcionario& f) {
         auto p = m_parametros.find(f.parametro);
@@ -112,6 +123,7 @@ private:
     DiasRelatorio m_dias;
     QSet<QDate> m_feriados;
     bool m_noturnoNoHorario = false;
+    QHash<QString, DiaTratado> m_tratados;
     QHash<QString, QList<Batida>> m_batidas;
     std::map<QString, Resultado<Parametros>> m_parametros;
     std::map<QString, Resultado<HorarioTrabalho>> m_horarios;
@@ -260,6 +272,7 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         return recusada(dialogo, QStringLiteral("Não foi possível gravar o resultado do relatório."));
 
     execucao.totais = motor.totaisGerais();
+    execucao.tratados = carregador.tratados();
     if (!execucao.semHorario.isEmpty())
         dialogo.avisa(mensagemExisteSemHorario());
     execucao.desfecho = Desfecho::Concluido;

@@ -3,6 +3,7 @@
 #include "selecao.h"
 
 #include "core/configuracao.h"
+#include "core/tratamentos.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -35,6 +36,9 @@ struct ExecucaoRelatorio {
     QStringList semHorario; ///< matrículas left out
     TotaisGerais totais;
     int linhas = 0; ///< rows written to TBTEMP
+    /// The days of the period and of the day after it whose marks a person treated, by chaveDia; their
+    /// inserted times are already marked in TBTEMP's punch text.
+    QHash<QString, DiaTratado> tratados;
 
     bool concluido() const { return desfecho == Desfecho::Concluido; }
 };

@@ -16,7 +16,8 @@
 
 namespace cronvel::calc {
 
-/// One punch of the employee: its date, its time in minutes of the day and the time text as punched.
+/// One punch of the employee: its date, its time in minutes of the day and the time text as printed (as
+/// punched, followed by marcaInserida() when a person inserted it).
 struct Batida {
     QDate dia;
     int minuto = 0;

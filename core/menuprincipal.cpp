@@ -60,6 +60,7 @@ const struct {
     {"&Relatórios", "", "Presenças/faltas (analítico)", "", false, true, "relatorio.presencasanalitico"},
     {"&Relatórios", "", "Observações/justificativas", "", false, true, "relatorio.observacoes"},
     {"&Relatórios", "", "Horário móvel", "", false, true, "relatorio.horariomovel"},
+    {"&Relatórios", "", "Tratamentos de marcações", "", true, true, "relatorio.tratamentos"},
     {"&Relatórios", "", "Anormalidades", "", false, true, "relatorio.anormalidades"},
     {"&Utilitários", "", "Buscar registros antigos", "", true, true, "util.buscarregistros"},
     {"&Utilitários", "", "Coleta Dalvex", "", true, true, "util.coletadalvex"},

@@ -16,8 +16,8 @@ Celula celula(const QString& texto, double x, double largura, Fonte fonte = Font
     return Celula{texto, x, largura, alinhamento, fonte};
 }
 
-QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura) {
-    return {
+QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura, bool legenda) {
+    QList<Faixa> faixas{
         Faixa{Faixa::Tipo::Cabecalho,
               linha,
               {celula(QStringLiteral("Empresa:"), 0, 20, Fonte::Negrito),
@@ -38,6 +38,10 @@ QList<Faixa> cabecalhoPagina(const DadosCartao& dados, double largura) {
             {celula(tituloEspelho(dados.inicio, dados.fim), 0, largura, Fonte::Titulo, Alinhamento::Centro)},
             true},
     };
+    if (legenda)
+        faixas << Faixa{
+            Faixa::Tipo::Cabecalho, linha, {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)}, false};
+    return faixas;
 }
 
 QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, double largura) {
@@ -97,13 +101,32 @@ Faixa linhaDoDia(const calc::LinhaCartao& l) {
 
 Documento montarCartao(const DadosCartao& dados) {
     const double largura = Documento{}.larguraUtil();
-    MontadorDocumento montador(QStringLiteral("Cartão de ponto"), Orientacao::Retrato,
-                               [&dados, largura](int) { return cabecalhoPagina(dados, largura); });
+    bool legenda = false;
+    for (const SecaoCartao& secao : dados.secoes) {
+        QList<QDate> dias;
+        for (const calc::LinhaCartao& l : secao.linhas)
+            dias << l.data;
+        legenda = legenda || mostraTratamento(dados.tratados, secao.funcionario.matricula, dias);
+    }
+    MontadorDocumento montador(
+        QStringLiteral("Cartão de ponto"), Orientacao::Retrato,
+        [&dados, largura, legenda](int) { return cabecalhoPagina(dados, largura, legenda); });
     for (const SecaoCartao& secao : dados.secoes) {
         montador.quebrarPagina();
         montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, largura));
-        for (const calc::LinhaCartao& l : secao.linhas)
+        for (const calc::LinhaCartao& l : secao.linhas) {
             montador.adicionar(linhaDoDia(l));
+            if (dados.tratados.isEmpty())
+                continue;
+            const QString desconsideradas =
+                textoDesconsideradas(dados.tratados.value(chaveDia(secao.funcionario.matricula, l.data)));
+            if (!desconsideradas.isEmpty())
+                montador.adicionar(
+                    Faixa{Faixa::Tipo::Detalhe,
+                          linha - 1,
+                          {celula(desconsideradas, xGrupos, largura - xGrupos, Fonte::Pequena)},
+                          false});
+        }
         montador.adicionar(
             Faixa{Faixa::Tipo::Resumo,
                   linha + 10,
@@ -120,7 +143,7 @@ Documento montarCartao(const DadosCartao& dados) {
 }
 
 Documento montarCartaoDaExecucao(const Sessao& sessao, const calc::ExecucaoCartao& execucao) {
-    DadosCartao dados{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, {}};
+    DadosCartao dados{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, {}, execucao.tratados};
     for (const calc::CartaoFuncionario& c : execucao.cartoes)
         dados.secoes << SecaoCartao{lerFuncionarioImpresso(*sessao.bancoEmpresa(), c.matricula), c.linhas};
     return montarCartao(dados);

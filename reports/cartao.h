@@ -24,6 +24,9 @@ struct DadosCartao {
     QString inicio; ///< the period as typed
     QString fim;
     QList<SecaoCartao> secoes;
+    /// The days whose marks a person treated, by chaveDia: their disregarded originals are listed under
+    /// the day and the page carries the legend of the marks.
+    QHash<QString, DiaTratado> tratados;
 };
 
 /// The time card ("Cartão de ponto"), portrait, one employee per page: the company and the title on

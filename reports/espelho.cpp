@@ -52,8 +52,8 @@ Celula celula(const QString& texto, double x, double largura, Fonte fonte = Font
     return Celula{texto, x, largura, alinhamento, fonte};
 }
 
-QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina) {
-    return {
+QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina, bool legenda) {
+    QList<Faixa> faixas{
         Faixa{Faixa::Tipo::Cabecalho, 7,
               {celula(QStringLiteral("Cronvel"), 0, 60, Fonte::Negrito),
                celula(QStringLiteral("Apuração de Ponto de Funcionários"), 60, largura - 120, Fonte::Titulo,
@@ -72,6 +72,10 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
               {celula(tituloEspelho(dados.inicio, dados.fim), 0, largura, Fonte::Titulo, Alinhamento::Centro)},
               true},
     };
+    if (legenda)
+        faixas << Faixa{
+            Faixa::Tipo::Cabecalho, linha, {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)}, false};
+    return faixas;
 }
 
 QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas, double largura) {
@@ -116,6 +120,12 @@ Faixa linhaDoDia(const Registro& dia, const QList<ColunaDuracao>& colunas) {
         f.celulas << celula(calc::textoColunaDuracao(dia.numero(QString::fromLatin1(colunas[i].campo))),
                             xDuracoes + i * passoDuracao, largDuracao, Fonte::Normal, Alinhamento::Direita);
     return f;
+}
+
+/// The line under a day that disregarded originals, under the punches and as wide as the rest of the line.
+Faixa linhaDesconsideradas(const QString& texto, double largura) {
+    return Faixa{
+        Faixa::Tipo::Detalhe, linha - 1, {celula(texto, xPonto, largura - xPonto, Fonte::Pequena)}, false};
 }
 
 QList<Faixa> resumo(const Registro& totais, const QList<ColunaDuracao>& colunas) {
@@ -194,6 +204,28 @@ Resultado<QList<SecaoEspelho>> lerSecoesEspelho(const storage::Banco& empresa, c
     return secoes;
 }
 
+QString textoDesconsideradas(const DiaTratado& dia) {
+    if (dia.desconsideradas.isEmpty())
+        return {};
+    QStringList marcas;
+    for (const MarcacaoDesconsiderada& m : dia.desconsideradas)
+        marcas << (m.motivo.trimmed().isEmpty() ? m.hora
+                                                : QStringLiteral("%1 (%2)").arg(m.hora, m.motivo.trimmed()));
+    return QStringLiteral("Desconsideradas: ") + marcas.join(QStringLiteral("; "));
+}
+
+bool mostraTratamento(const QHash<QString, DiaTratado>& tratados, const QString& matricula,
+                      const QList<QDate>& dias) {
+    if (tratados.isEmpty())
+        return false;
+    // A day is in `tratados` only when it inserted or disregarded a mark.
+    for (const QDate& dia : dias)
+        if (tratados.contains(chaveDia(matricula, dia)) ||
+            !tratados.value(chaveDia(matricula, dia.addDays(1))).inseridas.isEmpty())
+            return true;
+    return false;
+}
+
 QString tituloEspelho(const QString& inicio, const QString& fim) {
     return QStringLiteral("C A R T Ã O  D E  P O N T O  -  Período: ") + inicio + QStringLiteral(" a ") + fim;
 }
@@ -214,16 +246,30 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
     Documento modelo;
     modelo.orientacao = Orientacao::Paisagem;
     const double largura = modelo.larguraUtil();
+    bool legenda = false;
+    for (const SecaoEspelho& secao : dados.secoes) {
+        QList<QDate> dias;
+        for (const Registro& dia : secao.dias)
+            dias << dia.data(QStringLiteral("Data"));
+        legenda = legenda || mostraTratamento(dados.tratados, secao.funcionario.matricula, dias);
+    }
     MontadorDocumento montador(titulo, Orientacao::Paisagem,
-                               [&](int pagina) { return cabecalhoPagina(dados, largura, pagina); });
+                               [&](int pagina) { return cabecalhoPagina(dados, largura, pagina, legenda); });
     bool primeira = true;
     for (const SecaoEspelho& secao : dados.secoes) {
         if (apresentacao.umPorFolha && !primeira)
             montador.quebrarPagina();
         primeira = false;
         montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, colunas, largura));
-        for (const Registro& dia : secao.dias)
+        for (const Registro& dia : secao.dias) {
             montador.adicionar(linhaDoDia(dia, colunas));
+            if (dados.tratados.isEmpty())
+                continue;
+            const QString desconsideradas = textoDesconsideradas(dados.tratados.value(
+                chaveDia(secao.funcionario.matricula, dia.data(QStringLiteral("Data")))));
+            if (!desconsideradas.isEmpty())
+                montador.adicionar(linhaDesconsideradas(desconsideradas, largura));
+        }
         if (apresentacao.resumo)
             for (const Faixa& f : resumo(secao.totais, noResumo))
                 montador.adicionar(f);
@@ -270,7 +316,8 @@ Resultado<DadosEspelho> lerDadosEspelho(const Sessao& sessao, const calc::Execuc
     const auto secoes = lerSecoesEspelho(*sessao.bancoEmpresa(), *sessao.bancoTemp());
     if (!secoes)
         return Resultado<DadosEspelho>::falha(secoes.erro());
-    return DadosEspelho{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor()};
+    return DadosEspelho{sessao.cabecalho(), execucao.textoInicio, execucao.textoFim, secoes.valor(),
+                        execucao.tratados};
 }
 
 Resultado<Documento> montarEspelhoDaExecucao(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao,

@@ -6,6 +6,7 @@
 #include "calc/execucao.h"
 
 #include "core/sessao.h"
+#include "core/tratamentos.h"
 #include "core/storage/banco.h"
 
 #include <QList>
@@ -47,7 +48,19 @@ struct DadosEspelho {
     QString inicio; ///< the period as typed
     QString fim;
     QList<SecaoEspelho> secoes;
+    /// The days whose marks a person treated, by chaveDia (the run's): their disregarded originals are
+    /// listed under the day line and the page carries the legend of the marks.
+    QHash<QString, DiaTratado> tratados;
 };
+
+/// The line under a treated day: "Desconsideradas: " and each disregarded original with its reason in
+/// brackets ("13:00 (Marcação indevida)"), separated by "; "; empty when the day disregarded none.
+QString textoDesconsideradas(const DiaTratado& dia);
+
+/// Whether any of `dias` of the employee `matricula` shows a treated mark: a disregarded original of the
+/// day, or an inserted punch of the day or of the day after (which may close the day's night).
+bool mostraTratamento(const QHash<QString, DiaTratado>& tratados, const QString& matricula,
+                      const QList<QDate>& dias);
 
 /// Reads TBTEMP in its order, one section per employee, joined to the employee register by number.
 Resultado<QList<SecaoEspelho>> lerSecoesEspelho(const storage::Banco& empresa, const storage::Banco& temp);

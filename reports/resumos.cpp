@@ -2,6 +2,12 @@
 
 #include "calc/duracoes.h"
 
+#include "core/tratamentos.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace cronvel::relatorios {
 
 namespace {
@@ -11,6 +17,24 @@ constexpr double linha = 5;
 Faixa faixa(Faixa::Tipo tipo, const QList<Celula>& celulas, bool linhaAbaixo = false) {
     Faixa f{tipo, linha, celulas, linhaAbaixo};
     return f;
+}
+
+/// Whether any day prints a time a person inserted: the run writes it with marcaInserida() beside it.
+bool mostraInserida(const QList<calc::DiaOcorrencia>& dias) {
+    static const QRegularExpression hora(QStringLiteral("\\d\\d:\\d\\d") +
+                                         QRegularExpression::escape(marcaInserida()));
+    return std::any_of(dias.begin(), dias.end(),
+                       [](const calc::DiaOcorrencia& d) { return d.ponto.contains(hora); });
+}
+
+/// What the mark beside a punch time means, for the reports that print the punches without the
+/// disregarded originals.
+Faixa legendaInseridas() {
+    return Faixa{Faixa::Tipo::Resumo,
+                 linha,
+                 {Celula{QStringLiteral("%1 = marcação incluída pelo empregador.").arg(marcaInserida()), 0,
+                         150, Alinhamento::Esquerda, Fonte::Pequena}},
+                 false};
 }
 
 } // namespace
@@ -73,6 +97,8 @@ Documento montarOcorrencias(const CabecalhoEmpresa& empresa, const QList<calc::D
     }
     if (!atual.isEmpty())
         assinatura();
+    if (mostraInserida(dias))
+        montador.adicionar(legendaInseridas());
     return montador.concluir();
 }
 
@@ -168,7 +194,10 @@ Documento montarExtrasNaoAutorizadas(const CabecalhoEmpresa& empresa, const QStr
     for (const calc::DiaOcorrencia& d : dias)
         linhas << QStringList{nomes.value(d.matricula), d.matricula, d.data.toString(QStringLiteral("dd/MM/yyyy")),
                               d.ponto, calc::textoColunaDuracao(d.extra), calc::textoColunaDuracao(d.extraNoturno)};
-    return montarListagem(cabecalho, Orientacao::Paisagem, colunas, linhas);
+    QList<Faixa> fechamento;
+    if (mostraInserida(dias))
+        fechamento << legendaInseridas();
+    return montarListagem(cabecalho, Orientacao::Paisagem, colunas, linhas, fechamento);
 }
 
 } // namespace cronvel::relatorios

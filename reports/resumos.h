@@ -17,7 +17,8 @@ namespace cronvel::relatorios {
 /// The occurrences report ("Ocorrências"): the company heading; per employee its name and number (a new
 /// page per employee when `umPorFolha`), per day the date and the punch text, under it each occurrence
 /// with "Ocorrência:", "Extras:", "Extras noturnas:" and "Faltas:" as duration texts, and a signature
-/// line closing the employee. `nomes` maps matrículas to names.
+/// line closing the employee. `nomes` maps matrículas to names. When a punch text shows a time a person
+/// inserted, the document ends with what its mark means.
 Documento montarOcorrencias(const CabecalhoEmpresa& empresa, const QList<calc::DiaOcorrencia>& dias,
                             const QHash<QString, QString>& nomes, bool umPorFolha,
                             const QDateTime& emitidoEm);
@@ -41,7 +42,8 @@ Documento montarTotalGeral(const CabecalhoEmpresa& empresa, const QString& cabec
 QString textoFechamentoTotalGeral(const calc::TotalFuncionario& soma, const OpcoesEspelho& opcoes);
 
 /// The non-authorised overtime ("Extras não autorizadas"): per day with overtime, the employee, the date,
-/// the punches and the overtime and night overtime, under the period of the run.
+/// the punches and the overtime and night overtime, under the period of the run; the meaning of the mark
+/// of an inserted time at the end when a day shows one.
 Documento montarExtrasNaoAutorizadas(const CabecalhoEmpresa& empresa, const QString& periodo,
                                      const QList<calc::DiaOcorrencia>& dias, const QHash<QString, QString>& nomes,
                                      const QDateTime& emitidoEm);

@@ -4,6 +4,7 @@
 #include "core/cadastros.h"
 #include "core/relfunc.h"
 #include "reports/relatorioscadastro.h"
+#include "reports/reltratamentos.h"
 
 #include <QDateTime>
 
@@ -103,6 +104,42 @@ int relatorioCadastros(const Argumentos& args, QTextStream& saida) {
                      saida);
 }
 
+/// "Tratamentos de marcações": the trail rows of the period, to PDF and CSV. A period that is missing
+/// or not a period is bad usage; an unknown company or a file that cannot be written is refused.
+int relatorioTratamentos(const Argumentos& args, QTextStream& saida) {
+    if (!args.tem(QStringLiteral("inicio")) || !args.tem(QStringLiteral("fim")))
+        return usoIncorreto(QStringLiteral("Informe o período com --inicio DD/MM/AAAA --fim DD/MM/AAAA."));
+    const QString inicio = args.opcao(QStringLiteral("inicio")).trimmed();
+    const QString fim = args.opcao(QStringLiteral("fim")).trimmed();
+    const auto periodo = relatorios::lerPeriodoTratamentos(inicio, fim);
+    if (!periodo)
+        return usoIncorreto(periodo.erro());
+    const QString pdf = args.opcao(QStringLiteral("pdf"));
+    const QString csv = args.opcao(QStringLiteral("csv"));
+    for (const QString& arquivo : {pdf, csv})
+        if (!arquivo.isEmpty())
+            if (const Status s = conferirArquivoDeSaida(arquivo); !s)
+                return recusar(s.erro());
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    const Sessao& s = *sessao.valor();
+    const auto linhas = relatorios::lerTratamentos(*s.bancoEmpresa(), periodo->inicio, periodo->fim);
+    if (!linhas)
+        return recusar(linhas.erro());
+    if (!pdf.isEmpty())
+        if (const int r = gravarPdf(relatorios::montarTratamentos(s.cabecalho(), inicio, fim, linhas.valor(),
+                                                                  QDateTime::currentDateTime()),
+                                    pdf);
+            r != Sucesso)
+            return r;
+    if (!csv.isEmpty())
+        if (const int r = gravarTexto(csv, relatorios::textoCsvTratamentos(linhas.valor())); r != Sucesso)
+            return r;
+    saida << QStringLiteral("Tratamentos: %1").arg(linhas->size()) << Qt::endl;
+    return Sucesso;
+}
+
 } // namespace
 
 QList<Comando> comandosDeRelatorio() {
@@ -118,6 +155,12 @@ QList<Comando> comandosDeRelatorio() {
          relatorioCadastros,
          QStringLiteral("relatorio cadastros --empresa CÓDIGO --tabela cargos|deptos|setores|secoes|ccustos|ocorre|feriados|horatrab "
                         "--pdf ARQUIVO")},
+        {{QStringLiteral("relatorio"), QStringLiteral("tratamentos")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("pdf"),
+          QStringLiteral("csv")},
+         relatorioTratamentos,
+         QStringLiteral("relatorio tratamentos --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA "
+                        "[--pdf ARQUIVO] [--csv ARQUIVO]")},
     };
 }
 

@@ -318,3 +318,68 @@ TEST_F(Cartao, recusas) {
 }
 
 } // namespace
+
+/// Marks a person treated: an inserted punch carries "i" in whatever column it is printed, a disregarded
+/// original leaves the card and stays in the run's treated days with its reason.
+TEST_F(Cartao, marcacoesTratadas) {
+    funcionario({"ANA", "00001"});
+    const auto original = [&](int dia, const QStringList& horas) {
+        for (const QString& hora : horas)
+            ASSERT_TRUE(banco
+                            ->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00001")},
+                                                               {s("DIA"), QDate(2024, 3, dia)},
+                                                               {s("HORABATIDA"), hora}})
+                            .ok());
+    };
+    original(4, {s("08:00"), s("12:00"), s("13:00")});
+    bater("00001", 4, {s("08:00"), s("12:00"), s("13:00"), s("17:40")});
+    original(5, {s("12:00"), s("13:00"), s("17:00")});
+    bater("00001", 5, {s("08:00"), s("12:00"), s("13:00"), s("17:00")});
+    original(6, {s("08:00"), s("08:02")});
+    bater("00001", 6, {s("08:00")});
+    original(7, {s("07:10")});
+    const Autor autor{s("Supervisor"), s("ana"), s("estacao1")};
+    ASSERT_TRUE(registrarTratamentos(
+        *banco, autor,
+        {{s("00001"), QDate(2024, 3, 4), {}, s("17:40"), TipoTratamento::Inserida, s("Esquecimento")},
+         {s("00001"), QDate(2024, 3, 5), {}, s("08:00"), TipoTratamento::Inserida, s("Esquecimento")},
+         {s("00001"),
+          QDate(2024, 3, 6),
+          s("08:02"),
+          {},
+          TipoTratamento::Desconsiderada,
+          s("Marcação repetida")},
+         {s("00001"),
+          QDate(2024, 3, 7),
+          s("07:10"),
+          {},
+          TipoTratamento::Desconsiderada,
+          s("Marcação indevida")}}));
+
+    const ExecucaoCartao e = executar(um("00001"), 4, 7);
+    ASSERT_TRUE(e.concluido);
+    const QString F = s("FALTA");
+    const struct {
+        const char* regra;
+        int dia;
+        ColunasCartao colunas;
+    } casos[] = {
+        {"incluída e levada ao fim das extras; o fim do horário não é marcado",
+         4,
+         {s("08:00"), s("12:00"), s("13:00"), s("17:00"), s("17:00"), s("17:40i")}},
+        {"incluída na primeira coluna", 5, {s("08:00i"), s("12:00"), s("13:00"), s("17:00"), {}, {}}},
+        {"desconsiderada sai do cartão", 6, {s("08:00"), F, F, F, {}, {}}},
+        {"a única desconsiderada deixa o dia em falta", 7, {F, F, F, F, {}, {}}},
+    };
+    const QList<LinhaCartao> linhas = temp();
+    ASSERT_EQ(linhas.size(), 4);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regra);
+        EXPECT_EQ(linhas[c.dia - 4].colunas, c.colunas);
+    }
+    const DiaTratado seis = e.tratados.value(chaveDia(s("00001"), QDate(2024, 3, 6)));
+    ASSERT_EQ(seis.desconsideradas.size(), 1);
+    EXPECT_EQ(seis.desconsideradas[0].hora, s("08:02"));
+    EXPECT_EQ(seis.desconsideradas[0].motivo, s("Marcação repetida"));
+    EXPECT_EQ(e.tratados.value(chaveDia(s("00001"), QDate(2024, 3, 7))).desconsideradas.size(), 1);
+}

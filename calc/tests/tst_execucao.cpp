@@ -479,3 +479,56 @@ TEST(TextoDuracao, colunaEDiferenca) {
 }
 
 } // namespace
+
+/// An inserted punch is printed with "i" in the day's punch text, also when it is of the day after the
+/// period and closes the period's last night; the run keeps the treated days for the disregarded
+/// originals of the mirror.
+TEST_F(Execucao, marcacoesTratadasNoPontoDoDia) {
+    funcionario({"ANA", "00001"});
+    Registro noite = horarioPadrao(s("002"));
+    for (int dia = Domingo; dia <= Sabado; ++dia) {
+        noite.define(campoMarcaDia(dia, 0), s("22:00"));
+        noite.define(campoMarcaDia(dia, 1), s("06:00"));
+    }
+    ASSERT_TRUE(banco->inserir(s("HORATRAB"), noite).ok());
+    funcionario({"BRUNO", "00002", true, false, "", "002"});
+
+    const QDate segunda(2007, 3, 5);
+    for (const char* hora : {"08:00", "12:00", "12:01", "13:00", "17:00"})
+        ASSERT_TRUE(banco
+                        ->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00001")},
+                                                           {s("DIA"), segunda},
+                                                           {s("HORABATIDA"), s(hora)}})
+                        .ok());
+    bater("00001", segunda, {s("08:00"), s("12:00"), s("13:05"), s("17:00")});
+    ASSERT_TRUE(banco
+                    ->inserir(s("ORIGINAIS"), Registro{{s("MATRICULA"), s("00002")},
+                                                       {s("DIA"), segunda},
+                                                       {s("HORABATIDA"), s("22:00")}})
+                    .ok());
+    bater("00002", segunda, {s("22:00")});
+    bater("00002", segunda.addDays(1), {s("06:00")});
+    const Autor autor{s("Supervisor"), s("ana"), s("estacao1")};
+    ASSERT_TRUE(registrarTratamentos(
+        *banco, autor,
+        {{s("00001"), segunda, s("12:01"), {}, TipoTratamento::Desconsiderada, s("Marcação indevida")},
+         {s("00001"), segunda, s("13:00"), s("13:05"), TipoTratamento::Alterada, s("Ajuste do intervalo")},
+         {s("00002"), segunda.addDays(1), {}, s("06:00"), TipoTratamento::Inserida, s("Esquecimento")}}));
+
+    const auto r = executar({s("05/03/2007"), s("05/03/2007"), {}, todosOsDias()});
+    ASSERT_EQ(r.desfecho, Desfecho::Concluido);
+    const QList<Registro> linhas = tbtemp();
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[0].texto(s("Ponto")), s(" - 08:00 - 12:00 - 13:05i - 17:00"));
+    EXPECT_EQ(minutos(linhas[0], "H_trab"), 480)
+        << "the mark is only printed: 13:05 is within 13:00's tolerance";
+    EXPECT_EQ(linhas[2].texto(s("Matricula")), s("00002"));
+    EXPECT_EQ(linhas[2].texto(s("Ponto")), s(" - 22:00 - 06:00i"));
+
+    const DiaTratado ana = r.tratados.value(chaveDia(s("00001"), segunda));
+    ASSERT_EQ(ana.desconsideradas.size(), 2);
+    EXPECT_EQ(ana.desconsideradas[0].hora, s("12:01"));
+    EXPECT_EQ(ana.desconsideradas[0].motivo, s("Marcação indevida"));
+    EXPECT_EQ(ana.desconsideradas[1].hora, s("13:00"));
+    EXPECT_EQ(ana.desconsideradas[1].motivo, s("Ajuste do intervalo"));
+}

@@ -3,6 +3,7 @@
 #include "tfmhorariomovel.h"
 #include "tfmhorarios.h"
 #include "tfmparametros.h"
+#include "tfmreltratamentos.h"
 
 #include "core/ui/tfmprincipal.h"
 
@@ -21,6 +22,7 @@ void registrarJanelasCalc(TfmPrincipal& principal) {
         TfmHorarioMovel janela(principal.sessao(), principal.dialogo(), &principal);
         janela.exec();
     });
+    registrarJanelaTratamentos(principal);
 }
 
 } // namespace cronvel

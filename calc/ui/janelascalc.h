@@ -4,7 +4,8 @@ namespace cronvel {
 
 class TfmPrincipal;
 
-/// Registers the parameters, work-schedule and flexible-schedule windows on the main window's commands.
+/// Registers the parameters, work-schedule and flexible-schedule windows and the report of treatments of
+/// punches on the main window's commands.
 void registrarJanelasCalc(TfmPrincipal& principal);
 
 } // namespace cronvel
