@@ -10,7 +10,11 @@ PACOTES="$PACOTES $PACOTES_PACOTE"
 instalar_dependencias
 
 CONSTRUCAO="$PWD/build-pacote"
-cmake -S . -B "$CONSTRUCAO" -DCMAKE_BUILD_TYPE=Release -DCRONVEL_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+# Debian's hardening: checked string and memory functions, stack protection, read-only relocations
+# resolved at start-up.
+cmake -S . -B "$CONSTRUCAO" -DCMAKE_BUILD_TYPE=Release -DCRONVEL_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection -fcf-protection" \
+    -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now" >/dev/null
 cmake --build "$CONSTRUCAO" -j"$(nproc)"
 rm -f "$CONSTRUCAO"/cronvel_*.deb
 (cd "$CONSTRUCAO" && cpack -G DEB >/dev/null)
