@@ -1,5 +1,6 @@
 #include "coleta.h"
 #include "core/arquivos.h"
+#include "core/instalacao.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -125,7 +126,8 @@ BuscaColetor procurarColetorDoPrograma(const QString& pastaPrograma, const QStri
 }
 
 void prepararArquivosColetor(const QString& coletor, const QString& pastaPrograma) {
-    const QDir origem = QFileInfo(coletor).absoluteDir();
+    // Installed, the collector's files lie apart from it (<prefixo>/share/cronvel).
+    const QDir origem(instalacao::pastaArquivosDoPrograma(QFileInfo(coletor).absolutePath()));
     const QDir destino(pastaPrograma);
     if (origem == destino)
         return;

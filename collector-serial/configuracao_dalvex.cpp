@@ -47,10 +47,19 @@ void gravarSeFaltar(QSettings& s, const QString& nome, const QVariant& valor) {
 
 } // namespace
 
+QString pastaArquivosInstalados(const QString& pastaExecutavel) {
+    const QDir executavel(pastaExecutavel);
+    const QString compartilhada = QDir::cleanPath(executavel.filePath(QStringLiteral("../share/cronvel")));
+    if (executavel.dirName() == QLatin1String("bin") && QFileInfo(compartilhada).isDir())
+        return compartilhada;
+    return executavel.absolutePath();
+}
+
 PastasDalvex PastasDalvex::doSistema() {
     PastasDalvex pastas;
     const QString home = qEnvironmentVariable("CRONVEL_HOME");
-    pastas.pastaPrograma = QDir(home.isEmpty() ? QCoreApplication::applicationDirPath() : home).absolutePath();
+    pastas.pastaPrograma = QDir(home.isEmpty() ? pastaArquivosInstalados(QCoreApplication::applicationDirPath()) : home)
+                               .absolutePath();
     const QDir documentos(pastaDocumentos());
     pastas.pastaTrabalho = documentos.filePath(QStringLiteral("Dalvex"));
     pastas.pastaMDalvex = documentos.filePath(QStringLiteral("MDalvex"));

@@ -17,10 +17,14 @@ struct PastasDalvex {
     /// Folder of the files exchanged in command operation.
     QString pastaTroca() const { return privilegiado ? pastaPrograma : pastaMDalvex; }
 
-    /// Folders of this run: program folder from CRONVEL_HOME or the executable's folder, the
-    /// others under the documents folder.
+    /// Folders of this run: program folder from CRONVEL_HOME, else where the collector's files were
+    /// installed (`pastaArquivosInstalados`); the others under the documents folder.
     static PastasDalvex doSistema();
 };
+
+/// Where the files shipped with the collector lie: `<prefixo>/share/cronvel` beside an installed
+/// `<prefixo>/bin` (the management program's core has the same rule), else the executable's folder.
+QString pastaArquivosInstalados(const QString& pastaExecutavel);
 
 /// Whether the current user may write into `pastaPrograma` (the collector's administrative rights).
 bool calcularPrivilegiado(const QString& pastaPrograma);

@@ -2,27 +2,50 @@
 
 #include "arquivoini.h"
 #include "dialogo.h"
+#include "instalacao.h"
 #include "storage/banco.h"
 #include "storage/modelo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace cronvel {
 
 Caminhos Caminhos::resolver(const QString& home, const QString& ini, const QString& pastaExecutavel) {
+    const bool instalado = instalacao::executavelInstalado(pastaExecutavel, QFileInfo(pastaExecutavel).isWritable());
+    return resolver(home, ini, pastaExecutavel, instalado, instalacao::arquivoConfiguracaoSistema());
+}
+
+Caminhos Caminhos::resolver(const QString& home, const QString& ini, const QString& pastaExecutavel,
+                            bool instalado, const QString& configuracaoSistema) {
     Caminhos c;
     const QString homeAmbiente = qEnvironmentVariable("CRONVEL_HOME");
-    if (!home.isEmpty())
+    QString compartilhada;
+    if (instalado && home.isEmpty() && homeAmbiente.isEmpty()) {
+        QFile conf(configuracaoSistema);
+        if (conf.open(QIODevice::ReadOnly))
+            compartilhada = instalacao::pastaDaConfiguracao(QString::fromUtf8(conf.readAll()));
+    }
+    if (!home.isEmpty()) {
         c.pastaPrograma = home;
-    else if (!homeAmbiente.isEmpty())
+        c.origem = Origem::Opcao;
+    } else if (!homeAmbiente.isEmpty()) {
         c.pastaPrograma = homeAmbiente;
-    else if (QFileInfo(pastaExecutavel).isWritable())
+        c.origem = Origem::Ambiente;
+    } else if (!compartilhada.isEmpty()) {
+        c.pastaPrograma = compartilhada;
+        c.origem = Origem::ConfiguracaoSistema;
+    } else if (instalado) {
+        QString dados = qEnvironmentVariable("XDG_DATA_HOME");
+        if (dados.isEmpty() || QDir::isRelativePath(dados))
+            dados = QDir::homePath() + QStringLiteral("/.local/share");
+        c.pastaPrograma = dados + QStringLiteral("/cronvel");
+        c.origem = Origem::PastaDoUsuario;
+    } else {
         c.pastaPrograma = pastaExecutavel;
-    else
-        c.pastaPrograma = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/cronvel");
+        c.origem = Origem::PastaDoExecutavel;
+    }
     c.pastaPrograma = QDir(c.pastaPrograma).absolutePath();
 
     const QString iniAmbiente = qEnvironmentVariable("CRONVEL_INI");

@@ -15,12 +15,24 @@ class Dialogo;
 /// Where the program folder and CRONVEL.INI are: the command-line option first, then the
 /// environment, then the platform default.
 struct Caminhos {
+    /// What chose the program folder.
+    enum class Origem { Opcao, Ambiente, ConfiguracaoSistema, PastaDoUsuario, PastaDoExecutavel };
+
     QString pastaPrograma;
     QString arquivoIni;
+    Origem origem = Origem::Opcao;
 
     /// `home`/`ini`: values of --home and --ini (empty when absent). The environment gives
     /// CRONVEL_HOME, CRONVEL_INI and XDG_CONFIG_HOME; `pastaExecutavel` is the folder of the program.
     static Caminhos resolver(const QString& home, const QString& ini, const QString& pastaExecutavel);
+    /// The same with the installation told apart by the caller: in a build tree (`instalado` false) the
+    /// program folder defaults to `pastaExecutavel`; installed, to the `PASTA=` of `configuracaoSistema`
+    /// (the machine's shared folder), else `$XDG_DATA_HOME/cronvel`.
+    static Caminhos resolver(const QString& home, const QString& ini, const QString& pastaExecutavel,
+                             bool instalado, const QString& configuracaoSistema);
+
+    /// The default folder of an installed program, made on its first start; every other one must exist.
+    bool criadaNaPrimeiraExecucao() const { return origem == Origem::PastaDoUsuario; }
 };
 
 /// The program folder and the places under it.

@@ -76,7 +76,8 @@ int usoIncorreto(const QString& mensagem) {
 QString textoUso() {
     QString uso = QStringLiteral("Uso:\n  cronvel [--home PASTA] [--ini ARQUIVO]   abre a janela do programa\n");
     for (const Comando& c : comandos())
-        uso += QStringLiteral("  cronvel ") + c.uso + QLatin1Char('\n');
+        for (const QString& linha : c.uso.split(QLatin1Char('\n'))) // one command may show several forms
+            uso += QStringLiteral("  cronvel ") + linha + QLatin1Char('\n');
     return uso + QStringLiteral("Todos os comandos aceitam --home (pasta do programa) e --ini (arquivo CRONVEL.INI).\n");
 }
 
@@ -94,7 +95,12 @@ int executarComando(const Argumentos& args, QTextStream& saida) {
             return usoIncorreto(QStringLiteral("Opção desconhecida: --%1").arg(desconhecida));
         if (Status s = pasta::configurarBase(caminhosDe(args)); !s)
             return recusar(s.erro());
-        if (Status s = conferirPastaPrograma(caminhosDe(args).pastaPrograma, c.criaPastaPrograma); !s)
+        const Caminhos caminhos = caminhosDe(args);
+        // An installed program's own default folder is made on its first start, as the window does.
+        if (caminhos.criadaNaPrimeiraExecucao() && !storage::existeBancoPrograma(caminhos.pastaPrograma))
+            if (Status s = pasta::preparar(caminhos.pastaPrograma); !s)
+                return recusar(s.erro());
+        if (Status s = conferirPastaPrograma(caminhos.pastaPrograma, c.criaPastaPrograma); !s)
             return recusar(s.erro());
         // A report whose file cannot be written is refused before it is computed.
         for (const QString& saida : {QStringLiteral("pdf"), QStringLiteral("csv")})

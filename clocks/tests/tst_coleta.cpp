@@ -425,3 +425,29 @@ TEST_F(Coleta, ColetorAoLadoDoProgramaRodaComAPastaDoPrograma) {
     EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("REGISTROSZB.TXT")))) << "it ran in the program folder";
     EXPECT_EQ(qEnvironmentVariable("CRONVEL_HOME"), pasta());
 }
+
+TEST(ArquivosDoColetor, VemDeAoLadoNaArvoreEDeShareQuandoInstalado) {
+    const auto escrever = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+    const QString share = dir.filePath(QStringLiteral("usr/share/cronvel"));
+    for (const QString& pasta : {bin, dir.filePath(QStringLiteral("arvore")), dir.filePath(QStringLiteral("instalado"))})
+        ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_TRUE(escrever(bin + QStringLiteral("/mdalvex")));
+    ASSERT_TRUE(escrever(bin + QStringLiteral("/ptBrasil.klg")));
+    // A build tree: the files beside the collector.
+    prepararArquivosColetor(bin + QStringLiteral("/mdalvex"), dir.filePath(QStringLiteral("arvore")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("arvore/ptBrasil.klg"))));
+    // Installed: <prefixo>/share/cronvel holds them.
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(escrever(share + QStringLiteral("/espan.klg")));
+    ASSERT_TRUE(escrever(share + QStringLiteral("/LayOut Dalvex.ldx")));
+    prepararArquivosColetor(bin + QStringLiteral("/mdalvex"), dir.filePath(QStringLiteral("instalado")));
+    QStringList copiados = QDir(dir.filePath(QStringLiteral("instalado"))).entryList(QDir::Files);
+    copiados.sort();
+    EXPECT_EQ(copiados, (QStringList{"LayOut Dalvex.ldx", "espan.klg"}));
+}

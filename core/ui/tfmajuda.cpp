@@ -1,6 +1,7 @@
 #include "tfmajuda.h"
 
 #include "botaoretorna.h"
+#include "core/instalacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,7 @@
 namespace cronvel {
 
 QString caminhoGuiaDoOperador() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs/guia-do-operador.md"));
+    return instalacao::arquivoGuiaDoOperador(QCoreApplication::applicationDirPath());
 }
 
 TfmAjuda::TfmAjuda(QWidget* parent, const QString& guia) : QDialog(parent), m_texto(new QTextBrowser(this)) {

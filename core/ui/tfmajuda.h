@@ -7,7 +7,7 @@ class QTextBrowser;
 
 namespace cronvel {
 
-/// Where the operator's guide lies: "docs/guia-do-operador.md" beside the programs.
+/// Where the operator's guide lies: "docs/guia-do-operador.md" beside the programs, or installed.
 QString caminhoGuiaDoOperador();
 
 /// "Ajuda": the operator's guide, with its pictures, in a window of its own (menu Ajuda and F1).
