@@ -198,6 +198,10 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         return recusada(dialogo, preparado.erro());
     MotorHoras motor;
     motor.zerarTotaisGerais();
+    if (opcoes.ouvinte) {
+        if (const Status iniciado = opcoes.ouvinte->iniciar(periodo.valor(), opcoes.dias); !iniciado)
+            return recusada(dialogo, iniciado.erro());
+    }
 
     // One transaction for the whole run: a cancelled or failed run leaves the re-created table empty
     // rather than half written, so nothing reads a partial run.
@@ -252,10 +256,22 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
             dialogo.erro(gravado.mensagem);
             return {};
         }
+        if (opcoes.ouvinte) {
+            if (const Status ouvido = opcoes.ouvinte->calculado(entrada.valor(), resultado.valor()); !ouvido) {
+                dialogo.erro(ouvido.erro());
+                return {};
+            }
+        }
         execucao.linhas += int(resultado->dias.size()) + 1;
         execucao.funcionarios << f;
     }
     progresso->avancar(total);
+    if (opcoes.ouvinte) {
+        if (const Status concluido = opcoes.ouvinte->concluir(); !concluido) {
+            dialogo.erro(concluido.erro());
+            return {};
+        }
+    }
     if (!transacao.confirmar())
         return recusada(dialogo, QStringLiteral("Não foi possível gravar o resultado do relatório."));
 

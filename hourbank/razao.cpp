@@ -104,7 +104,7 @@ void Razao::lancar(MovimentoDia& m) {
     creditar(m.data, m.credito + std::max(0, m.ajuste));
     m_divida -= std::min(m_divida, m.descontado);
     const bool abriu = !m_lotes.isEmpty() && m_lotes.last().origem == m.data;
-    debitar(m.debito + m.folga + std::max(0, -m.ajuste) + m.pago);
+    debitar(m.debitoDescoberto() + m.folga + std::max(0, -m.ajuste) + m.pago);
     m.vencimento = abriu ? m.data.addMonths(m_validade) : QDate();
     m.saldo = saldo();
 }
@@ -167,7 +167,7 @@ SaldoMes resumirMes(const RegraBanco& regra, const QList<MovimentoDia>& reproduz
         if (m.data > s.fim)
             break;
         s.creditos += m.credito;
-        s.debitos += m.debito;
+        s.debitos += m.debitoDescoberto();
         s.ajustes += m.ajuste;
         s.folgas += m.folga;
         s.vencidos += m.vencido;

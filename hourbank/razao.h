@@ -44,13 +44,17 @@ struct MovimentoDia {
     int vencido = 0;   ///< credit expired on this date, paid as overtime
     QDate vencimento;  ///< when this date's credit expires (invalid when it credits nothing)
     int saldo = 0;     ///< balance after the date
+    qint64 rowid = 0;  ///< the stored DIABANCO row, 0 when there is none
 
     /// Whether the row carries any movement of its own (not only derived values).
     bool temMovimento() const {
         return credito || debito || ajuste || folga || pago || descontado || !motivo.isEmpty();
     }
+    /// The debit the date's day off does not cover: a day off taken on a working day is the absence of
+    /// that day, paid with credit instead of debited again.
+    int debitoDescoberto() const { return debito > folga ? debito - folga : 0; }
     /// The net change of the balance on this date.
-    int liquido() const { return credito + ajuste - debito - folga - pago + descontado - vencido; }
+    int liquido() const { return credito + ajuste - debitoDescoberto() - folga - pago + descontado - vencido; }
 };
 
 /// A credit still open: what is left of it and the date it expires on.
@@ -97,7 +101,7 @@ struct SaldoMes {
     QDate fim;
     int saldoInicial = 0;
     int creditos = 0;
-    int debitos = 0;
+    int debitos = 0; ///< debits not covered by a day off
     int ajustes = 0;
     int folgas = 0;
     int vencidos = 0;

@@ -190,6 +190,17 @@ TEST(Razao, folgaCompensatoriaConsomeCredito) {
                       {dia(2026, 8, 3), 60, 0, {}}});
 }
 
+TEST(Razao, folgaNumDiaDeFaltaNaoDebitaDuasVezes) {
+    // A day off of 8:00 on a working day the computation debits as an absence of 8:00: the credit pays it once.
+    const auto linhas = reproduzir(regraBase(), {mov(dia(2026, 2, 2), 600), mov(dia(2026, 2, 9), 0, 480, 480)},
+                                   dia(2026, 2, 28));
+    conferir(linhas, {{dia(2026, 2, 2), 0, 600, dia(2026, 8, 2)}, {dia(2026, 2, 9), 0, 120, {}}});
+    const SaldoMes s = resumirMes(regraBase(), linhas, MesBanco{2026, 2});
+    EXPECT_EQ(s.debitos, 0);
+    EXPECT_EQ(s.folgas, 480);
+    EXPECT_EQ(s.saldoFinal, 120);
+}
+
 TEST(Razao, debitoDeixaSaldoDevedorQueOCreditoSeguintePaga) {
     const auto linhas = reproduzir(regraBase(),
                                    {mov(dia(2026, 3, 2), 0, 480), mov(dia(2026, 3, 3), 120), mov(dia(2026, 3, 4), 400)},

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "livro.h"
+
+#include "calc/execucao.h"
+#include "core/dialogo.h"
+#include "core/travaempresa.h"
+
+#include <QHash>
+
+#include <memory>
+#include <optional>
+
+namespace cronvel::hourbank {
+
+/// The hour bank following a report run: each computed employee whose parameter set has the bank on gets
+/// the credits and debits of the run's dates written to DIABANCO (dates of a closed bank month stay as
+/// they are), all in one transaction kept only when the run completes. A run that does not report every
+/// weekday and holiday leaves the bank alone, since the dates it leaves out would lose their movements.
+/// When no parameter set uses the bank it costs one query.
+class ApuracaoBanco : public calc::OuvinteExecucao {
+public:
+    ApuracaoBanco(storage::Banco& empresa, Dialogo& dialogo);
+    ~ApuracaoBanco() override;
+
+    Status iniciar(const Periodo& periodo, const calc::DiasRelatorio& dias) override;
+    Status calculado(const calc::EntradaCalculo& entrada, const calc::ResultadoPeriodo& resultado) override;
+    Status concluir() override;
+
+    /// Employees whose bank the run wrote.
+    int funcionariosApurados() const { return m_apurados; }
+    /// Whether the run left the bank alone (no set uses it, weekdays left out, or the lock was refused).
+    bool inativa() const { return !m_ativa; }
+
+private:
+    storage::Banco& m_banco;
+    Dialogo& m_dialogo;
+    LivroBanco m_livro;
+    bool m_ativa = false;
+    int m_apurados = 0;
+    std::unique_ptr<TravaEmpresa> m_trava;
+    std::optional<storage::Transacao> m_transacao;
+    QHash<QString, QDate> m_fechados;
+    QHash<QString, QList<MovimentoDia>> m_existentes;
+    QHash<QString, QHash<QDate, int>> m_autorizadas;
+};
+
+/// Minutes of overtime authorised for one date, "hh:mm" of EXTRAUTO.HORAS; 0 when unreadable.
+int lerAutorizadas(const QString& horas);
+
+/// The EXTRAUTO rows of the dates `de` to `ate`: minutes authorised by employee and date.
+Resultado<QHash<QString, QHash<QDate, int>>> extrasAutorizadas(const storage::Banco& empresa, const QDate& de,
+                                                               const QDate& ate);
+
+} // namespace cronvel::hourbank
