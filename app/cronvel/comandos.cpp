@@ -32,6 +32,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeBackup();
         todos << comandosDeColeta();
         todos << comandosDeBase();
+        todos << comandosDeBanco();
         return todos;
     }();
     return lista;

@@ -37,6 +37,7 @@ QList<Comando> comandosDeCartao();
 QList<Comando> comandosDeBackup();
 QList<Comando> comandosDeColeta();
 QList<Comando> comandosDeBase();
+QList<Comando> comandosDeBanco();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

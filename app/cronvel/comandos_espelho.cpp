@@ -9,6 +9,7 @@
 #include "calc/totalgeral.h"
 #include "core/cadastros.h"
 #include "core/dialogoconsole.h"
+#include "hourbank/apuracao.h"
 #include "reports/espelho.h"
 #include "reports/resumos.h"
 
@@ -75,7 +76,10 @@ ExecucaoDoComando executarDoComando(const Argumentos& args) {
         return r;
     }
     DialogoConsole dialogo;
-    r.execucao = executarRelatorio(*r.sessao->bancoEmpresa(), *r.sessao->bancoTemp(), opcoes.valor(), dialogo);
+    hourbank::ApuracaoBanco banco(*r.sessao->bancoEmpresa(), dialogo);
+    OpcoesExecucao comBanco = opcoes.valor();
+    comBanco.ouvinte = &banco;
+    r.execucao = executarRelatorio(*r.sessao->bancoEmpresa(), *r.sessao->bancoTemp(), comBanco, dialogo);
     if (!r.execucao.concluido())
         r.saida = Recusado;
     return r;

@@ -7,6 +7,7 @@
 #include "core/ui/campomascarado.h"
 #include "core/ui/lembrancaperiodo.h"
 #include "core/ui/tfmprincipal.h"
+#include "hourbank/apuracao.h"
 #include "intake/exportacao.h"
 #include "reports/espelho.h"
 #include "reports/renderizador.h"
@@ -265,8 +266,12 @@ bool TfmEspelho::executar() {
         terminarExecucao();
         return desfecho == intake::DesfechoExportacao::Gerado;
     }
+    // The hour bank follows every report run of the window.
+    hourbank::ApuracaoBanco banco(*d->sessao.bancoEmpresa(), d->dialogo);
+    calc::OpcoesExecucao comBanco = opcoes();
+    comBanco.ouvinte = &banco;
     const calc::ExecucaoRelatorio execucao =
-        calc::executarRelatorio(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), opcoes(), dialogo);
+        calc::executarRelatorio(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), comBanco, dialogo);
     terminarExecucao();
     if (!execucao.concluido())
         return false;

@@ -1,0 +1,143 @@
+#include "comandos.h"
+
+#include "calc/motorhoras.h"
+#include "core/datas.h"
+#include "core/dialogoconsole.h"
+#include "hourbank/fechamento.h"
+#include "hourbank/livro.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <optional>
+#include <variant>
+
+namespace cronvel::app {
+
+namespace {
+
+using namespace cronvel::hourbank;
+
+QString textoSaldoComSinal(int minutos) {
+    return (minutos < 0 ? QStringLiteral("-") : QString()) + textoSaldo(minutos);
+}
+
+int fechar(const Argumentos& args, QTextStream& saida) {
+    const MesBanco mes = lerMesBanco(args.opcao(QStringLiteral("mes")));
+    if (!mes.valido())
+        return usoIncorreto(QStringLiteral("Informe o mês do banco com --mes MM/AAAA."));
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    DialogoConsole dialogo;
+    const auto fechados = fecharMes(*sessao.valor()->bancoEmpresa(), *sessao.valor()->bancoTemp(), mes,
+                                    QDateTime::currentDateTime(), dialogo, args.opcao(QStringLiteral("funcionario")));
+    if (!fechados)
+        return recusar(fechados.erro());
+    for (const FechamentoFuncionario& f : fechados.valor()) {
+        if (!f.recusa.isEmpty()) {
+            saida << f.matricula << '\t' << f.nome << '\t' << f.recusa << '\n';
+            continue;
+        }
+        const SaldoMes& s = f.meses.last();
+        saida << f.matricula << '\t' << f.nome << '\t' << s.mes.texto() << '\t'
+              << QStringLiteral("anterior %1  créditos %2  débitos %3  saldo %4")
+                     .arg(textoSaldoComSinal(s.saldoInicial), textoSaldo(s.creditos),
+                          textoSaldo(s.debitos + s.folgas), textoSaldoComSinal(s.saldoFinal))
+              << '\n';
+    }
+    saida.flush();
+    return Sucesso;
+}
+
+/// Minutes typed "[+-]N" or "[+-]hh:mm"; nothing otherwise.
+std::optional<int> lerMinutos(const QString& texto) {
+    static const QRegularExpression formato(QStringLiteral("^([+-]?)(?:(\\d{1,4})|(\\d{1,3}):([0-5]\\d))$"));
+    const QRegularExpressionMatch m = formato.match(texto.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int valor = m.captured(2).isEmpty() ? m.captured(3).toInt() * 60 + m.captured(4).toInt()
+                                              : m.captured(2).toInt();
+    return m.captured(1) == QLatin1String("-") ? -valor : valor;
+}
+
+/// The employee, date and minutes of `lancar` and `folga`, or the exit status of bad usage.
+struct Lancamento {
+    QString matricula;
+    QDate dia;
+    int minutos = 0;
+};
+
+std::variant<Lancamento, int> lancamentoDe(const Argumentos& args) {
+    Lancamento l;
+    l.matricula = args.opcao(QStringLiteral("funcionario"));
+    if (l.matricula.isEmpty())
+        return usoIncorreto(QStringLiteral("Informe o funcionário com --funcionario MATRÍCULA."));
+    const auto dia = lerData(args.opcao(QStringLiteral("dia")));
+    if (!dia)
+        return usoIncorreto(QStringLiteral("Informe o dia com --dia DD/MM/AAAA."));
+    l.dia = *dia;
+    const auto minutos = lerMinutos(args.opcao(QStringLiteral("minutos")));
+    if (!minutos)
+        return usoIncorreto(QStringLiteral("Informe os minutos com --minutos [+-]N ou [+-]hh:mm."));
+    l.minutos = *minutos;
+    return l;
+}
+
+int lancar(const Argumentos& args, QTextStream& saida) {
+    const auto lido = lancamentoDe(args);
+    if (const int* saidaUso = std::get_if<int>(&lido))
+        return *saidaUso;
+    const Lancamento& l = std::get<Lancamento>(lido);
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    LivroBanco livro(*sessao.valor()->bancoEmpresa());
+    if (Status s = livro.lancarAjuste(l.matricula, l.dia, l.minutos, args.opcao(QStringLiteral("motivo"))); !s)
+        return recusar(s.erro());
+    saida << QStringLiteral("Lançamento de %1 em %2 gravado para o funcionário %3.")
+                 .arg(textoSaldoComSinal(l.minutos), textoData(l.dia), l.matricula)
+          << Qt::endl;
+    return Sucesso;
+}
+
+int folga(const Argumentos& args, QTextStream& saida) {
+    const auto lido = lancamentoDe(args);
+    if (const int* saidaUso = std::get_if<int>(&lido))
+        return *saidaUso;
+    const Lancamento& l = std::get<Lancamento>(lido);
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    LivroBanco livro(*sessao.valor()->bancoEmpresa());
+    if (Status s = livro.lancarFolga(l.matricula, l.dia, l.minutos); !s)
+        return recusar(s.erro());
+    saida << QStringLiteral("Folga compensatória de %1 em %2 gravada para o funcionário %3.")
+                 .arg(textoSaldo(l.minutos), textoData(l.dia), l.matricula)
+          << Qt::endl;
+    return Sucesso;
+}
+
+} // namespace
+
+QList<Comando> comandosDeBanco() {
+    const QString empresa = QStringLiteral("empresa");
+    const QString funcionario = QStringLiteral("funcionario");
+    return {
+        {{QStringLiteral("banco-horas"), QStringLiteral("fechar")},
+         {empresa, QStringLiteral("mes"), funcionario},
+         fechar,
+         QStringLiteral("banco-horas fechar --empresa CÓDIGO --mes MM/AAAA [--funcionario MATRÍCULA]")},
+        {{QStringLiteral("banco-horas"), QStringLiteral("lancar")},
+         {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos"), QStringLiteral("motivo")},
+         lancar,
+         QStringLiteral("banco-horas lancar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA "
+                        "--minutos [+-]N --motivo TEXTO")},
+        {{QStringLiteral("banco-horas"), QStringLiteral("folga")},
+         {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos")},
+         folga,
+         QStringLiteral("banco-horas folga --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --minutos N")},
+    };
+}
+
+} // namespace cronvel::app
