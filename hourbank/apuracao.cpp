@@ -32,6 +32,59 @@ Resultado<QHash<QString, QHash<QDate, int>>> extrasAutorizadas(const storage::Ba
     return r;
 }
 
+QList<calc::DiaOcorrencia> semExtrasAutorizadas(const QList<calc::DiaOcorrencia>& dias,
+                                                const QHash<QString, QHash<QDate, int>>& autorizadas) {
+    constexpr double minutoEmDias = 1.0 / (24 * 60);
+    QList<calc::DiaOcorrencia> r;
+    for (calc::DiaOcorrencia d : dias) {
+        int autorizado = autorizadas.value(d.matricula).value(d.data);
+        if (autorizado > 0) {
+            const int extra = qRound(d.extra / minutoEmDias);
+            const int noturna = qRound(d.extraNoturno / minutoEmDias);
+            const int tiradoDaExtra = std::min(extra, autorizado);
+            autorizado -= tiradoDaExtra;
+            const int tiradoDaNoturna = std::min(noturna, autorizado);
+            d.extra = (extra - tiradoDaExtra) * minutoEmDias;
+            d.extraNoturno = (noturna - tiradoDaNoturna) * minutoEmDias;
+            if (extra - tiradoDaExtra <= 0 && noturna - tiradoDaNoturna <= 0)
+                continue;
+        }
+        r << d;
+    }
+    return r;
+}
+
+Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const QDate& dia, int minutos,
+                       const QString& motivo) {
+    if (minutos < 0 || minutos >= 24 * 60)
+        return Status::falha(QStringLiteral("Informe as horas autorizadas entre 00:00 e 23:59."));
+    const auto funcionario = empresa.consulta(QStringLiteral("ARQUIVO"),
+                                              QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO WHERE DES_DOCTO = :m"),
+                                              {{QStringLiteral("m"), matricula}});
+    if (!funcionario)
+        return Status::falha(funcionario.erro());
+    if (funcionario->isEmpty())
+        return Status::falha(mensagemFuncionarioNaoEncontrado(matricula));
+    storage::Transacao transacao(empresa);
+    const QVariantMap chave{{QStringLiteral("m"), matricula}, {QStringLiteral("d"), dia}};
+    const auto apagado = empresa.executa(QStringLiteral("EXTRAUTO"),
+                                         QStringLiteral("DELETE FROM EXTRAUTO WHERE MATRICULA = :m AND DATA = :d"), chave);
+    if (!apagado.ok())
+        return Status::falha(apagado.mensagem);
+    if (minutos > 0) {
+        const auto g = empresa.inserir(QStringLiteral("EXTRAUTO"),
+                                       Registro{{QStringLiteral("DATA"), dia},
+                                                {QStringLiteral("MATRICULA"), matricula},
+                                                {QStringLiteral("HORAS"), calc::textoDuracao(minutos)},
+                                                {QStringLiteral("MOTIVO"), motivo.trimmed()}});
+        if (!g.ok())
+            return Status::falha(g.mensagem);
+    }
+    if (!transacao.confirmar())
+        return Status::falha(transacao.erro());
+    return {};
+}
+
 ApuracaoBanco::ApuracaoBanco(storage::Banco& empresa, Dialogo& dialogo)
     : m_banco(empresa), m_dialogo(dialogo), m_livro(empresa) {}
 

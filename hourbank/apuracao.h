@@ -3,6 +3,7 @@
 #include "livro.h"
 
 #include "calc/execucao.h"
+#include "calc/ocorrencias.h"
 #include "core/dialogo.h"
 #include "core/travaempresa.h"
 
@@ -44,6 +45,15 @@ private:
     QHash<QString, QList<MovimentoDia>> m_existentes;
     QHash<QString, QHash<QDate, int>> m_autorizadas;
 };
+
+/// The days of the "Extras não autorizadas" report without what EXTRAUTO authorised: a day's authorised
+/// minutes are taken from its overtime first, then from its night overtime; a day left without any goes.
+QList<calc::DiaOcorrencia> semExtrasAutorizadas(const QList<calc::DiaOcorrencia>& dias,
+                                                const QHash<QString, QHash<QDate, int>>& autorizadas);
+
+/// Authorises `minutos` of overtime for an employee's date (EXTRAUTO; 0 removes the authorisation).
+Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const QDate& dia, int minutos,
+                       const QString& motivo);
 
 /// Minutes of overtime authorised for one date, "hh:mm" of EXTRAUTO.HORAS; 0 when unreadable.
 int lerAutorizadas(const QString& horas);

@@ -3,6 +3,7 @@
 #include "calc/motorhoras.h"
 #include "core/datas.h"
 #include "core/dialogoconsole.h"
+#include "hourbank/apuracao.h"
 #include "hourbank/fechamento.h"
 #include "hourbank/livro.h"
 
@@ -118,6 +119,25 @@ int folga(const Argumentos& args, QTextStream& saida) {
     return Sucesso;
 }
 
+int autorizar(const Argumentos& args, QTextStream& saida) {
+    const QString matricula = args.opcao(QStringLiteral("funcionario"));
+    const auto dia = lerData(args.opcao(QStringLiteral("dia")));
+    const auto horas = lerMinutos(args.opcao(QStringLiteral("horas")));
+    if (matricula.isEmpty() || !dia || !horas || *horas < 0 || !args.opcao(QStringLiteral("horas")).contains(QLatin1Char(':')))
+        return usoIncorreto(QStringLiteral("Informe --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm."));
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    if (Status s = autorizarExtras(*sessao.valor()->bancoEmpresa(), matricula, *dia, *horas,
+                                   args.opcao(QStringLiteral("motivo")));
+        !s)
+        return recusar(s.erro());
+    saida << QStringLiteral("Extras de %1 autorizadas em %2 para o funcionário %3.")
+                 .arg(calc::textoDuracao(*horas), textoData(*dia), matricula)
+          << Qt::endl;
+    return Sucesso;
+}
+
 } // namespace
 
 QList<Comando> comandosDeBanco() {
@@ -137,6 +157,11 @@ QList<Comando> comandosDeBanco() {
          {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos")},
          folga,
          QStringLiteral("banco-horas folga --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --minutos N")},
+        {{QStringLiteral("banco-horas"), QStringLiteral("autorizar")},
+         {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("horas"), QStringLiteral("motivo")},
+         autorizar,
+         QStringLiteral("banco-horas autorizar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm "
+                        "[--motivo TEXTO]")},
     };
 }
 

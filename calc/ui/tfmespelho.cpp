@@ -323,9 +323,15 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
         const auto nomes = relatorios::nomesFuncionarios(*sessao.bancoEmpresa());
         if (!dias || !nomes)
             return falhou(!dias ? dias.erro() : nomes.erro());
+        // Only what was not authorised beforehand (EXTRAUTO) is listed.
+        const auto autorizadas =
+            hourbank::extrasAutorizadas(*sessao.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+        if (!autorizadas)
+            return falhou(autorizadas.erro());
         return entregar(relatorios::montarExtrasNaoAutorizadas(
             sessao.cabecalho(), QStringLiteral("Período: %1 a %2").arg(execucao.textoInicio, execucao.textoFim),
-            dias.valor(), nomes.valor(), QDateTime::currentDateTime()));
+            hourbank::semExtrasAutorizadas(dias.valor(), autorizadas.valor()), nomes.valor(),
+            QDateTime::currentDateTime()));
     }
     case ModoEspelho::Extras:
         // The run itself is the whole job: TBTEMP stays filled for whatever reads it next.

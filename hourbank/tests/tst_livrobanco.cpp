@@ -213,6 +213,28 @@ TEST_F(LivroBancoTeste, fechamentoQueZeraPagaOCreditoEFechaMesesAbertosAnteriore
     EXPECT_EQ(ana[1].pago, 150);
 }
 
+TEST_F(LivroBancoTeste, extraNaoAutorizadaVaiAoBanco) {
+    // Every band paid (factor 0) but overtime not authorised goes to the bank: of Monday's 2:30, 1:00 was
+    // authorised and stays paid; 1:30 is credited minute for minute.
+    ASSERT_TRUE(banco->executa(s("PARAMETR"), s("UPDATE PARAMETR SET BANCONAOAUTORIZADA = 1, BANCOFATOR1F1 = 0, "
+                                                "BANCOFATOR1F2 = 0, BANCOFATOR1F3 = 0, BANCOFALTA = 0"))
+                    .ok());
+    semanaDeAna();
+    ASSERT_TRUE(autorizarExtras(*banco, s("00001"), dia(2), 60, s("Inventário")).ok());
+    EXPECT_FALSE(autorizarExtras(*banco, s("00009"), dia(2), 60, {}).ok());
+    ASSERT_TRUE(executar(dia(2), dia(3)).concluido());
+    auto ana = movimentos("00001");
+    ASSERT_EQ(ana.size(), 1);
+    EXPECT_EQ(ana[0].credito, 90);
+    // Authorising the whole of it leaves nothing for the bank.
+    ASSERT_TRUE(autorizarExtras(*banco, s("00001"), dia(2), 150, {}).ok());
+    ASSERT_TRUE(executar(dia(2), dia(3)).concluido());
+    EXPECT_TRUE(movimentos("00001").isEmpty());
+    const auto extrauto = banco->consulta(s("EXTRAUTO"), s("SELECT * FROM EXTRAUTO"));
+    ASSERT_EQ(extrauto->size(), 1) << "a new authorisation of the same date replaces the old one";
+    EXPECT_EQ(extrauto->first().texto(s("HORAS")), s("02:30"));
+}
+
 TEST_F(LivroBancoTeste, execucaoSemTodosOsDiasNaoMexeNoBanco) {
     semanaDeAna();
     calc::DiasRelatorio semDomingo = calc::todosOsDias();

@@ -1,3 +1,4 @@
+#include "hourbank/apuracao.h"
 #include "hourbank/razao.h"
 
 #include "core/storage/registro.h"
@@ -284,6 +285,33 @@ TEST(Saldo, textoESituacao) {
     EXPECT_EQ(textoSaldo(-605), QStringLiteral("010:05"));
     EXPECT_EQ(situacaoSaldo(-1), QStringLiteral("D"));
     EXPECT_EQ(situacaoSaldo(0), QStringLiteral("C"));
+}
+
+TEST(ExtrasAutorizadas, relatorioListaSoONaoAutorizado) {
+    auto diaExtra = [](const char* matricula, int d, int extra, int noturna) {
+        calc::DiaOcorrencia o;
+        o.matricula = QString::fromLatin1(matricula);
+        o.data = dia(2026, 3, d);
+        o.extra = extra / 1440.0;
+        o.extraNoturno = noturna / 1440.0;
+        return o;
+    };
+    const QHash<QString, QHash<QDate, int>> autorizadas{
+        {QStringLiteral("00001"), {{dia(2026, 3, 2), 60}, {dia(2026, 3, 3), 90}, {dia(2026, 3, 4), 30}}}};
+    const auto r = semExtrasAutorizadas({diaExtra("00001", 2, 60, 0), diaExtra("00001", 3, 60, 60),
+                                         diaExtra("00001", 4, 90, 0), diaExtra("00001", 5, 45, 0),
+                                         diaExtra("00002", 2, 60, 0)},
+                                        autorizadas);
+    // 02/03 fully authorised leaves the report; 03/03 keeps 0:30 of night overtime; 04/03 keeps 1:00;
+    // 05/03 and the other employee had nothing authorised.
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[0].data, dia(2026, 3, 3));
+    EXPECT_EQ(qRound(r[0].extra * 1440), 0);
+    EXPECT_EQ(qRound(r[0].extraNoturno * 1440), 30);
+    EXPECT_EQ(qRound(r[1].extra * 1440), 60);
+    EXPECT_EQ(r[2].data, dia(2026, 3, 5));
+    EXPECT_EQ(qRound(r[2].extra * 1440), 45);
+    EXPECT_EQ(r[3].matricula, QStringLiteral("00002"));
 }
 
 } // namespace
