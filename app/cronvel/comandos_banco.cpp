@@ -6,6 +6,8 @@
 #include "hourbank/apuracao.h"
 #include "hourbank/fechamento.h"
 #include "hourbank/livro.h"
+#include "hourbank/relatorios.h"
+#include "saidarelatorio.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -138,6 +140,45 @@ int autorizar(const Argumentos& args, QTextStream& saida) {
     return Sucesso;
 }
 
+/// "banco-analitico" and "banco-total": the bank of the period as PDF and CSV; the CSV goes to the standard
+/// output when no file is named.
+int relatorioBanco(const Argumentos& args, QTextStream& saida, bool analitico) {
+    const auto inicio = lerData(args.opcao(QStringLiteral("inicio")));
+    const auto fim = lerData(args.opcao(QStringLiteral("fim")));
+    if (!inicio || !fim)
+        return usoIncorreto(QStringLiteral("Período incompleto !"));
+    if (*fim < *inicio)
+        return recusar(QStringLiteral("Período final menor que período inicial!"));
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    Sessao& s = *sessao.valor();
+    const auto funcionarios =
+        lerBancoDoPeriodo(*s.bancoEmpresa(), *inicio, *fim, args.opcao(QStringLiteral("funcionario")));
+    if (!funcionarios)
+        return recusar(funcionarios.erro());
+    const QString periodo = QStringLiteral("Período: %1 a %2").arg(textoData(*inicio), textoData(*fim));
+    const QString pdf = args.opcao(QStringLiteral("pdf"));
+    const QString csv = args.opcao(QStringLiteral("csv"));
+    if (!pdf.isEmpty()) {
+        const auto documento = analitico ? montarBancoAnalitico(s.cabecalho(), periodo, funcionarios.valor(),
+                                                                QDateTime::currentDateTime())
+                                         : montarBancoTotal(s.cabecalho(), periodo, funcionarios.valor(),
+                                                            QDateTime::currentDateTime());
+        if (const int r = gravarPdf(documento, pdf); r != Sucesso)
+            return r;
+    }
+    const QString texto = analitico ? csvBancoAnalitico(funcionarios.valor()) : csvBancoTotal(funcionarios.valor());
+    if (!csv.isEmpty()) {
+        if (const int r = gravarTexto(csv, texto); r != Sucesso)
+            return r;
+    } else if (pdf.isEmpty()) {
+        saida << texto;
+    }
+    saida.flush();
+    return Sucesso;
+}
+
 } // namespace
 
 QList<Comando> comandosDeBanco() {
@@ -162,6 +203,18 @@ QList<Comando> comandosDeBanco() {
          autorizar,
          QStringLiteral("banco-horas autorizar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm "
                         "[--motivo TEXTO]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("banco-analitico")},
+         {empresa, funcionario, QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("pdf"),
+          QStringLiteral("csv")},
+         [](const Argumentos& args, QTextStream& saida) { return relatorioBanco(args, saida, true); },
+         QStringLiteral("relatorio banco-analitico --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA "
+                        "[--funcionario MATRÍCULA] [--pdf ARQUIVO] [--csv ARQUIVO]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("banco-total")},
+         {empresa, funcionario, QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("pdf"),
+          QStringLiteral("csv")},
+         [](const Argumentos& args, QTextStream& saida) { return relatorioBanco(args, saida, false); },
+         QStringLiteral("relatorio banco-total --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA "
+                        "[--funcionario MATRÍCULA] [--pdf ARQUIVO] [--csv ARQUIVO]")},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "hourbank/apuracao.h"
 #include "hourbank/livro.h"
+#include "hourbank/relatorios.h"
 
 #include "calc/execucao.h"
 #include "calc/horarios.h"
@@ -233,6 +234,28 @@ TEST_F(LivroBancoTeste, extraNaoAutorizadaVaiAoBanco) {
     const auto extrauto = banco->consulta(s("EXTRAUTO"), s("SELECT * FROM EXTRAUTO"));
     ASSERT_EQ(extrauto->size(), 1) << "a new authorisation of the same date replaces the old one";
     EXPECT_EQ(extrauto->first().texto(s("HORAS")), s("02:30"));
+}
+
+TEST_F(LivroBancoTeste, relatorioDoPeriodoComSaldosECreditoAVencer) {
+    semanaDeAna();
+    ASSERT_TRUE(executar(dia(2), dia(3)).concluido());
+    ASSERT_TRUE(LivroBanco(*banco).lancarAjuste(s("00001"), dia(4), 600, s("Horas de fevereiro")).ok());
+    // The 8:00 absence of 03/03 used the 2:30 of 02/03 and left 5:30 owing, which the 10:00 adjusted on 04/03
+    // paid first: 4:30 of 04/03 is open in August and expires on 04/09, within 30 days of 15/08.
+    const auto agosto = lerBancoDoPeriodo(*banco, dia(1, 8), dia(15, 8));
+    ASSERT_TRUE(agosto.ok()) << agosto.erro().toStdString();
+    ASSERT_EQ(agosto->size(), 1) << "only employees under a bank rule";
+    EXPECT_EQ(agosto->first().saldoInicial, 150 - 480 + 600);
+    EXPECT_TRUE(agosto->first().dias.isEmpty());
+    EXPECT_EQ(agosto->first().aVencer, 270);
+    // September: the 4:30 expires on 04/09 and leaves the bank as paid overtime.
+    const auto setembro = lerBancoDoPeriodo(*banco, dia(1, 9), dia(30, 9));
+    ASSERT_TRUE(setembro.ok());
+    ASSERT_EQ(setembro->first().dias.size(), 1);
+    EXPECT_EQ(setembro->first().dias.first().data, dia(4, 9));
+    EXPECT_EQ(setembro->first().dias.first().vencido, 270);
+    EXPECT_EQ(setembro->first().saldoFinal, 0);
+    EXPECT_EQ(setembro->first().debitos, 270);
 }
 
 TEST_F(LivroBancoTeste, execucaoSemTodosOsDiasNaoMexeNoBanco) {

@@ -4,6 +4,7 @@
 #include "calc/parametros.h"
 #include "core/storage/banco.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,50 @@ TEST_F(BancoPelaLinhaDeComando, lancarEFecharOMes) {
     const Execucao noFechado = executar(dir, {"banco-horas", "lancar", "--empresa", "001", "--funcionario", "00005",
                                               "--dia", "11/03/2026", "--minutos", "15", "--motivo", "x"});
     EXPECT_EQ(noFechado.saida, 1);
+}
+
+TEST_F(BancoPelaLinhaDeComando, relatoriosAnaliticoETotalEmPdfECsv) {
+    ASSERT_EQ(executar(dir, {"banco-horas", "lancar", "--empresa", "001", "--funcionario", "00005", "--dia", "10/03/2026",
+                             "--minutos", "-30", "--motivo", "Saída; banco"})
+                  .saida,
+              0);
+    ASSERT_EQ(executar(dir, {"relatorio", "espelho", "--empresa", "001", "--inicio", "01/03/2026", "--fim", "31/03/2026"}).saida, 0)
+        << "the report run credits Monday's 2:00";
+    const QString pdf = dir.filePath("analitico.pdf");
+    const QString csv = dir.filePath("analitico.csv");
+    const Execucao analitico = executar(dir, {"relatorio", "banco-analitico", "--empresa", "001", "--inicio",
+                                              "01/03/2026", "--fim", "31/03/2026", "--pdf", pdf, "--csv", csv});
+    ASSERT_EQ(analitico.saida, 0) << analitico.erros.toStdString();
+    const QString texto = cronvel::teste::textoDoPdf(pdf);
+    for (const char* esperado : {"Banco de horas - Analítico", "Período: 01/03/2026 a 31/03/2026", "00005 - MARIA",
+                                 "Saldo anterior", "02/03/2026 002:00", "10/03/2026 - - -000:30 - - - 001:30 Saída; banco",
+                                 "Saldo final"}) {
+        SCOPED_TRACE(esperado);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << texto.toStdString();
+    }
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()),
+              "Matricula;Nome;Data;Credito;Debito;Ajuste;Folga;Vencido;Pago;Descontado;Saldo;Motivo\n"
+              "00005;MARIA;;;;;;;;;000:00;Saldo anterior\n"
+              "00005;MARIA;02/03/2026;002:00;000:00;000:00;000:00;000:00;000:00;000:00;002:00;\n"
+              "00005;MARIA;10/03/2026;000:00;000:00;-000:30;000:00;000:00;000:00;000:00;001:30;Saída, banco\n");
+
+    const QString pdfTotal = dir.filePath("total.pdf");
+    const Execucao total = executar(dir, {"relatorio", "banco-total", "--empresa", "001", "--inicio", "01/03/2026",
+                                          "--fim", "31/03/2026", "--pdf", pdfTotal});
+    ASSERT_EQ(total.saida, 0) << total.erros.toStdString();
+    const QString textoTotal = cronvel::teste::textoDoPdf(pdfTotal);
+    for (const char* esperado : {"Banco de horas - Total geral", "MARIA 00005 000:00 002:00 000:30 001:30 Credor",
+                                 "Total da empresa 000:00 002:00 000:30 001:30"}) {
+        SCOPED_TRACE(esperado);
+        EXPECT_TRUE(textoTotal.contains(QString::fromUtf8(esperado))) << textoTotal.toStdString();
+    }
+    const Execucao csvNaSaida = executar(dir, {"relatorio", "banco-total", "--empresa", "001", "--inicio",
+                                               "01/03/2026", "--fim", "31/03/2026"});
+    ASSERT_EQ(csvNaSaida.saida, 0);
+    EXPECT_EQ(csvNaSaida.texto, "Matricula;Nome;SaldoAnterior;Creditos;Debitos;Saldo;Situacao\n"
+                                "00005;MARIA;000:00;002:00;000:30;001:30;C\n");
 }
 
 TEST_F(BancoPelaLinhaDeComando, usoIncorretoERecusas) {
