@@ -134,6 +134,8 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
     m_autorizadas = std::move(autorizadas.valor());
 
     m_transacao.emplace(m_banco);
+    if (Status s = m_livro.prepararLote(); !s)
+        return s;
     m_ativa = true;
     return {};
 }

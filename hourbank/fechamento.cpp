@@ -72,11 +72,14 @@ Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, stora
     if (!trava)
         return R::falha(trava.erro());
     storage::Transacao transacao(empresa);
+    LivroBanco lote(empresa);
+    if (Status s = lote.prepararLote(ate); !s)
+        return R::falha(s.erro());
     QList<FechamentoFuncionario> resultado;
     bool algumFechado = false;
     for (const ComBanco& f : comBanco) {
         FechamentoFuncionario r{f.matricula, f.nome, {}, {}};
-        const auto fechados = livro.fechar(f.matricula, f.regra, mes, agora);
+        const auto fechados = lote.fechar(f.matricula, f.regra, mes, agora);
         if (fechados) {
             r.meses = fechados.valor();
             algumFechado = true;

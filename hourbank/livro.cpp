@@ -26,6 +26,15 @@ Registro camposDoMovimento(const MovimentoDia& m) {
                     {QStringLiteral("VENCIMENTO"), m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}};
 }
 
+const QStringList& camposDiabanco() {
+    static const QStringList campos{QStringLiteral("MATRICULA"), QStringLiteral("DATA"),     QStringLiteral("HORAS"),
+                                    QStringLiteral("SITUACAO"),  QStringLiteral("CREDITO"),  QStringLiteral("DEBITO"),
+                                    QStringLiteral("AJUSTE"),    QStringLiteral("MOTIVO"),   QStringLiteral("FOLGA"),
+                                    QStringLiteral("VENCIDO"),   QStringLiteral("PAGO"),     QStringLiteral("DESCONTADO"),
+                                    QStringLiteral("VENCIMENTO")};
+    return campos;
+}
+
 Status falhaDe(const storage::Gravacao& g) {
     return g.ok() ? Status() : Status::falha(g.mensagem.isEmpty() ? g.campo : g.mensagem);
 }
@@ -94,7 +103,38 @@ Resultado<RegraBanco> LivroBanco::regraDoFuncionario(const QString& matricula) {
     return regra(linhas->first().texto(QStringLiteral("PARAMETRO")));
 }
 
+Status LivroBanco::prepararLote(const QDate& ate) {
+    m_lote = true;
+    if (!ate.isValid())
+        return {};
+    const auto linhas = m_banco.consulta(
+        DIABANCO, QStringLiteral("SELECT rowid, * FROM DIABANCO WHERE DATA <= :ate ORDER BY MATRICULA, DATA"),
+        {{QStringLiteral("ate"), ate}});
+    if (!linhas)
+        return Status::falha(linhas.erro());
+    const auto fechados = m_banco.consulta(
+        BHORAS, QStringLiteral("SELECT MATRICULA, MAX(FIM) AS FIM FROM BHORAS GROUP BY MATRICULA"));
+    if (!fechados)
+        return Status::falha(fechados.erro());
+    m_movimentos.clear();
+    m_fechados.clear();
+    m_releitura.clear();
+    for (const Registro& l : linhas.valor())
+        m_movimentos[l.texto(QStringLiteral("MATRICULA"))] << movimentoDaLinha(l);
+    for (const Registro& l : fechados.valor())
+        m_fechados.insert(l.texto(QStringLiteral("MATRICULA")), l.data(QStringLiteral("FIM")));
+    m_carregadoAte = ate;
+    return {};
+}
+
 Resultado<QList<MovimentoDia>> LivroBanco::movimentos(const QString& matricula, const QDate& ate) const {
+    if (m_carregadoAte.isValid() && ate.isValid() && ate <= m_carregadoAte && !m_releitura.contains(matricula)) {
+        QList<MovimentoDia> r;
+        for (const MovimentoDia& m : m_movimentos.value(matricula))
+            if (m.data <= ate)
+                r << m;
+        return r;
+    }
     QString sql = QStringLiteral("SELECT rowid, * FROM DIABANCO WHERE MATRICULA = :m");
     QVariantMap p{{QStringLiteral("m"), matricula}};
     if (ate.isValid()) {
@@ -112,6 +152,8 @@ Resultado<QList<MovimentoDia>> LivroBanco::movimentos(const QString& matricula, 
 }
 
 Resultado<QDate> LivroBanco::fimFechado(const QString& matricula) const {
+    if (m_carregadoAte.isValid())
+        return m_fechados.value(matricula);
     const auto linhas = m_banco.consulta(BHORAS, QStringLiteral("SELECT MAX(FIM) AS FIM FROM BHORAS WHERE MATRICULA = :m"),
                                          {{QStringLiteral("m"), matricula}});
     if (!linhas)
@@ -136,6 +178,17 @@ Status LivroBanco::gravarLinha(const QString& matricula, const MovimentoDia& m) 
     Registro r = camposDoMovimento(m);
     if (m.rowid)
         return falhaDe(m_banco.editar(DIABANCO, m.rowid, r));
+    if (m_lote) {
+        if (!m_insercao) {
+            m_insercao = std::make_unique<storage::InsercaoLote>(m_banco, DIABANCO, camposDiabanco());
+            if (!m_insercao->preparacao())
+                return m_insercao->preparacao();
+        }
+        QVariantList valores{matricula, m.data};
+        for (int i = 2; i < camposDiabanco().size(); ++i)
+            valores << r.valor(camposDiabanco()[i]);
+        return falhaDe(m_insercao->inserir(valores));
+    }
     r.define(QStringLiteral("MATRICULA"), matricula);
     r.define(QStringLiteral("DATA"), m.data);
     return falhaDe(m_banco.inserir(DIABANCO, r));
@@ -230,7 +283,7 @@ Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const Re
     const QDate limite = fimDoMes(mes, regra.diaFechamento);
     if (fechado->isValid() && limite <= fechado.valor())
         return R::falha(mensagemMesFechado(mes));
-    const auto lidos = movimentos(matricula);
+    const auto lidos = movimentos(matricula, limite);
     if (!lidos)
         return R::falha(lidos.erro());
     QMap<QDate, MovimentoDia> linhas;
@@ -265,6 +318,10 @@ Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const Re
             const MovimentoDia guardado = linhas.value(r.data);
             r.rowid = guardado.rowid;
             r.vencimento = vencimentoProprio(r, regra.validadeMeses);
+            // Most rows are already as the closing leaves them: only expiries and payouts change them.
+            if (r.rowid && guardado.vencido == r.vencido && guardado.pago == r.pago &&
+                guardado.descontado == r.descontado && guardado.vencimento == r.vencimento)
+                continue;
             if (Status s = gravarLinha(matricula, r); !s)
                 return R::falha(s.erro());
         }
@@ -301,6 +358,12 @@ Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const Re
          {QStringLiteral("m"), matricula}});
     if (!g.ok())
         return R::falha(g.mensagem);
+    if (m_carregadoAte.isValid()) {
+        m_movimentos.remove(matricula);
+        m_fechados.insert(matricula, ultimo.fim);
+        // Rows this closing wrote are not in the cache: the employee is read again if asked for.
+        m_releitura << matricula;
+    }
     return fechados;
 }
 

@@ -11,7 +11,10 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
+
+#include <memory>
 
 namespace cronvel::hourbank {
 
@@ -48,6 +51,11 @@ public:
     /// Sets the compensation day off of a date: `minutos` of credit taken (0 removes it). Same refusals.
     Status lancarFolga(const QString& matricula, const QDate& dia, int minutos);
 
+    /// Many employees at once, inside the caller's transaction: new DIABANCO rows go through one prepared
+    /// statement, and with `ate` valid the movements up to `ate` and the closings of every employee are
+    /// read once (for a closing of the whole company) instead of once per employee.
+    Status prepararLote(const QDate& ate = {});
+
     /// Closes every open bank month of the employee up to `mes`: settles the expiries of each month on
     /// their dates, pays the credit and discounts the debit at the closing date when the rule asks for it,
     /// writes one BHORAS row per month and the employee's SALDOATUAL, SITUACAO and DATAULTIMOSALDO.
@@ -62,6 +70,12 @@ private:
 
     storage::Banco& m_banco;
     QHash<QString, RegraBanco> m_regras;
+    std::unique_ptr<storage::InsercaoLote> m_insercao;
+    bool m_lote = false;
+    QDate m_carregadoAte; ///< valid while m_movimentos and m_fechados hold every employee up to it
+    QHash<QString, QList<MovimentoDia>> m_movimentos;
+    QHash<QString, QDate> m_fechados;
+    QSet<QString> m_releitura; ///< employees closed since the cache was read
 };
 
 /// Messages of the bank's refusals.

@@ -77,6 +77,21 @@ Resultado<QList<BancoFuncionario>> lerBancoDoPeriodo(storage::Banco& empresa, co
     return r;
 }
 
+Resultado<QHash<QString, QList<QPair<QString, QString>>>> resumoDoEspelho(storage::Banco& empresa, const QDate& de,
+                                                                         const QDate& ate) {
+    using R = Resultado<QHash<QString, QList<QPair<QString, QString>>>>;
+    const auto funcionarios = lerBancoDoPeriodo(empresa, de, ate);
+    if (!funcionarios)
+        return R::falha(funcionarios.erro());
+    QHash<QString, QList<QPair<QString, QString>>> r;
+    for (const BancoFuncionario& f : funcionarios.valor())
+        r.insert(f.matricula, {{QStringLiteral("BH  -  Banco de horas: saldo anterior"), textoMinutos(f.saldoInicial)},
+                               {QStringLiteral("BH  -  Créditos no período"), textoMinutos(f.creditos)},
+                               {QStringLiteral("BH  -  Débitos no período"), textoMinutos(f.debitos)},
+                               {QStringLiteral("BH  -  Saldo do banco de horas"), textoMinutos(f.saldoFinal)}});
+    return r;
+}
+
 relatorios::Documento montarBancoAnalitico(const CabecalhoEmpresa& empresa, const QString& periodo,
                                            const QList<BancoFuncionario>& funcionarios, const QDateTime& emitidoEm) {
     const relatorios::CabecalhoRelatorio cabecalho{QStringLiteral("Banco de horas - Analítico"), empresa.razao,

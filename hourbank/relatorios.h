@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QString>
 
@@ -47,6 +49,11 @@ relatorios::Documento montarBancoTotal(const CabecalhoEmpresa& empresa, const QS
 /// dates "dd/mm/aaaa", durations "[-]hhh:mm".
 QString csvBancoAnalitico(const QList<BancoFuncionario>& funcionarios);
 QString csvBancoTotal(const QList<BancoFuncionario>& funcionarios);
+
+/// The bank's lines of the monthly mirror's summary for the employees of a run under a bank rule: opening
+/// balance, the period's credits and debits and the closing balance of the period `de` to `ate`.
+Resultado<QHash<QString, QList<QPair<QString, QString>>>> resumoDoEspelho(storage::Banco& empresa, const QDate& de,
+                                                                         const QDate& ate);
 
 /// "[-]hhh:mm" of a balance or movement.
 QString textoMinutos(int minutos);

@@ -224,9 +224,14 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
         montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, colunas, largura));
         for (const Registro& dia : secao.dias)
             montador.adicionar(linhaDoDia(dia, colunas));
-        if (apresentacao.resumo)
+        if (apresentacao.resumo) {
             for (const Faixa& f : resumo(secao.totais, noResumo))
                 montador.adicionar(f);
+            for (const auto& [legenda, valor] : apresentacao.resumoAdicional.value(secao.funcionario.matricula))
+                montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha,
+                                         {celula(legenda, 0, 60), celula(valor, 60, 20, Fonte::Normal, Alinhamento::Direita)},
+                                         false});
+        }
         if (apresentacao.diferenca) {
             const Registro& t = secao.totais;
             montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha + 2,

@@ -10,6 +10,7 @@
 #include "core/cadastros.h"
 #include "core/dialogoconsole.h"
 #include "hourbank/apuracao.h"
+#include "hourbank/relatorios.h"
 #include "reports/espelho.h"
 #include "reports/resumos.h"
 
@@ -105,6 +106,10 @@ int espelho(const Argumentos& args, QTextStream& saida) {
     if (!pdf.isEmpty()) {
         relatorios::ApresentacaoEspelho apresentacao;
         apresentacao.mensagem = s.configuracao().mensagemRelatorio();
+        const auto banco = hourbank::resumoDoEspelho(*s.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+        if (!banco)
+            return recusar(banco.erro());
+        apresentacao.resumoAdicional = banco.valor();
         if (const int r = gravarPdf(relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao), pdf); r != Sucesso)
             return r;
     }

@@ -8,6 +8,7 @@
 #include "core/ui/lembrancaperiodo.h"
 #include "core/ui/tfmprincipal.h"
 #include "hourbank/apuracao.h"
+#include "hourbank/relatorios.h"
 #include "intake/exportacao.h"
 #include "reports/espelho.h"
 #include "reports/renderizador.h"
@@ -349,6 +350,10 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
     apresentacao.resumo = d->resumo->isChecked();
     apresentacao.diferenca = d->diferenca->isChecked();
     apresentacao.mensagem = sessao.configuracao().mensagemRelatorio();
+    const auto banco = hourbank::resumoDoEspelho(*sessao.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+    if (!banco)
+        return falhou(banco.erro());
+    apresentacao.resumoAdicional = banco.valor();
     if (d->modo == ModoEspelho::Analitico) {
         const relatorios::PermitirAnalitico permitir{d->permitir[0]->isChecked(), d->permitir[1]->isChecked(),
                                                      d->permitir[2]->isChecked(), d->permitir[3]->isChecked(),
