@@ -103,6 +103,23 @@ Resultado<RegraBanco> LivroBanco::regraDoFuncionario(const QString& matricula) {
     return regra(linhas->first().texto(QStringLiteral("PARAMETRO")));
 }
 
+Resultado<QList<QPair<QString, QString>>> LivroBanco::funcionariosComBanco() {
+    using R = Resultado<QList<QPair<QString, QString>>>;
+    const auto linhas = m_banco.consulta(QStringLiteral("ARQUIVO"),
+                                         QStringLiteral("SELECT DES_DOCTO, NOM_USER, PARAMETRO FROM ARQUIVO ORDER BY NOM_USER"));
+    if (!linhas)
+        return R::falha(linhas.erro());
+    QList<QPair<QString, QString>> r;
+    for (const Registro& l : linhas.valor()) {
+        const auto regraDoSet = regra(l.texto(QStringLiteral("PARAMETRO")));
+        if (!regraDoSet)
+            return R::falha(regraDoSet.erro());
+        if (regraDoSet->ativo)
+            r.append({l.texto(QStringLiteral("DES_DOCTO")), l.texto(QStringLiteral("NOM_USER"))});
+    }
+    return r;
+}
+
 Status LivroBanco::prepararLote(const QDate& ate) {
     m_lote = true;
     if (!ate.isValid())
@@ -175,20 +192,20 @@ Resultado<QList<SaldoMes>> LivroBanco::saldosFechados(const QString& matricula) 
 Status LivroBanco::gravarLinha(const QString& matricula, const MovimentoDia& m) {
     if (!m.temMovimento() && m.vencido == 0)
         return m.rowid ? falhaDe(m_banco.excluir(DIABANCO, m.rowid)) : Status();
-    Registro r = camposDoMovimento(m);
     if (m.rowid)
-        return falhaDe(m_banco.editar(DIABANCO, m.rowid, r));
+        return falhaDe(m_banco.editar(DIABANCO, m.rowid, camposDoMovimento(m)));
     if (m_lote) {
         if (!m_insercao) {
             m_insercao = std::make_unique<storage::InsercaoLote>(m_banco, DIABANCO, camposDiabanco());
             if (!m_insercao->preparacao())
                 return m_insercao->preparacao();
         }
-        QVariantList valores{matricula, m.data};
-        for (int i = 2; i < camposDiabanco().size(); ++i)
-            valores << r.valor(camposDiabanco()[i]);
-        return falhaDe(m_insercao->inserir(valores));
+        const int liquido = m.liquido();
+        return falhaDe(m_insercao->inserir(
+            {matricula, m.data, textoSaldo(liquido), situacaoSaldo(liquido), m.credito, m.debito, m.ajuste, m.motivo,
+             m.folga, m.vencido, m.pago, m.descontado, m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}));
     }
+    Registro r = camposDoMovimento(m);
     r.define(QStringLiteral("MATRICULA"), matricula);
     r.define(QStringLiteral("DATA"), m.data);
     return falhaDe(m_banco.inserir(DIABANCO, r));
@@ -325,8 +342,6 @@ Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const Re
             if (Status s = gravarLinha(matricula, r); !s)
                 return R::falha(s.erro());
         }
-        m_banco.executa(BHORAS, QStringLiteral("DELETE FROM BHORAS WHERE MATRICULA = :m AND PERIODO = :p"),
-                        {{QStringLiteral("m"), matricula}, {QStringLiteral("p"), m.chave()}});
         const Registro linha{{QStringLiteral("MATRICULA"), matricula},
                              {QStringLiteral("PERIODO"), m.chave()},
                              {QStringLiteral("SALDO"), textoSaldo(saldo.saldoFinal)},
@@ -343,8 +358,20 @@ Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const Re
                              {QStringLiteral("DESCONTADOS"), saldo.descontados},
                              {QStringLiteral("SALDOFINAL"), saldo.saldoFinal},
                              {QStringLiteral("FECHAMENTO"), agora}};
-        if (Status s = falhaDe(m_banco.inserir(BHORAS, linha)); !s)
+        if (m_lote) {
+            if (!m_insercaoSaldos) {
+                m_insercaoSaldos = std::make_unique<storage::InsercaoLote>(m_banco, BHORAS, linha.campos());
+                if (!m_insercaoSaldos->preparacao())
+                    return R::falha(m_insercaoSaldos->preparacao().erro());
+            }
+            QVariantList valores;
+            for (const QString& campo : linha.campos())
+                valores << linha.valor(campo);
+            if (Status s = falhaDe(m_insercaoSaldos->inserir(valores)); !s)
+                return R::falha(s.erro());
+        } else if (Status s = falhaDe(m_banco.inserir(BHORAS, linha)); !s) {
             return R::falha(s.erro());
+        }
         fechados << saldo;
     }
     const SaldoMes& ultimo = fechados.last();

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
     Resultado<RegraBanco> regra(const QString& codigo);
     /// The bank rules of employee `matricula`'s parameter set; refused when there is no such employee.
     Resultado<RegraBanco> regraDoFuncionario(const QString& matricula);
+
+    /// Matrícula and name of every employee whose parameter set has the bank, by name.
+    Resultado<QList<QPair<QString, QString>>> funcionariosComBanco();
 
     /// The employee's DIABANCO rows in date order, up to `ate` when it is valid.
     Resultado<QList<MovimentoDia>> movimentos(const QString& matricula, const QDate& ate = {}) const;
@@ -71,6 +75,7 @@ private:
     storage::Banco& m_banco;
     QHash<QString, RegraBanco> m_regras;
     std::unique_ptr<storage::InsercaoLote> m_insercao;
+    std::unique_ptr<storage::InsercaoLote> m_insercaoSaldos;
     bool m_lote = false;
     QDate m_carregadoAte; ///< valid while m_movimentos and m_fechados hold every employee up to it
     QHash<QString, QList<MovimentoDia>> m_movimentos;

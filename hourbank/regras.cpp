@@ -6,6 +6,16 @@
 
 namespace cronvel::hourbank {
 
+std::optional<int> lerMinutosComSinal(const QString& texto) {
+    static const QRegularExpression formato(QStringLiteral("^([+-]?)(?:(\\d{1,4})|(\\d{1,3}):([0-5]\\d))$"));
+    const QRegularExpressionMatch m = formato.match(texto.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int valor =
+        m.captured(2).isEmpty() ? m.captured(3).toInt() * 60 + m.captured(4).toInt() : m.captured(2).toInt();
+    return m.captured(1) == QLatin1String("-") ? -valor : valor;
+}
+
 int lerLimite(const QString& texto) {
     static const QRegularExpression formato(QStringLiteral("^\\s*(\\d{1,3}):([0-5]\\d)\\s*$"));
     const QRegularExpressionMatch m = formato.match(texto);

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace cronvel::hourbank {
 
 using calc::PorTipoEFaixa;
@@ -29,6 +31,9 @@ struct RegraBanco {
 /// The rules as stored in a PARAMETR row. Missing fields leave the bank off; a validity other than 1 or 12
 /// months is 6 months (CLT art. 59 §5, the individual agreement); a closing day outside 1..31 is 0.
 RegraBanco lerRegraBanco(const storage::Registro& parametr);
+
+/// Minutes typed "[+-]N" or "[+-]hh:mm" (a manual movement); nothing for any other text.
+std::optional<int> lerMinutosComSinal(const QString& texto);
 
 /// Minutes of a limit typed "hh:mm" or "hhh:mm"; 0 (no limit) when blank or unreadable.
 int lerLimite(const QString& texto);

@@ -53,17 +53,6 @@ int fechar(const Argumentos& args, QTextStream& saida) {
     return Sucesso;
 }
 
-/// Minutes typed "[+-]N" or "[+-]hh:mm"; nothing otherwise.
-std::optional<int> lerMinutos(const QString& texto) {
-    static const QRegularExpression formato(QStringLiteral("^([+-]?)(?:(\\d{1,4})|(\\d{1,3}):([0-5]\\d))$"));
-    const QRegularExpressionMatch m = formato.match(texto.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int valor = m.captured(2).isEmpty() ? m.captured(3).toInt() * 60 + m.captured(4).toInt()
-                                              : m.captured(2).toInt();
-    return m.captured(1) == QLatin1String("-") ? -valor : valor;
-}
-
 /// The employee, date and minutes of `lancar` and `folga`, or the exit status of bad usage.
 struct Lancamento {
     QString matricula;
@@ -80,7 +69,7 @@ std::variant<Lancamento, int> lancamentoDe(const Argumentos& args) {
     if (!dia)
         return usoIncorreto(QStringLiteral("Informe o dia com --dia DD/MM/AAAA."));
     l.dia = *dia;
-    const auto minutos = lerMinutos(args.opcao(QStringLiteral("minutos")));
+    const auto minutos = lerMinutosComSinal(args.opcao(QStringLiteral("minutos")));
     if (!minutos)
         return usoIncorreto(QStringLiteral("Informe os minutos com --minutos [+-]N ou [+-]hh:mm."));
     l.minutos = *minutos;
@@ -124,7 +113,7 @@ int folga(const Argumentos& args, QTextStream& saida) {
 int autorizar(const Argumentos& args, QTextStream& saida) {
     const QString matricula = args.opcao(QStringLiteral("funcionario"));
     const auto dia = lerData(args.opcao(QStringLiteral("dia")));
-    const auto horas = lerMinutos(args.opcao(QStringLiteral("horas")));
+    const auto horas = lerMinutosComSinal(args.opcao(QStringLiteral("horas")));
     if (matricula.isEmpty() || !dia || !horas || *horas < 0 || !args.opcao(QStringLiteral("horas")).contains(QLatin1Char(':')))
         return usoIncorreto(QStringLiteral("Informe --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm."));
     auto sessao = sessaoDaEmpresa(args);

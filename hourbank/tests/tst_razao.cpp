@@ -276,6 +276,13 @@ TEST(RegraBanco, leituraDosCampos) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(lerLimite(QString::fromLatin1(texto)), minutos);
     }
+    for (const auto& [texto, minutos] : {std::pair{"-30", -30}, std::pair{"+1:30", 90}, std::pair{"120", 120},
+                                         std::pair{"-010:05", -605}}) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(lerMinutosComSinal(QString::fromLatin1(texto)), std::optional<int>(minutos));
+    }
+    for (const char* invalido : {"", "meia", "1:75", "--3", "12345"})
+        EXPECT_FALSE(lerMinutosComSinal(QString::fromLatin1(invalido))) << invalido;
     p.define(QStringLiteral("BANCOVALIDADE"), 3);
     EXPECT_EQ(lerRegraBanco(p).validadeMeses, 6) << "only 1, 6 or 12 months";
 }

@@ -86,8 +86,18 @@ TEST_F(BancoPelaLinhaDeComando, relatoriosAnaliticoETotalEmPdfECsv) {
                              "--minutos", "-30", "--motivo", "Saída; banco"})
                   .saida,
               0);
-    ASSERT_EQ(executar(dir, {"relatorio", "espelho", "--empresa", "001", "--inicio", "01/03/2026", "--fim", "31/03/2026"}).saida, 0)
+    const QString espelho = dir.filePath("espelho.pdf");
+    ASSERT_EQ(executar(dir, {"relatorio", "espelho", "--empresa", "001", "--inicio", "01/03/2026", "--fim", "31/03/2026",
+                             "--pdf", espelho})
+                  .saida,
+              0)
         << "the report run credits Monday's 2:00";
+    const QString textoEspelho = cronvel::teste::textoDoPdf(espelho);
+    for (const char* esperado : {"BH - Banco de horas: saldo anterior 000:00", "BH - Créditos no período 002:00",
+                                 "BH - Débitos no período 000:30", "BH - Saldo do banco de horas 001:30"}) {
+        SCOPED_TRACE(esperado);
+        EXPECT_TRUE(textoEspelho.contains(QString::fromUtf8(esperado))) << textoEspelho.toStdString();
+    }
     const QString pdf = dir.filePath("analitico.pdf");
     const QString csv = dir.filePath("analitico.csv");
     const Execucao analitico = executar(dir, {"relatorio", "banco-analitico", "--empresa", "001", "--inicio",
