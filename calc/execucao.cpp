@@ -227,7 +227,7 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         if (f.dados.parametro.trimmed().isEmpty())
             return recusada(dialogo, mensagemExisteSemParametro());
 
-        const auto entrada = carregador.carregar(f.dados);
+        auto entrada = carregador.carregar(f.dados);
         if (!entrada) {
             if (entrada.erro() == mensagemSemHorario()) {
                 // a schedule code that names no schedule leaves the employee out like an empty one
@@ -239,6 +239,8 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
             dialogo.erro(entrada.erro());
             return {};
         }
+        if (opcoes.ouvinte)
+            opcoes.ouvinte->preparar(entrada.valor());
         const auto resultado = motor.calcular(entrada.valor());
         if (!resultado) {
             dialogo.erro(resultado.erro());

@@ -140,6 +140,17 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
     return {};
 }
 
+void ApuracaoBanco::preparar(calc::EntradaCalculo& entrada) {
+    if (!m_ativa)
+        return;
+    const auto regra = m_livro.regra(entrada.funcionario.parametro);
+    if (!regra || !regra->ativo)
+        return;
+    for (const MovimentoDia& m : m_existentes.value(entrada.funcionario.matricula))
+        if (m.folga > 0 && m.data >= entrada.inicio && m.data <= entrada.fim && !entrada.observacoes.contains(m.data))
+            entrada.observacoes.insert(m.data, calc::Observacao{notaFolga(), true, 0});
+}
+
 Status ApuracaoBanco::calculado(const calc::EntradaCalculo& entrada, const calc::ResultadoPeriodo& resultado) {
     if (!m_ativa)
         return {};

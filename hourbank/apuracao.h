@@ -25,6 +25,10 @@ public:
     ~ApuracaoBanco() override;
 
     Status iniciar(const Periodo& periodo, const calc::DiasRelatorio& dias) override;
+    /// A compensation day off excuses its date (an observation "Folga (banco de horas)" when the date has
+    /// none): the day is paid with credit, so it is neither an absence to debit nor one that costs the
+    /// week its weekly rest.
+    void preparar(calc::EntradaCalculo& entrada) override;
     Status calculado(const calc::EntradaCalculo& entrada, const calc::ResultadoPeriodo& resultado) override;
     Status concluir() override;
 
@@ -54,6 +58,9 @@ QList<calc::DiaOcorrencia> semExtrasAutorizadas(const QList<calc::DiaOcorrencia>
 /// Authorises `minutos` of overtime for an employee's date (EXTRAUTO; 0 removes the authorisation).
 Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const QDate& dia, int minutos,
                        const QString& motivo);
+
+/// The note a compensation day off leaves on its date.
+inline QString notaFolga() { return QStringLiteral("Folga (banco de horas)"); }
 
 /// Minutes of overtime authorised for one date, "hh:mm" of EXTRAUTO.HORAS; 0 when unreadable.
 int lerAutorizadas(const QString& horas);

@@ -258,6 +258,42 @@ TEST_F(LivroBancoTeste, relatorioDoPeriodoComSaldosECreditoAVencer) {
     EXPECT_EQ(setembro->first().debitos, 270);
 }
 
+TEST_F(LivroBancoTeste, folgaCompensatoriaAbonaODiaEMantemODsr) {
+    // With the weekly rest lost for unexcused absences, a day off taken from the bank on Tuesday 03/03 is
+    // no absence: nothing is debited, the week keeps its rest, and the day off uses the credit.
+    ASSERT_TRUE(banco->executa(s("PARAMETR"), s("UPDATE PARAMETR SET DSR = 1")).ok());
+    semanaDeAna();
+    for (int d = 4; d <= 6; ++d)
+        bater("00001", dia(d), {s("08:00"), s("12:00"), s("13:00"), s("17:00")});
+    ASSERT_TRUE(LivroBanco(*banco).lancarFolga(s("00001"), dia(3), 480).ok());
+    ASSERT_TRUE(executar(dia(1), dia(7)).concluido());
+    const auto linhas = empresa.sessao().bancoTemp()->consulta(
+        s("TBTEMP"), s("SELECT Data, Tipo, H_falta, H_dsr FROM TBTEMP WHERE Matricula = '00001' ORDER BY rowid"));
+    ASSERT_TRUE(linhas.ok());
+    double dsr = 0;
+    for (const Registro& r : linhas.valor()) {
+        dsr += r.numero(s("H_dsr"));
+        if (r.data(s("Data")) == dia(3)) {
+            EXPECT_EQ(r.texto(s("Tipo")), notaFolga());
+            EXPECT_EQ(r.numero(s("H_falta")), 0);
+        }
+    }
+    EXPECT_EQ(dsr, 0) << "the week keeps its weekly rest";
+    const auto ana = movimentos("00001");
+    ASSERT_EQ(ana.size(), 2);
+    EXPECT_EQ(ana[1].data, dia(3));
+    EXPECT_EQ(ana[1].debito, 0);
+    EXPECT_EQ(ana[1].folga, 480);
+    EXPECT_EQ(reproduzir(RegraBanco{}, ana, dia(31)).last().saldo, 150 - 480);
+
+    // Without the day off the same Tuesday is an absence that costs the week its rest.
+    ASSERT_TRUE(LivroBanco(*banco).lancarFolga(s("00001"), dia(3), 0).ok());
+    ASSERT_TRUE(executar(dia(1), dia(7)).concluido());
+    const auto semFolga = empresa.sessao().bancoTemp()->consulta(
+        s("TBTEMP"), s("SELECT SUM(H_dsr) AS D FROM TBTEMP WHERE Matricula = '00001' AND Ponto <> 'TOTAIS'"));
+    EXPECT_GT(semFolga->first().numero(s("D")), 0);
+}
+
 TEST_F(LivroBancoTeste, execucaoSemTodosOsDiasNaoMexeNoBanco) {
     semanaDeAna();
     calc::DiasRelatorio semDomingo = calc::todosOsDias();
