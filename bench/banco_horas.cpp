@@ -55,8 +55,8 @@ bench::EmpresaMedida& empresa() {
         for (int f = 1; f <= funcionarios; ++f)
             for (QDate d = inicio; d <= fim.addDays(1); d = d.addDays(1))
                 for (const char* h : horas)
-                    linhas.append({QString::asprintf("%05d", f), d.toString(Qt::ISODate), QString::fromLatin1(h),
-                                   QString()});
+                    linhas.append({QString::asprintf("%05d", f), d.toString(Qt::ISODate),
+                                   QString::fromLatin1(h), QString()});
         if (!bench::insercaoNua(m.banco().conexao(), linhas))
             m.erro = QStringLiteral("pontos não gravados");
         return medida;
@@ -74,7 +74,8 @@ void prepararBanco(bench::EmpresaMedida& e, bool ativo) {
 }
 
 calc::OpcoesExecucao opcoesDoMes() {
-    return calc::OpcoesExecucao{QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), {}, calc::todosOsDias()};
+    return calc::OpcoesExecucao{
+        QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), {}, calc::todosOsDias()};
 }
 
 void BM_EspelhoSemBanco(benchmark::State& state) {
@@ -125,8 +126,8 @@ void BM_EspelhoComBancoEFechamento(benchmark::State& state) {
             return;
         }
         for (int f = 1; f <= funcionarios; ++f) {
-            const auto fechado = livro.fechar(QString::asprintf("%05d", f), regra, hourbank::MesBanco{2024, 3},
-                                              QDateTime(fim, QTime(18, 0)));
+            const auto fechado = livro.fechar(QString::asprintf("%05d", f), regra,
+                                              hourbank::MesBanco{2024, 3}, QDateTime(fim, QTime(18, 0)));
             if (!fechado) {
                 state.SkipWithError(fechado.erro().toStdString().c_str());
                 return;

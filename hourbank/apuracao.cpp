@@ -19,10 +19,11 @@ int lerAutorizadas(const QString& horas) {
 Resultado<QHash<QString, QHash<QDate, int>>> extrasAutorizadas(const storage::Banco& empresa, const QDate& de,
                                                                const QDate& ate) {
     using R = Resultado<QHash<QString, QHash<QDate, int>>>;
-    const auto linhas = empresa.consulta(QStringLiteral("EXTRAUTO"),
-                                         QStringLiteral("SELECT MATRICULA, DATA, HORAS FROM EXTRAUTO WHERE DATA BETWEEN "
-                                                        ":de AND :ate"),
-                                         {{QStringLiteral("de"), de}, {QStringLiteral("ate"), ate}});
+    const auto linhas =
+        empresa.consulta(QStringLiteral("EXTRAUTO"),
+                         QStringLiteral("SELECT MATRICULA, DATA, HORAS FROM EXTRAUTO WHERE DATA BETWEEN "
+                                        ":de AND :ate"),
+                         {{QStringLiteral("de"), de}, {QStringLiteral("ate"), ate}});
     if (!linhas)
         return R::falha(linhas.erro());
     QHash<QString, QHash<QDate, int>> r;
@@ -58,17 +59,18 @@ Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const 
                        const QString& motivo) {
     if (minutos < 0 || minutos >= 24 * 60)
         return Status::falha(QStringLiteral("Informe as horas autorizadas entre 00:00 e 23:59."));
-    const auto funcionario = empresa.consulta(QStringLiteral("ARQUIVO"),
-                                              QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO WHERE DES_DOCTO = :m"),
-                                              {{QStringLiteral("m"), matricula}});
+    const auto funcionario = empresa.consulta(
+        QStringLiteral("ARQUIVO"), QStringLiteral("SELECT DES_DOCTO FROM ARQUIVO WHERE DES_DOCTO = :m"),
+        {{QStringLiteral("m"), matricula}});
     if (!funcionario)
         return Status::falha(funcionario.erro());
     if (funcionario->isEmpty())
         return Status::falha(mensagemFuncionarioNaoEncontrado(matricula));
     storage::Transacao transacao(empresa);
     const QVariantMap chave{{QStringLiteral("m"), matricula}, {QStringLiteral("d"), dia}};
-    const auto apagado = empresa.executa(QStringLiteral("EXTRAUTO"),
-                                         QStringLiteral("DELETE FROM EXTRAUTO WHERE MATRICULA = :m AND DATA = :d"), chave);
+    const auto apagado =
+        empresa.executa(QStringLiteral("EXTRAUTO"),
+                        QStringLiteral("DELETE FROM EXTRAUTO WHERE MATRICULA = :m AND DATA = :d"), chave);
     if (!apagado.ok())
         return Status::falha(apagado.mensagem);
     if (minutos > 0) {
@@ -94,9 +96,9 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
     m_ativa = false;
     if (std::find(dias.begin(), dias.end(), false) != dias.end())
         return {};
-    const auto comBanco = m_banco.consulta(QStringLiteral("PARAMETR"),
-                                           QStringLiteral("SELECT CODIGO FROM PARAMETR WHERE BANCOHORAS = :sim"),
-                                           {{QStringLiteral("sim"), true}});
+    const auto comBanco = m_banco.consulta(
+        QStringLiteral("PARAMETR"), QStringLiteral("SELECT CODIGO FROM PARAMETR WHERE BANCOHORAS = :sim"),
+        {{QStringLiteral("sim"), true}});
     if (!comBanco)
         return Status::falha(comBanco.erro());
     if (comBanco->isEmpty())
@@ -106,13 +108,15 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
     // still right, and the next run brings the bank up to date.
     auto trava = TravaEscrita::daEmpresa(m_banco);
     if (!trava) {
-        m_dialogo.avisa(QStringLiteral("O banco de horas não foi atualizado por este relatório: %1").arg(trava.erro()));
+        m_dialogo.avisa(
+            QStringLiteral("O banco de horas não foi atualizado por este relatório: %1").arg(trava.erro()));
         return {};
     }
     m_trava = std::move(trava.valor());
 
-    const auto fechados = m_banco.consulta(
-        QStringLiteral("BHORAS"), QStringLiteral("SELECT MATRICULA, MAX(FIM) AS FIM FROM BHORAS GROUP BY MATRICULA"));
+    const auto fechados =
+        m_banco.consulta(QStringLiteral("BHORAS"),
+                         QStringLiteral("SELECT MATRICULA, MAX(FIM) AS FIM FROM BHORAS GROUP BY MATRICULA"));
     if (!fechados)
         return Status::falha(fechados.erro());
     for (const Registro& l : fechados.valor())
@@ -121,7 +125,8 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
     // A bank month starts at most 31 days before a date: enough to know what the month already credited.
     const auto existentes = m_banco.consulta(
         QStringLiteral("DIABANCO"),
-        QStringLiteral("SELECT rowid, * FROM DIABANCO WHERE DATA BETWEEN :de AND :ate ORDER BY MATRICULA, DATA"),
+        QStringLiteral(
+            "SELECT rowid, * FROM DIABANCO WHERE DATA BETWEEN :de AND :ate ORDER BY MATRICULA, DATA"),
         {{QStringLiteral("de"), periodo.inicio.addDays(-31)}, {QStringLiteral("ate"), periodo.fim}});
     if (!existentes)
         return Status::falha(existentes.erro());
@@ -147,11 +152,13 @@ void ApuracaoBanco::preparar(calc::EntradaCalculo& entrada) {
     if (!regra || !regra->ativo)
         return;
     for (const MovimentoDia& m : m_existentes.value(entrada.funcionario.matricula))
-        if (m.folga > 0 && m.data >= entrada.inicio && m.data <= entrada.fim && !entrada.observacoes.contains(m.data))
+        if (m.folga > 0 && m.data >= entrada.inicio && m.data <= entrada.fim &&
+            !entrada.observacoes.contains(m.data))
             entrada.observacoes.insert(m.data, calc::Observacao{notaFolga(), true, 0});
 }
 
-Status ApuracaoBanco::calculado(const calc::EntradaCalculo& entrada, const calc::ResultadoPeriodo& resultado) {
+Status ApuracaoBanco::calculado(const calc::EntradaCalculo& entrada,
+                                const calc::ResultadoPeriodo& resultado) {
     if (!m_ativa)
         return {};
     const auto regra = m_livro.regra(entrada.funcionario.parametro);
@@ -220,7 +227,8 @@ Status ApuracaoBanco::concluir() {
     const QString erro = m_transacao->erro();
     m_transacao.reset();
     m_trava.reset();
-    return ok ? Status() : Status::falha(QStringLiteral("Não foi possível gravar o banco de horas: %1").arg(erro));
+    return ok ? Status()
+              : Status::falha(QStringLiteral("Não foi possível gravar o banco de horas: %1").arg(erro));
 }
 
 } // namespace cronvel::hourbank

@@ -60,7 +60,9 @@ Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const 
                        const QString& motivo);
 
 /// The note a compensation day off leaves on its date.
-inline QString notaFolga() { return QStringLiteral("Folga (banco de horas)"); }
+inline QString notaFolga() {
+    return QStringLiteral("Folga (banco de horas)");
+}
 
 /// Minutes of overtime authorised for one date, "hh:mm" of EXTRAUTO.HORAS; 0 when unreadable.
 int lerAutorizadas(const QString& horas);

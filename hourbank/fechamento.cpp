@@ -12,8 +12,9 @@ namespace cronvel::hourbank {
 
 using storage::Registro;
 
-Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, storage::Banco& temp, const MesBanco& mes,
-                                                  const QDateTime& agora, Dialogo& dialogo, const QString& matricula) {
+Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, storage::Banco& temp,
+                                                  const MesBanco& mes, const QDateTime& agora,
+                                                  Dialogo& dialogo, const QString& matricula) {
     using R = Resultado<QList<FechamentoFuncionario>>;
     LivroBanco livro(empresa);
     QString sql = QStringLiteral("SELECT DES_DOCTO, NOM_USER, PARAMETRO, ATIVO FROM ARQUIVO");
@@ -22,7 +23,8 @@ Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, stora
         sql += QStringLiteral(" WHERE DES_DOCTO = :m");
         p.insert(QStringLiteral("m"), matricula);
     }
-    const auto funcionarios = empresa.consulta(QStringLiteral("ARQUIVO"), sql + QStringLiteral(" ORDER BY DES_DOCTO"), p);
+    const auto funcionarios =
+        empresa.consulta(QStringLiteral("ARQUIVO"), sql + QStringLiteral(" ORDER BY DES_DOCTO"), p);
     if (!funcionarios)
         return R::falha(funcionarios.erro());
     if (!matricula.isEmpty() && funcionarios->isEmpty())
@@ -43,7 +45,8 @@ Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, stora
             return R::falha(regra.erro());
         if (!regra->ativo)
             continue;
-        comBanco.append({f.texto(QStringLiteral("DES_DOCTO")), f.texto(QStringLiteral("NOM_USER")), regra.valor()});
+        comBanco.append(
+            {f.texto(QStringLiteral("DES_DOCTO")), f.texto(QStringLiteral("NOM_USER")), regra.valor()});
         algumAtivo = algumAtivo || f.flag(QStringLiteral("ATIVO"));
         const QDate inicio = inicioDoMes(mes, regra->diaFechamento);
         const QDate fim = fimDoMes(mes, regra->diaFechamento);
@@ -64,8 +67,9 @@ Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, stora
         opcoes.ouvinte = &ouvinte;
         const calc::ExecucaoRelatorio execucao = calc::executarRelatorio(empresa, temp, opcoes, dialogo);
         if (!execucao.concluido())
-            return R::falha(QStringLiteral("O fechamento do banco de horas foi interrompido: o cálculo do mês não "
-                                           "terminou."));
+            return R::falha(
+                QStringLiteral("O fechamento do banco de horas foi interrompido: o cálculo do mês não "
+                               "terminou."));
     }
 
     const auto trava = TravaEscrita::daEmpresa(empresa);
@@ -93,7 +97,8 @@ Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, stora
     if (!algumFechado)
         return R::falha(mensagemMesFechado(mes));
     if (!transacao.confirmar())
-        return R::falha(QStringLiteral("Não foi possível gravar o fechamento do banco de horas: %1").arg(transacao.erro()));
+        return R::falha(QStringLiteral("Não foi possível gravar o fechamento do banco de horas: %1")
+                            .arg(transacao.erro()));
     return resultado;
 }
 

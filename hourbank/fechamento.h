@@ -23,9 +23,9 @@ struct FechamentoFuncionario {
 /// months up to `mes` are closed, all employees in one transaction under the company's write lock.
 /// Refused, with nothing closed, when no parameter set uses the bank, when the run is refused, or when
 /// the month was already closed for every employee.
-Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, storage::Banco& temp, const MesBanco& mes,
-                                                  const QDateTime& agora, Dialogo& dialogo,
-                                                  const QString& matricula = {});
+Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, storage::Banco& temp,
+                                                  const MesBanco& mes, const QDateTime& agora,
+                                                  Dialogo& dialogo, const QString& matricula = {});
 
 /// Messages of the closing.
 inline QString mensagemSemBanco() {

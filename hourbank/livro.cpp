@@ -13,25 +13,27 @@ const QString BHORAS = QStringLiteral("BHORAS");
 
 Registro camposDoMovimento(const MovimentoDia& m) {
     const int liquido = m.liquido();
-    return Registro{{QStringLiteral("HORAS"), textoSaldo(liquido)},
-                    {QStringLiteral("SITUACAO"), situacaoSaldo(liquido)},
-                    {QStringLiteral("CREDITO"), m.credito},
-                    {QStringLiteral("DEBITO"), m.debito},
-                    {QStringLiteral("AJUSTE"), m.ajuste},
-                    {QStringLiteral("MOTIVO"), m.motivo},
-                    {QStringLiteral("FOLGA"), m.folga},
-                    {QStringLiteral("VENCIDO"), m.vencido},
-                    {QStringLiteral("PAGO"), m.pago},
-                    {QStringLiteral("DESCONTADO"), m.descontado},
-                    {QStringLiteral("VENCIMENTO"), m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}};
+    return Registro{
+        {QStringLiteral("HORAS"), textoSaldo(liquido)},
+        {QStringLiteral("SITUACAO"), situacaoSaldo(liquido)},
+        {QStringLiteral("CREDITO"), m.credito},
+        {QStringLiteral("DEBITO"), m.debito},
+        {QStringLiteral("AJUSTE"), m.ajuste},
+        {QStringLiteral("MOTIVO"), m.motivo},
+        {QStringLiteral("FOLGA"), m.folga},
+        {QStringLiteral("VENCIDO"), m.vencido},
+        {QStringLiteral("PAGO"), m.pago},
+        {QStringLiteral("DESCONTADO"), m.descontado},
+        {QStringLiteral("VENCIMENTO"), m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}};
 }
 
 const QStringList& camposDiabanco() {
-    static const QStringList campos{QStringLiteral("MATRICULA"), QStringLiteral("DATA"),     QStringLiteral("HORAS"),
-                                    QStringLiteral("SITUACAO"),  QStringLiteral("CREDITO"),  QStringLiteral("DEBITO"),
-                                    QStringLiteral("AJUSTE"),    QStringLiteral("MOTIVO"),   QStringLiteral("FOLGA"),
-                                    QStringLiteral("VENCIDO"),   QStringLiteral("PAGO"),     QStringLiteral("DESCONTADO"),
-                                    QStringLiteral("VENCIMENTO")};
+    static const QStringList campos{
+        QStringLiteral("MATRICULA"), QStringLiteral("DATA"),    QStringLiteral("HORAS"),
+        QStringLiteral("SITUACAO"),  QStringLiteral("CREDITO"), QStringLiteral("DEBITO"),
+        QStringLiteral("AJUSTE"),    QStringLiteral("MOTIVO"),  QStringLiteral("FOLGA"),
+        QStringLiteral("VENCIDO"),   QStringLiteral("PAGO"),    QStringLiteral("DESCONTADO"),
+        QStringLiteral("VENCIMENTO")};
     return campos;
 }
 
@@ -105,8 +107,9 @@ Resultado<RegraBanco> LivroBanco::regraDoFuncionario(const QString& matricula) {
 
 Resultado<QList<QPair<QString, QString>>> LivroBanco::funcionariosComBanco() {
     using R = Resultado<QList<QPair<QString, QString>>>;
-    const auto linhas = m_banco.consulta(QStringLiteral("ARQUIVO"),
-                                         QStringLiteral("SELECT DES_DOCTO, NOM_USER, PARAMETRO FROM ARQUIVO ORDER BY NOM_USER"));
+    const auto linhas = m_banco.consulta(
+        QStringLiteral("ARQUIVO"),
+        QStringLiteral("SELECT DES_DOCTO, NOM_USER, PARAMETRO FROM ARQUIVO ORDER BY NOM_USER"));
     if (!linhas)
         return R::falha(linhas.erro());
     QList<QPair<QString, QString>> r;
@@ -145,7 +148,8 @@ Status LivroBanco::prepararLote(const QDate& ate) {
 }
 
 Resultado<QList<MovimentoDia>> LivroBanco::movimentos(const QString& matricula, const QDate& ate) const {
-    if (m_carregadoAte.isValid() && ate.isValid() && ate <= m_carregadoAte && !m_releitura.contains(matricula)) {
+    if (m_carregadoAte.isValid() && ate.isValid() && ate <= m_carregadoAte &&
+        !m_releitura.contains(matricula)) {
         QList<MovimentoDia> r;
         for (const MovimentoDia& m : m_movimentos.value(matricula))
             if (m.data <= ate)
@@ -171,16 +175,18 @@ Resultado<QList<MovimentoDia>> LivroBanco::movimentos(const QString& matricula, 
 Resultado<QDate> LivroBanco::fimFechado(const QString& matricula) const {
     if (m_carregadoAte.isValid())
         return m_fechados.value(matricula);
-    const auto linhas = m_banco.consulta(BHORAS, QStringLiteral("SELECT MAX(FIM) AS FIM FROM BHORAS WHERE MATRICULA = :m"),
-                                         {{QStringLiteral("m"), matricula}});
+    const auto linhas =
+        m_banco.consulta(BHORAS, QStringLiteral("SELECT MAX(FIM) AS FIM FROM BHORAS WHERE MATRICULA = :m"),
+                         {{QStringLiteral("m"), matricula}});
     if (!linhas)
         return Resultado<QDate>::falha(linhas.erro());
     return linhas->isEmpty() ? QDate() : linhas->first().data(QStringLiteral("FIM"));
 }
 
 Resultado<QList<SaldoMes>> LivroBanco::saldosFechados(const QString& matricula) const {
-    const auto linhas = m_banco.consulta(BHORAS, QStringLiteral("SELECT * FROM BHORAS WHERE MATRICULA = :m ORDER BY PERIODO"),
-                                         {{QStringLiteral("m"), matricula}});
+    const auto linhas =
+        m_banco.consulta(BHORAS, QStringLiteral("SELECT * FROM BHORAS WHERE MATRICULA = :m ORDER BY PERIODO"),
+                         {{QStringLiteral("m"), matricula}});
     if (!linhas)
         return Resultado<QList<SaldoMes>>::falha(linhas.erro());
     QList<SaldoMes> r;
@@ -201,9 +207,10 @@ Status LivroBanco::gravarLinha(const QString& matricula, const MovimentoDia& m) 
                 return m_insercao->preparacao();
         }
         const int liquido = m.liquido();
-        return falhaDe(m_insercao->inserir(
-            {matricula, m.data, textoSaldo(liquido), situacaoSaldo(liquido), m.credito, m.debito, m.ajuste, m.motivo,
-             m.folga, m.vencido, m.pago, m.descontado, m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}));
+        return falhaDe(
+            m_insercao->inserir({matricula, m.data, textoSaldo(liquido), situacaoSaldo(liquido), m.credito,
+                                 m.debito, m.ajuste, m.motivo, m.folga, m.vencido, m.pago, m.descontado,
+                                 m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}));
     }
     Registro r = camposDoMovimento(m);
     r.define(QStringLiteral("MATRICULA"), matricula);
@@ -239,8 +246,9 @@ Status LivroBanco::gravarApuracao(const QString& matricula, const RegraBanco& re
 }
 
 Resultado<MovimentoDia> LivroBanco::linhaDoDia(const QString& matricula, const QDate& dia) const {
-    const auto linhas = m_banco.consulta(DIABANCO, QStringLiteral("SELECT rowid, * FROM DIABANCO WHERE MATRICULA = :m AND DATA = :d"),
-                                         {{QStringLiteral("m"), matricula}, {QStringLiteral("d"), dia}});
+    const auto linhas = m_banco.consulta(
+        DIABANCO, QStringLiteral("SELECT rowid, * FROM DIABANCO WHERE MATRICULA = :m AND DATA = :d"),
+        {{QStringLiteral("m"), matricula}, {QStringLiteral("d"), dia}});
     if (!linhas)
         return Resultado<MovimentoDia>::falha(linhas.erro());
     if (linhas->isEmpty()) {
@@ -263,7 +271,8 @@ Status LivroBanco::conferirAberto(const QString& matricula, const QDate& dia) {
     return {};
 }
 
-Status LivroBanco::lancarAjuste(const QString& matricula, const QDate& dia, int minutos, const QString& motivo) {
+Status LivroBanco::lancarAjuste(const QString& matricula, const QDate& dia, int minutos,
+                                const QString& motivo) {
     if (minutos != 0 && motivo.trimmed().isEmpty())
         return Status::falha(mensagemSemMotivo());
     if (Status s = conferirAberto(matricula, dia); !s)
@@ -291,8 +300,8 @@ Status LivroBanco::lancarFolga(const QString& matricula, const QDate& dia, int m
     return gravarLinha(matricula, m);
 }
 
-Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const RegraBanco& regra, const MesBanco& mes,
-                                              const QDateTime& agora) {
+Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const RegraBanco& regra,
+                                              const MesBanco& mes, const QDateTime& agora) {
     using R = Resultado<QList<SaldoMes>>;
     const auto fechado = fimFechado(matricula);
     if (!fechado)
@@ -377,8 +386,9 @@ Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const Re
     const SaldoMes& ultimo = fechados.last();
     const auto g = m_banco.executa(
         QStringLiteral("ARQUIVO"),
-        QStringLiteral("UPDATE ARQUIVO SET SALDOATUAL = :saldo, SITUACAO = :situacao, DATAULTIMOSALDO = :data "
-                       "WHERE DES_DOCTO = :m"),
+        QStringLiteral(
+            "UPDATE ARQUIVO SET SALDOATUAL = :saldo, SITUACAO = :situacao, DATAULTIMOSALDO = :data "
+            "WHERE DES_DOCTO = :m"),
         {{QStringLiteral("saldo"), textoSaldo(ultimo.saldoFinal)},
          {QStringLiteral("situacao"), situacaoSaldo(ultimo.saldoFinal)},
          {QStringLiteral("data"), ultimo.fim},

@@ -46,8 +46,9 @@ public:
     /// Writes the computation of the dates `de` to `ate` of an employee whose rows of those dates are
     /// `existentes`: each date's credit and debit are replaced by those of `apurados` (zero for a date it
     /// lacks), the manual movements and those of a closing stay, and a row left without any movement goes.
-    Status gravarApuracao(const QString& matricula, const RegraBanco& regra, const QDate& de, const QDate& ate,
-                          const QMap<QDate, ApuracaoDia>& apurados, const QList<MovimentoDia>& existentes);
+    Status gravarApuracao(const QString& matricula, const RegraBanco& regra, const QDate& de,
+                          const QDate& ate, const QMap<QDate, ApuracaoDia>& apurados,
+                          const QList<MovimentoDia>& existentes);
 
     /// Sets the manual adjustment of a date (`minutos` of either sign, 0 removes it) with its reason.
     /// Refused for an unknown employee, a date of a closed month, or an adjustment without a reason.
@@ -90,6 +91,8 @@ inline QString mensagemMesFechado(const MesBanco& mes) {
 inline QString mensagemFuncionarioNaoEncontrado(const QString& matricula) {
     return QStringLiteral("Funcionário %1 não encontrado.").arg(matricula);
 }
-inline QString mensagemSemMotivo() { return QStringLiteral("Informe o motivo do lançamento."); }
+inline QString mensagemSemMotivo() {
+    return QStringLiteral("Informe o motivo do lançamento.");
+}
 
 } // namespace cronvel::hourbank

@@ -124,7 +124,8 @@ int Razao::vencendoEntre(const QDate& de, const QDate& ate) const {
     return total;
 }
 
-QList<MovimentoDia> reproduzir(const RegraBanco& regra, const QList<MovimentoDia>& movimentos, const QDate& ate) {
+QList<MovimentoDia> reproduzir(const RegraBanco& regra, const QList<MovimentoDia>& movimentos,
+                               const QDate& ate) {
     Razao razao(regra.validadeMeses);
     QList<MovimentoDia> saida;
     saida.reserve(movimentos.size());
@@ -174,14 +175,16 @@ SaldoMes resumirMes(const RegraBanco& regra, const QList<MovimentoDia>& reproduz
         s.pagos += m.pago;
         s.descontados += m.descontado;
     }
-    s.saldoFinal = s.saldoInicial + s.creditos + s.ajustes - s.debitos - s.folgas - s.vencidos - s.pagos +
-                   s.descontados;
+    s.saldoFinal =
+        s.saldoInicial + s.creditos + s.ajustes - s.debitos - s.folgas - s.vencidos - s.pagos + s.descontados;
     return s;
 }
 
 QString textoSaldo(int minutos) {
     const int absoluto = std::min(std::abs(minutos), 999 * 60 + 59);
-    return QStringLiteral("%1:%2").arg(absoluto / 60, 3, 10, QLatin1Char('0')).arg(absoluto % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(absoluto / 60, 3, 10, QLatin1Char('0'))
+        .arg(absoluto % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString situacaoSaldo(int minutos) {

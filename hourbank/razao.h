@@ -26,7 +26,8 @@ struct ApuracaoDia {
 /// naoAutorizadaAoBanco, the first `autorizado` minutes of overtime stay paid and the rest goes to the
 /// bank (at 100% in a band whose factor is 0); `autorizado` is ignored otherwise. The absence of a date
 /// without punches is debited with debitaFalta, the time owed on a date with punches with debitaAtraso.
-ApuracaoDia apurarDia(const RegraBanco& regra, const calc::DayResult& dia, int restanteMes, int autorizado = 0);
+ApuracaoDia apurarDia(const RegraBanco& regra, const calc::DayResult& dia, int restanteMes,
+                      int autorizado = 0);
 
 /// One employee's bank on one date (a DIABANCO row): the movements by origin, in minutes. Computed
 /// movements (credito, debito) are replaced when the date is computed again; the manual ones (ajuste,
@@ -41,10 +42,10 @@ struct MovimentoDia {
     int pago = 0;       ///< credit paid at a closing
     int descontado = 0; ///< debit discounted at a closing
     // Worked out by the ledger:
-    int vencido = 0;   ///< credit expired on this date, paid as overtime
-    QDate vencimento;  ///< when this date's credit expires (invalid when it credits nothing)
-    int saldo = 0;     ///< balance after the date
-    qint64 rowid = 0;  ///< the stored DIABANCO row, 0 when there is none
+    int vencido = 0;  ///< credit expired on this date, paid as overtime
+    QDate vencimento; ///< when this date's credit expires (invalid when it credits nothing)
+    int saldo = 0;    ///< balance after the date
+    qint64 rowid = 0; ///< the stored DIABANCO row, 0 when there is none
 
     /// Whether the row carries any movement of its own (not only derived values).
     bool temMovimento() const {
@@ -54,7 +55,9 @@ struct MovimentoDia {
     /// that day, paid with credit instead of debited again.
     int debitoDescoberto() const { return debito > folga ? debito - folga : 0; }
     /// The net change of the balance on this date.
-    int liquido() const { return credito + ajuste - debitoDescoberto() - folga - pago + descontado - vencido; }
+    int liquido() const {
+        return credito + ajuste - debitoDescoberto() - folga - pago + descontado - vencido;
+    }
 };
 
 /// A credit still open: what is left of it and the date it expires on.
@@ -92,7 +95,8 @@ private:
 
 /// The ledger of `movimentos` (in date order, one per date) up to `ate`: the same rows with their derived
 /// fields filled, and a row added on each date a credit expires that has no row of its own.
-QList<MovimentoDia> reproduzir(const RegraBanco& regra, const QList<MovimentoDia>& movimentos, const QDate& ate);
+QList<MovimentoDia> reproduzir(const RegraBanco& regra, const QList<MovimentoDia>& movimentos,
+                               const QDate& ate);
 
 /// The totals of a bank month, as its BHORAS row keeps them.
 struct SaldoMes {

@@ -31,7 +31,8 @@ RegraBanco lerRegraBanco(const storage::Registro& p) {
         for (int faixa = 1; faixa <= 3; ++faixa) {
             const int i = calc::indiceFaixa(tipo, faixa);
             r.fator[i] = std::max(0, p.inteiro(QStringLiteral("BANCOFATOR%1F%2").arg(tipo).arg(faixa)));
-            r.fatorNoturno[i] = std::max(0, p.inteiro(QStringLiteral("BANCOFATNOT%1F%2").arg(tipo).arg(faixa)));
+            r.fatorNoturno[i] =
+                std::max(0, p.inteiro(QStringLiteral("BANCOFATNOT%1F%2").arg(tipo).arg(faixa)));
         }
     }
     r.debitaFalta = p.flag(QStringLiteral("BANCOFALTA"));

@@ -15,17 +15,17 @@ using calc::PorTipoEFaixa;
 
 /// The hour-bank rules of one parameter set (the BANCO... fields of PARAMETR).
 struct RegraBanco {
-    bool ativo = false;                   ///< BANCOHORAS
-    PorTipoEFaixa<int> fator{};           ///< BANCOFATORtFb: percent credited per overtime minute; 0 stays paid
-    PorTipoEFaixa<int> fatorNoturno{};    ///< BANCOFATNOTtFb: the same for night overtime
-    bool debitaFalta = false;             ///< BANCOFALTA: a day's absence without punches debits the bank
-    bool debitaAtraso = false;            ///< BANCOATRASO: time owed on a day with punches debits the bank
-    int limiteDia = 0;                    ///< BANCOLIMITEDIA: most bank minutes credited a day; 0 no limit
-    int limiteMes = 0;                    ///< BANCOLIMITEMES: most bank minutes credited a bank month; 0 none
-    int validadeMeses = 6;                ///< BANCOVALIDADE: 1, 6 or 12 months until a credit expires
-    int diaFechamento = 0;                ///< BANCOFECHAMENTO: last day of the bank month; 0 the calendar's
-    bool zerarNoFechamento = false;       ///< BANCOZERAR: a closing pays the credit and discounts the debit
-    bool naoAutorizadaAoBanco = false;    ///< BANCONAOAUTORIZADA: overtime not authorised goes to the bank
+    bool ativo = false;                ///< BANCOHORAS
+    PorTipoEFaixa<int> fator{};        ///< BANCOFATORtFb: percent credited per overtime minute; 0 stays paid
+    PorTipoEFaixa<int> fatorNoturno{}; ///< BANCOFATNOTtFb: the same for night overtime
+    bool debitaFalta = false;          ///< BANCOFALTA: a day's absence without punches debits the bank
+    bool debitaAtraso = false;         ///< BANCOATRASO: time owed on a day with punches debits the bank
+    int limiteDia = 0;                 ///< BANCOLIMITEDIA: most bank minutes credited a day; 0 no limit
+    int limiteMes = 0;                 ///< BANCOLIMITEMES: most bank minutes credited a bank month; 0 none
+    int validadeMeses = 6;             ///< BANCOVALIDADE: 1, 6 or 12 months until a credit expires
+    int diaFechamento = 0;             ///< BANCOFECHAMENTO: last day of the bank month; 0 the calendar's
+    bool zerarNoFechamento = false;    ///< BANCOZERAR: a closing pays the credit and discounts the debit
+    bool naoAutorizadaAoBanco = false; ///< BANCONAOAUTORIZADA: overtime not authorised goes to the bank
 };
 
 /// The rules as stored in a PARAMETR row. Missing fields leave the bank off; a validity other than 1 or 12

@@ -33,8 +33,9 @@ int fechar(const Argumentos& args, QTextStream& saida) {
     if (!sessao)
         return recusar(sessao.erro());
     DialogoConsole dialogo;
-    const auto fechados = fecharMes(*sessao.valor()->bancoEmpresa(), *sessao.valor()->bancoTemp(), mes,
-                                    QDateTime::currentDateTime(), dialogo, args.opcao(QStringLiteral("funcionario")));
+    const auto fechados =
+        fecharMes(*sessao.valor()->bancoEmpresa(), *sessao.valor()->bancoTemp(), mes,
+                  QDateTime::currentDateTime(), dialogo, args.opcao(QStringLiteral("funcionario")));
     if (!fechados)
         return recusar(fechados.erro());
     for (const FechamentoFuncionario& f : fechados.valor()) {
@@ -85,7 +86,8 @@ int lancar(const Argumentos& args, QTextStream& saida) {
     if (!sessao)
         return recusar(sessao.erro());
     LivroBanco livro(*sessao.valor()->bancoEmpresa());
-    if (Status s = livro.lancarAjuste(l.matricula, l.dia, l.minutos, args.opcao(QStringLiteral("motivo"))); !s)
+    if (Status s = livro.lancarAjuste(l.matricula, l.dia, l.minutos, args.opcao(QStringLiteral("motivo")));
+        !s)
         return recusar(s.erro());
     saida << QStringLiteral("Lançamento de %1 em %2 gravado para o funcionário %3.")
                  .arg(textoSaldoComSinal(l.minutos), textoData(l.dia), l.matricula)
@@ -114,8 +116,10 @@ int autorizar(const Argumentos& args, QTextStream& saida) {
     const QString matricula = args.opcao(QStringLiteral("funcionario"));
     const auto dia = lerData(args.opcao(QStringLiteral("dia")));
     const auto horas = lerMinutosComSinal(args.opcao(QStringLiteral("horas")));
-    if (matricula.isEmpty() || !dia || !horas || *horas < 0 || !args.opcao(QStringLiteral("horas")).contains(QLatin1Char(':')))
-        return usoIncorreto(QStringLiteral("Informe --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm."));
+    if (matricula.isEmpty() || !dia || !horas || *horas < 0 ||
+        !args.opcao(QStringLiteral("horas")).contains(QLatin1Char(':')))
+        return usoIncorreto(
+            QStringLiteral("Informe --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm."));
     auto sessao = sessaoDaEmpresa(args);
     if (!sessao)
         return recusar(sessao.erro());
@@ -157,7 +161,8 @@ int relatorioBanco(const Argumentos& args, QTextStream& saida, bool analitico) {
         if (const int r = gravarPdf(documento, pdf); r != Sucesso)
             return r;
     }
-    const QString texto = analitico ? csvBancoAnalitico(funcionarios.valor()) : csvBancoTotal(funcionarios.valor());
+    const QString texto =
+        analitico ? csvBancoAnalitico(funcionarios.valor()) : csvBancoTotal(funcionarios.valor());
     if (!csv.isEmpty()) {
         if (const int r = gravarTexto(csv, texto); r != Sucesso)
             return r;
@@ -186,12 +191,14 @@ QList<Comando> comandosDeBanco() {
         {{QStringLiteral("banco-horas"), QStringLiteral("folga")},
          {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos")},
          folga,
-         QStringLiteral("banco-horas folga --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --minutos N")},
+         QStringLiteral(
+             "banco-horas folga --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --minutos N")},
         {{QStringLiteral("banco-horas"), QStringLiteral("autorizar")},
          {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("horas"), QStringLiteral("motivo")},
          autorizar,
-         QStringLiteral("banco-horas autorizar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm "
-                        "[--motivo TEXTO]")},
+         QStringLiteral(
+             "banco-horas autorizar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --horas hh:mm "
+             "[--motivo TEXTO]")},
         {{QStringLiteral("relatorio"), QStringLiteral("banco-analitico")},
          {empresa, funcionario, QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("pdf"),
           QStringLiteral("csv")},

@@ -16,8 +16,12 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
-QDate dia(int d, int mes = 3) { return QDate(2026, mes, d); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+QDate dia(int d, int mes = 3) {
+    return QDate(2026, mes, d);
+}
 
 /// A company with the day shift 08:00-12:00/13:00-17:00 (Monday to Friday) and two parameter sets with
 /// type 1 widths 01:00, 01:00, 99:00: "001" with the bank on (band 1 at 100%, band 2 at 150%, band 3 paid,
@@ -64,12 +68,13 @@ protected:
         for (const QString& hora : horas)
             ASSERT_TRUE(banco
                             ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s(matricula)},
-                                                             {s("DIA"), d},
-                                                             {s("HORABATIDA"), hora}})
+                                                            {s("DIA"), d},
+                                                            {s("HORABATIDA"), hora}})
                             .ok());
     }
 
-    calc::ExecucaoRelatorio executar(const QDate& de, const QDate& ate, calc::DiasRelatorio dias = calc::todosOsDias()) {
+    calc::ExecucaoRelatorio executar(const QDate& de, const QDate& ate,
+                                     calc::DiasRelatorio dias = calc::todosOsDias()) {
         ApuracaoBanco ouvinte(*banco, dialogo);
         calc::OpcoesExecucao opcoes;
         opcoes.inicio = de.toString(s("dd/MM/yyyy"));
@@ -109,7 +114,8 @@ TEST_F(LivroBancoTeste, execucaoGravaCreditosComFatoresEDebitoDeFalta) {
     EXPECT_EQ(ana[1].data, dia(3));
     EXPECT_EQ(ana[1].debito, 480);
     EXPECT_TRUE(movimentos("00002").isEmpty()) << "a parameter set without the bank writes nothing";
-    const auto linhas = banco->consulta(s("DIABANCO"), s("SELECT HORAS, SITUACAO FROM DIABANCO ORDER BY DATA"));
+    const auto linhas =
+        banco->consulta(s("DIABANCO"), s("SELECT HORAS, SITUACAO FROM DIABANCO ORDER BY DATA"));
     ASSERT_TRUE(linhas.ok());
     EXPECT_EQ(linhas->at(0).texto(s("HORAS")), s("002:30"));
     EXPECT_EQ(linhas->at(1).texto(s("SITUACAO")), s("D"));
@@ -121,7 +127,8 @@ TEST_F(LivroBancoTeste, ajusteManualFicaAoRecalcular) {
     LivroBanco livro(*banco);
     ASSERT_TRUE(livro.lancarAjuste(s("00001"), dia(2), 30, s("Acerto do gestor")).ok());
     EXPECT_EQ(livro.lancarAjuste(s("00001"), dia(4), 30, s("  ")).erro(), mensagemSemMotivo());
-    EXPECT_EQ(livro.lancarAjuste(s("00009"), dia(4), 30, s("x")).erro(), mensagemFuncionarioNaoEncontrado(s("00009")));
+    EXPECT_EQ(livro.lancarAjuste(s("00009"), dia(4), 30, s("x")).erro(),
+              mensagemFuncionarioNaoEncontrado(s("00009")));
 
     // Recomputed without Monday's punches: the credit goes, the adjustment and its reason stay.
     ASSERT_TRUE(banco->executa(s("PONTOS"), s("DELETE FROM PONTOS WHERE MATRICULA = '00001'")).ok());
@@ -168,8 +175,9 @@ TEST_F(LivroBancoTeste, fechamentoGravaSaldoEMesFechadoNaoERecalculado) {
     EXPECT_EQ(b.inteiro(s("FOLGAS")), 60);
     EXPECT_EQ(b.inteiro(s("SALDOFINAL")), -390);
     EXPECT_EQ(b.data(s("FIM")), dia(31));
-    const auto arquivo =
-        banco->consulta(s("ARQUIVO"), s("SELECT DES_DOCTO, SALDOATUAL, SITUACAO, DATAULTIMOSALDO FROM ARQUIVO ORDER BY DES_DOCTO"));
+    const auto arquivo = banco->consulta(
+        s("ARQUIVO"),
+        s("SELECT DES_DOCTO, SALDOATUAL, SITUACAO, DATAULTIMOSALDO FROM ARQUIVO ORDER BY DES_DOCTO"));
     ASSERT_TRUE(arquivo.ok());
     EXPECT_EQ(arquivo->at(0).texto(s("SALDOATUAL")), s("006:30"));
     EXPECT_EQ(arquivo->at(0).texto(s("SITUACAO")), s("D"));
@@ -183,7 +191,8 @@ TEST_F(LivroBancoTeste, fechamentoGravaSaldoEMesFechadoNaoERecalculado) {
     ASSERT_EQ(ana.size(), 3);
     EXPECT_EQ(ana[1].debito, 480);
     EXPECT_EQ(ana[1].credito, 0);
-    EXPECT_EQ(livro.lancarAjuste(s("00001"), dia(10), 30, s("x")).erro(), mensagemMesFechado(MesBanco{2026, 3}));
+    EXPECT_EQ(livro.lancarAjuste(s("00001"), dia(10), 30, s("x")).erro(),
+              mensagemMesFechado(MesBanco{2026, 3}));
     EXPECT_EQ(livro.fechar(s("00001"), regra.valor(), MesBanco{2026, 3}, agora).erro(),
               mensagemMesFechado(MesBanco{2026, 3}));
 
@@ -202,7 +211,8 @@ TEST_F(LivroBancoTeste, fechamentoQueZeraPagaOCreditoEFechaMesesAbertosAnteriore
     ASSERT_TRUE(executar(dia(2), dia(2)).concluido());
     LivroBanco livro(*banco);
     const auto regra = livro.regraDoFuncionario(s("00001"));
-    const auto fechados = livro.fechar(s("00001"), regra.valor(), MesBanco{2026, 4}, QDateTime(dia(30, 4), QTime(8, 0)));
+    const auto fechados =
+        livro.fechar(s("00001"), regra.valor(), MesBanco{2026, 4}, QDateTime(dia(30, 4), QTime(8, 0)));
     ASSERT_TRUE(fechados.ok()) << fechados.erro().toStdString();
     ASSERT_EQ(fechados->size(), 2) << "March, still open, is closed first";
     EXPECT_EQ(fechados->at(0).pagos, 150);
@@ -217,9 +227,11 @@ TEST_F(LivroBancoTeste, fechamentoQueZeraPagaOCreditoEFechaMesesAbertosAnteriore
 TEST_F(LivroBancoTeste, extraNaoAutorizadaVaiAoBanco) {
     // Every band paid (factor 0) but overtime not authorised goes to the bank: of Monday's 2:30, 1:00 was
     // authorised and stays paid; 1:30 is credited minute for minute.
-    ASSERT_TRUE(banco->executa(s("PARAMETR"), s("UPDATE PARAMETR SET BANCONAOAUTORIZADA = 1, BANCOFATOR1F1 = 0, "
-                                                "BANCOFATOR1F2 = 0, BANCOFATOR1F3 = 0, BANCOFALTA = 0"))
-                    .ok());
+    ASSERT_TRUE(
+        banco
+            ->executa(s("PARAMETR"), s("UPDATE PARAMETR SET BANCONAOAUTORIZADA = 1, BANCOFATOR1F1 = 0, "
+                                       "BANCOFATOR1F2 = 0, BANCOFATOR1F3 = 0, BANCOFALTA = 0"))
+            .ok());
     semanaDeAna();
     ASSERT_TRUE(autorizarExtras(*banco, s("00001"), dia(2), 60, s("Inventário")).ok());
     EXPECT_FALSE(autorizarExtras(*banco, s("00009"), dia(2), 60, {}).ok());
@@ -268,7 +280,8 @@ TEST_F(LivroBancoTeste, folgaCompensatoriaAbonaODiaEMantemODsr) {
     ASSERT_TRUE(LivroBanco(*banco).lancarFolga(s("00001"), dia(3), 480).ok());
     ASSERT_TRUE(executar(dia(1), dia(7)).concluido());
     const auto linhas = empresa.sessao().bancoTemp()->consulta(
-        s("TBTEMP"), s("SELECT Data, Tipo, H_falta, H_dsr FROM TBTEMP WHERE Matricula = '00001' ORDER BY rowid"));
+        s("TBTEMP"),
+        s("SELECT Data, Tipo, H_falta, H_dsr FROM TBTEMP WHERE Matricula = '00001' ORDER BY rowid"));
     ASSERT_TRUE(linhas.ok());
     double dsr = 0;
     for (const Registro& r : linhas.valor()) {

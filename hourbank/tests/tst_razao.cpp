@@ -10,7 +10,9 @@ using namespace cronvel::hourbank;
 
 namespace {
 
-QDate dia(int ano, int mes, int d) { return QDate(ano, mes, d); }
+QDate dia(int ano, int mes, int d) {
+    return QDate(ano, mes, d);
+}
 
 /// Bank on; type 1 band 1 at 100%, band 2 at 150% (1 hour credits 1:30), band 3 stays paid;
 /// night band 1 at 200%.
@@ -45,8 +47,8 @@ TEST(ApurarDia, creditosPorFaixaComFatoresELimites) {
         {"band 1 at 100%, band 2 at 150%, band 3 stays paid", 120, 60, 30, 0, 0, -1, 120 + 90, 120, 60, 0, 0},
         {"night band 1 at 200%", 0, 0, 0, 45, 0, -1, 90, 0, 0, 0, 45},
         {"daily limit reached by band 1: band 2 stays paid", 120, 60, 0, 0, 120, -1, 120, 120, 0, 0, 0},
-        {"daily limit inside band 2: 40 minutes at 150% fill the last hour", 120, 60, 0, 0, 180, -1, 180, 120, 40, 0,
-         0},
+        {"daily limit inside band 2: 40 minutes at 150% fill the last hour", 120, 60, 0, 0, 180, -1, 180, 120,
+         40, 0, 0},
         {"what is left of the month's limit", 120, 0, 0, 0, 0, 30, 30, 30, 0, 0, 0},
         {"month's limit already used", 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         {"the smaller of the two limits", 120, 0, 0, 0, 60, 90, 60, 60, 0, 0, 0},
@@ -127,7 +129,8 @@ TEST(ApurarDia, extrasNaoAutorizadasVaoAoBanco) {
         EXPECT_EQ(a.aoBanco[calc::indiceFaixa(1, 2)], c.aoBanco2);
     }
     r.naoAutorizadaAoBanco = false;
-    EXPECT_EQ(apurarDia(r, diaComFaixas(60, 30, 0), -1, 0).credito, 0) << "without the rule the factors decide";
+    EXPECT_EQ(apurarDia(r, diaComFaixas(60, 30, 0), -1, 0).credito, 0)
+        << "without the rule the factors decide";
 }
 
 MovimentoDia mov(QDate data, int credito, int debito = 0, int folga = 0, int ajuste = 0) {
@@ -160,7 +163,8 @@ void conferir(const QList<MovimentoDia>& obtidas, const QList<Linha>& esperadas)
 
 TEST(Razao, creditoNaoUsadoVenceEmSeisMesesParaPagamento) {
     RegraBanco r = regraBase(); // 6 months
-    const auto linhas = reproduzir(r, {mov(dia(2026, 1, 15), 120), mov(dia(2026, 3, 10), 0, 30)}, dia(2026, 7, 31));
+    const auto linhas =
+        reproduzir(r, {mov(dia(2026, 1, 15), 120), mov(dia(2026, 3, 10), 0, 30)}, dia(2026, 7, 31));
     // 2:00 credited on 15/01, 0:30 used on 10/03; the 1:30 left expires on 15/07 and is paid.
     conferir(linhas, {{dia(2026, 1, 15), 0, 120, dia(2026, 7, 15)},
                       {dia(2026, 3, 10), 0, 90, {}},
@@ -180,9 +184,9 @@ TEST(Razao, validadesDeUmEDozeMeses) {
 }
 
 TEST(Razao, folgaCompensatoriaConsomeCredito) {
-    const auto linhas = reproduzir(regraBase(),
-                                   {mov(dia(2026, 2, 2), 300), mov(dia(2026, 2, 3), 240), mov(dia(2026, 2, 20), 0, 0, 480)},
-                                   dia(2026, 12, 31));
+    const auto linhas = reproduzir(
+        regraBase(), {mov(dia(2026, 2, 2), 300), mov(dia(2026, 2, 3), 240), mov(dia(2026, 2, 20), 0, 0, 480)},
+        dia(2026, 12, 31));
     // 5:00 + 4:00 credited, a day off of 8:00 takes all of the first and 3:00 of the second; the 1:00 left
     // expires on 03/08.
     conferir(linhas, {{dia(2026, 2, 2), 0, 300, dia(2026, 8, 2)},
@@ -192,9 +196,10 @@ TEST(Razao, folgaCompensatoriaConsomeCredito) {
 }
 
 TEST(Razao, folgaNumDiaDeFaltaNaoDebitaDuasVezes) {
-    // A day off of 8:00 on a working day the computation debits as an absence of 8:00: the credit pays it once.
-    const auto linhas = reproduzir(regraBase(), {mov(dia(2026, 2, 2), 600), mov(dia(2026, 2, 9), 0, 480, 480)},
-                                   dia(2026, 2, 28));
+    // A day off of 8:00 on a working day the computation debits as an absence of 8:00: the credit pays it
+    // once.
+    const auto linhas = reproduzir(
+        regraBase(), {mov(dia(2026, 2, 2), 600), mov(dia(2026, 2, 9), 0, 480, 480)}, dia(2026, 2, 28));
     conferir(linhas, {{dia(2026, 2, 2), 0, 600, dia(2026, 8, 2)}, {dia(2026, 2, 9), 0, 120, {}}});
     const SaldoMes s = resumirMes(regraBase(), linhas, MesBanco{2026, 2});
     EXPECT_EQ(s.debitos, 0);
@@ -203,9 +208,9 @@ TEST(Razao, folgaNumDiaDeFaltaNaoDebitaDuasVezes) {
 }
 
 TEST(Razao, debitoDeixaSaldoDevedorQueOCreditoSeguintePaga) {
-    const auto linhas = reproduzir(regraBase(),
-                                   {mov(dia(2026, 3, 2), 0, 480), mov(dia(2026, 3, 3), 120), mov(dia(2026, 3, 4), 400)},
-                                   dia(2026, 12, 31));
+    const auto linhas = reproduzir(
+        regraBase(), {mov(dia(2026, 3, 2), 0, 480), mov(dia(2026, 3, 3), 120), mov(dia(2026, 3, 4), 400)},
+        dia(2026, 12, 31));
     // Owing 8:00; 2:00 pays part; 6:40 pays the 6:00 left and opens a credit of 0:40, which expires.
     conferir(linhas, {{dia(2026, 3, 2), 0, -480, {}},
                       {dia(2026, 3, 3), 0, -360, {}},
@@ -214,17 +219,19 @@ TEST(Razao, debitoDeixaSaldoDevedorQueOCreditoSeguintePaga) {
 }
 
 TEST(Razao, ajusteManualComSinal) {
-    const auto linhas = reproduzir(regraBase(), {mov(dia(2026, 4, 1), 0, 0, 0, 90), mov(dia(2026, 4, 2), 0, 0, 0, -120)},
-                                   dia(2026, 4, 30));
+    const auto linhas =
+        reproduzir(regraBase(), {mov(dia(2026, 4, 1), 0, 0, 0, 90), mov(dia(2026, 4, 2), 0, 0, 0, -120)},
+                   dia(2026, 4, 30));
     conferir(linhas, {{dia(2026, 4, 1), 0, 90, dia(2026, 10, 1)}, {dia(2026, 4, 2), 0, -30, {}}});
 }
 
 TEST(Razao, resumoDoMesComFechamentoNoDia20) {
     RegraBanco r = regraBase();
     r.diaFechamento = 20;
-    const auto linhas = reproduzir(
-        r, {mov(dia(2026, 2, 20), 60), mov(dia(2026, 2, 21), 120), mov(dia(2026, 3, 5), 0, 45), mov(dia(2026, 3, 21), 30)},
-        dia(2026, 3, 31));
+    const auto linhas = reproduzir(r,
+                                   {mov(dia(2026, 2, 20), 60), mov(dia(2026, 2, 21), 120),
+                                    mov(dia(2026, 3, 5), 0, 45), mov(dia(2026, 3, 21), 30)},
+                                   dia(2026, 3, 31));
     const SaldoMes s = resumirMes(r, linhas, MesBanco{2026, 3});
     EXPECT_EQ(s.inicio, dia(2026, 2, 21));
     EXPECT_EQ(s.fim, dia(2026, 3, 20));
@@ -271,13 +278,13 @@ TEST(RegraBanco, leituraDosCampos) {
     EXPECT_EQ(r.limiteMes, 120 * 60 + 30);
     EXPECT_EQ(r.validadeMeses, 12);
     EXPECT_EQ(r.diaFechamento, 20);
-    for (const auto& [texto, minutos] : {std::pair{"", 0}, std::pair{"ab:cd", 0}, std::pair{"10:75", 0},
-                                         std::pair{"1:05", 65}}) {
+    for (const auto& [texto, minutos] :
+         {std::pair{"", 0}, std::pair{"ab:cd", 0}, std::pair{"10:75", 0}, std::pair{"1:05", 65}}) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(lerLimite(QString::fromLatin1(texto)), minutos);
     }
-    for (const auto& [texto, minutos] : {std::pair{"-30", -30}, std::pair{"+1:30", 90}, std::pair{"120", 120},
-                                         std::pair{"-010:05", -605}}) {
+    for (const auto& [texto, minutos] :
+         {std::pair{"-30", -30}, std::pair{"+1:30", 90}, std::pair{"120", 120}, std::pair{"-010:05", -605}}) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(lerMinutosComSinal(QString::fromLatin1(texto)), std::optional<int>(minutos));
     }

@@ -83,9 +83,10 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
 
     d->grade = new QTableWidget(0, 9, this);
     d->grade->setObjectName(QStringLiteral("grMovimentos"));
-    d->grade->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Crédito"), QStringLiteral("Débito"),
-                                         QStringLiteral("Ajuste"), QStringLiteral("Folga"), QStringLiteral("Vencido"),
-                                         QStringLiteral("Pago"), QStringLiteral("Saldo"), QStringLiteral("Motivo")});
+    d->grade->setHorizontalHeaderLabels(
+        {QStringLiteral("Data"), QStringLiteral("Crédito"), QStringLiteral("Débito"),
+         QStringLiteral("Ajuste"), QStringLiteral("Folga"), QStringLiteral("Vencido"), QStringLiteral("Pago"),
+         QStringLiteral("Saldo"), QStringLiteral("Motivo")});
     d->grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     d->grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     d->grade->verticalHeader()->hide();
@@ -162,16 +163,36 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
 
 TfmBancoHoras::~TfmBancoHoras() = default;
 
-QComboBox* TfmBancoHoras::funcionario() const { return d->funcionario; }
-CampoMascarado* TfmBancoHoras::dia() const { return d->dia; }
-QLineEdit* TfmBancoHoras::minutos() const { return d->minutos; }
-QLineEdit* TfmBancoHoras::motivo() const { return d->motivo; }
-QLineEdit* TfmBancoHoras::mes() const { return d->mes; }
-QTableWidget* TfmBancoHoras::movimentos() const { return d->grade; }
-QPushButton* TfmBancoHoras::botaoAjuste() const { return d->ajuste; }
-QPushButton* TfmBancoHoras::botaoFolga() const { return d->folga; }
-QPushButton* TfmBancoHoras::botaoAutorizar() const { return d->autorizar; }
-QPushButton* TfmBancoHoras::botaoFechar() const { return d->fechar; }
+QComboBox* TfmBancoHoras::funcionario() const {
+    return d->funcionario;
+}
+CampoMascarado* TfmBancoHoras::dia() const {
+    return d->dia;
+}
+QLineEdit* TfmBancoHoras::minutos() const {
+    return d->minutos;
+}
+QLineEdit* TfmBancoHoras::motivo() const {
+    return d->motivo;
+}
+QLineEdit* TfmBancoHoras::mes() const {
+    return d->mes;
+}
+QTableWidget* TfmBancoHoras::movimentos() const {
+    return d->grade;
+}
+QPushButton* TfmBancoHoras::botaoAjuste() const {
+    return d->ajuste;
+}
+QPushButton* TfmBancoHoras::botaoFolga() const {
+    return d->folga;
+}
+QPushButton* TfmBancoHoras::botaoAutorizar() const {
+    return d->autorizar;
+}
+QPushButton* TfmBancoHoras::botaoFechar() const {
+    return d->fechar;
+}
 
 void TfmBancoHoras::atualizar() {
     d->grade->setRowCount(0);
@@ -195,9 +216,15 @@ void TfmBancoHoras::atualizar() {
             saldoHoje = m.saldo;
         const int linha = d->grade->rowCount();
         d->grade->insertRow(linha);
-        const QStringList textos{textoData(m.data),   textoMinutos(m.credito), textoMinutos(m.debito),
-                                 textoMinutos(m.ajuste), textoMinutos(m.folga), textoMinutos(m.vencido),
-                                 textoMinutos(m.pago - m.descontado), textoMinutos(m.saldo), m.motivo};
+        const QStringList textos{textoData(m.data),
+                                 textoMinutos(m.credito),
+                                 textoMinutos(m.debito),
+                                 textoMinutos(m.ajuste),
+                                 textoMinutos(m.folga),
+                                 textoMinutos(m.vencido),
+                                 textoMinutos(m.pago - m.descontado),
+                                 textoMinutos(m.saldo),
+                                 m.motivo};
         for (int c = 0; c < textos.size(); ++c)
             d->grade->setItem(linha, c, new QTableWidgetItem(textos[c]));
     }
@@ -241,7 +268,8 @@ void TfmBancoHoras::autorizar() {
         d->dialogo.avisa(s.erro());
         return;
     }
-    d->dialogo.informa(QStringLiteral("Extras de %1 autorizadas em %2.").arg(textoMinutos(*minutos), textoData(*dia)));
+    d->dialogo.informa(
+        QStringLiteral("Extras de %1 autorizadas em %2.").arg(textoMinutos(*minutos), textoData(*dia)));
 }
 
 void TfmBancoHoras::fecharMes() {
@@ -250,7 +278,8 @@ void TfmBancoHoras::fecharMes() {
         d->dialogo.avisa(QStringLiteral("Informe o mês do banco como mm/aaaa."));
         return;
     }
-    if (!d->dialogo.pergunta(QStringLiteral("Fechar o mês %1 do banco de horas de todos os funcionários?").arg(mes.texto())))
+    if (!d->dialogo.pergunta(
+            QStringLiteral("Fechar o mês %1 do banco de horas de todos os funcionários?").arg(mes.texto())))
         return;
     const auto fechados = hourbank::fecharMes(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), mes,
                                               QDateTime::currentDateTime(), d->dialogo);
@@ -261,7 +290,9 @@ void TfmBancoHoras::fecharMes() {
     int quantos = 0;
     for (const FechamentoFuncionario& f : fechados.valor())
         quantos += f.recusa.isEmpty();
-    d->dialogo.informa(QStringLiteral("Mês %1 do banco de horas fechado para %2 funcionário(s).").arg(mes.texto()).arg(quantos));
+    d->dialogo.informa(QStringLiteral("Mês %1 do banco de horas fechado para %2 funcionário(s).")
+                           .arg(mes.texto())
+                           .arg(quantos));
     atualizar();
 }
 
@@ -279,7 +310,8 @@ struct TfmRelBancoHoras::Private {
 TfmRelBancoHoras::TfmRelBancoHoras(Sessao& sessao, Dialogo& dialogo, bool analitico, QWidget* parent)
     : QDialog(parent), d(std::make_unique<Private>(sessao, dialogo, analitico)) {
     setObjectName(QStringLiteral("TfmRelBancoHoras"));
-    setWindowTitle(analitico ? QStringLiteral("Banco de horas - Analítico") : QStringLiteral("Banco de horas - Total geral"));
+    setWindowTitle(analitico ? QStringLiteral("Banco de horas - Analítico")
+                             : QStringLiteral("Banco de horas - Total geral"));
     d->inicio = new CampoMascarado(Mascara::Data, this);
     d->inicio->setObjectName(QStringLiteral("edInicio"));
     d->fim = new CampoMascarado(Mascara::Data, this);
@@ -315,16 +347,25 @@ TfmRelBancoHoras::TfmRelBancoHoras(Sessao& sessao, Dialogo& dialogo, bool analit
 
 TfmRelBancoHoras::~TfmRelBancoHoras() = default;
 
-CampoMascarado* TfmRelBancoHoras::campoInicio() const { return d->inicio; }
-CampoMascarado* TfmRelBancoHoras::campoFim() const { return d->fim; }
-QComboBox* TfmRelBancoHoras::funcionario() const { return d->funcionario; }
-void TfmRelBancoHoras::definirSaida(Saida saida) { d->saida = std::move(saida); }
+CampoMascarado* TfmRelBancoHoras::campoInicio() const {
+    return d->inicio;
+}
+CampoMascarado* TfmRelBancoHoras::campoFim() const {
+    return d->fim;
+}
+QComboBox* TfmRelBancoHoras::funcionario() const {
+    return d->funcionario;
+}
+void TfmRelBancoHoras::definirSaida(Saida saida) {
+    d->saida = std::move(saida);
+}
 
 namespace {
 
 /// The bank of the window's choices, or nothing after telling why.
 std::optional<QList<BancoFuncionario>> lerEscolhas(Sessao& sessao, Dialogo& dialogo, CampoMascarado* inicio,
-                                                   CampoMascarado* fim, QComboBox* funcionario, QString& periodo) {
+                                                   CampoMascarado* fim, QComboBox* funcionario,
+                                                   QString& periodo) {
     const auto de = inicio->data();
     const auto ate = fim->data();
     if (!de || !ate) {
@@ -335,7 +376,8 @@ std::optional<QList<BancoFuncionario>> lerEscolhas(Sessao& sessao, Dialogo& dial
         dialogo.avisa(QStringLiteral("Período final menor que período inicial!"));
         return std::nullopt;
     }
-    const auto banco = lerBancoDoPeriodo(*sessao.bancoEmpresa(), *de, *ate, funcionario->currentData().toString());
+    const auto banco =
+        lerBancoDoPeriodo(*sessao.bancoEmpresa(), *de, *ate, funcionario->currentData().toString());
     if (!banco) {
         dialogo.erro(banco.erro());
         return std::nullopt;
@@ -376,8 +418,8 @@ void registrarJanelasBanco(TfmPrincipal& principal) {
         TfmBancoHoras janela(principal.sessao(), principal.dialogo(), &principal);
         janela.exec();
     });
-    for (const auto& [comando, analitico] : {std::pair{"relatorio.bancoanalitico", true},
-                                             std::pair{"relatorio.bancototal", false}})
+    for (const auto& [comando, analitico] :
+         {std::pair{"relatorio.bancoanalitico", true}, std::pair{"relatorio.bancototal", false}})
         principal.registrarComando(QString::fromLatin1(comando), [&principal, analitico = analitico] {
             TfmRelBancoHoras janela(principal.sessao(), principal.dialogo(), analitico, &principal);
             janela.exec();

@@ -19,7 +19,9 @@ using namespace cronvel;
 using storage::Registro;
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString s(const char* t) {
+    return QString::fromUtf8(t);
+}
 } // namespace
 
 /// A company whose parameter set "001" has the bank on (type 1 widths 01:00, 01:00, 99:00, every band at
@@ -60,8 +62,8 @@ private slots:
         for (const char* hora : {"08:00", "12:00", "13:00", "19:00"})
             QVERIFY(banco
                         ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s("00007")},
-                                                         {s("DIA"), QDate(2020, 3, 2)},
-                                                         {s("HORABATIDA"), s(hora)}})
+                                                        {s("DIA"), QDate(2020, 3, 2)},
+                                                        {s("HORABATIDA"), s(hora)}})
                         .ok());
     }
 
@@ -76,7 +78,8 @@ private slots:
         janela.dia()->definirData(QDate(2020, 3, 10));
         janela.minutos()->setText(s("-0:30"));
         QTest::mouseClick(janela.botaoAjuste(), Qt::LeftButton);
-        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso), QStringList{s("Informe o motivo do lançamento.")});
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso),
+                 QStringList{s("Informe o motivo do lançamento.")});
         janela.motivo()->setText(s("Consulta médica"));
         QTest::mouseClick(janela.botaoAjuste(), Qt::LeftButton);
         QCOMPARE(janela.movimentos()->rowCount(), 1);
@@ -89,7 +92,8 @@ private slots:
         QVERIFY2(dialogo.erros().isEmpty(), qPrintable(dialogo.erros().join('\n')));
         QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Informacao)
                     .contains(s("Mês 03/2020 do banco de horas fechado para 1 funcionário(s).")));
-        // The closing computed March: Monday's 2:00 before the adjustment; the 1:30 left expired on 02/09/2020.
+        // The closing computed March: Monday's 2:00 before the adjustment; the 1:30 left expired on
+        // 02/09/2020.
         QCOMPARE(janela.movimentos()->rowCount(), 3);
         QCOMPARE(janela.movimentos()->item(0, 1)->text(), s("002:00"));
         QCOMPARE(janela.movimentos()->item(1, 7)->text(), s("001:30"));
@@ -104,14 +108,15 @@ private slots:
         janela.dia()->definirData(QDate(2020, 3, 20));
         janela.minutos()->setText(s("480"));
         QTest::mouseClick(janela.botaoFolga(), Qt::LeftButton);
-        QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Aviso).contains(s("O mês 03/2020 do banco de horas já está fechado.")));
+        QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Aviso)
+                    .contains(s("O mês 03/2020 do banco de horas já está fechado.")));
     }
 
     void relatoriosComPreviaECsv() {
         QVERIFY(empresa->banco()
                     ->inserir(s("DIABANCO"), Registro{{s("MATRICULA"), s("00007")},
-                                                       {s("DATA"), QDate(2020, 3, 2)},
-                                                       {s("CREDITO"), 120}})
+                                                      {s("DATA"), QDate(2020, 3, 2)},
+                                                      {s("CREDITO"), 120}})
                     .ok());
         for (bool analitico : {true, false}) {
             DialogoRoteiro dialogo;
@@ -131,7 +136,8 @@ private slots:
             QFile arquivo(csv);
             QVERIFY(arquivo.open(QIODevice::ReadOnly));
             const QString texto = QString::fromUtf8(arquivo.readAll());
-            QVERIFY2(texto.contains(analitico ? s("00007;LUIZA;02/03/2020;002:00") : s("00007;LUIZA;000:00;002:00")),
+            QVERIFY2(texto.contains(analitico ? s("00007;LUIZA;02/03/2020;002:00")
+                                              : s("00007;LUIZA;000:00;002:00")),
                      qPrintable(texto));
 
             janela.campoFim()->definirData(QDate(2020, 2, 1));
