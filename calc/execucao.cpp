@@ -210,6 +210,10 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         return recusada(dialogo, preparado.erro());
     MotorHoras motor;
     motor.zerarTotaisGerais();
+    if (opcoes.ouvinte) {
+        if (const Status iniciado = opcoes.ouvinte->iniciar(periodo.valor(), opcoes.dias); !iniciado)
+            return recusada(dialogo, iniciado.erro());
+    }
 
     // One transaction for the whole run: a cancelled or failed run leaves the re-created table empty
     // rather than half written, so nothing reads a partial run.
@@ -235,7 +239,7 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
         if (f.dados.parametro.trimmed().isEmpty())
             return recusada(dialogo, mensagemExisteSemParametro());
 
-        const auto entrada = carregador.carregar(f.dados);
+        auto entrada = carregador.carregar(f.dados);
         if (!entrada) {
             if (entrada.erro() == mensagemSemHorario()) {
                 // a schedule code that names no schedule leaves the employee out like an empty one
@@ -247,6 +251,8 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
             dialogo.erro(entrada.erro());
             return {};
         }
+        if (opcoes.ouvinte)
+            opcoes.ouvinte->preparar(entrada.valor());
         const auto resultado = motor.calcular(entrada.valor());
         if (!resultado) {
             dialogo.erro(resultado.erro());
@@ -264,10 +270,22 @@ ExecucaoRelatorio executarRelatorio(Banco& empresa, Banco& temp, const OpcoesExe
             dialogo.erro(gravado.mensagem);
             return {};
         }
+        if (opcoes.ouvinte) {
+            if (const Status ouvido = opcoes.ouvinte->calculado(entrada.valor(), resultado.valor()); !ouvido) {
+                dialogo.erro(ouvido.erro());
+                return {};
+            }
+        }
         execucao.linhas += int(resultado->dias.size()) + 1;
         execucao.funcionarios << f;
     }
     progresso->avancar(total);
+    if (opcoes.ouvinte) {
+        if (const Status concluido = opcoes.ouvinte->concluir(); !concluido) {
+            dialogo.erro(concluido.erro());
+            return {};
+        }
+    }
     if (!transacao.confirmar())
         return recusada(dialogo, QStringLiteral("Não foi possível gravar o resultado do relatório."));
 

@@ -10,12 +10,29 @@
 
 namespace cronvel::calc {
 
+/// Told of each employee a report run computes, inside the run, so that what is kept from a computation
+/// (the hour bank) follows it: `iniciar` before the first employee, `preparar` and `calculado` around each,
+/// `concluir`
+/// once every employee was written. A run that is cancelled or fails never calls `concluir`, and the
+/// listener keeps nothing of it. A failure it returns ends the run.
+class OuvinteExecucao {
+public:
+    virtual ~OuvinteExecucao() = default;
+    virtual Status iniciar(const Periodo& periodo, const DiasRelatorio& dias) = 0;
+    /// Before an employee is computed: what the listener keeps may add to the inputs (the bank's days off
+    /// become observations that excuse their dates).
+    virtual void preparar(EntradaCalculo& entrada) { Q_UNUSED(entrada); }
+    virtual Status calculado(const EntradaCalculo& entrada, const ResultadoPeriodo& resultado) = 0;
+    virtual Status concluir() = 0;
+};
+
 /// The choices of a report run: the period as typed, the employees and the reported weekdays.
 struct OpcoesExecucao {
     QString inicio; ///< "dd/mm/yyyy" as typed
     QString fim;
     SelecaoFuncionarios selecao;
     DiasRelatorio dias = todosOsDias();
+    OuvinteExecucao* ouvinte = nullptr; ///< optional, not owned
 };
 
 /// How a report run ended.

@@ -186,6 +186,17 @@ storage::Registro parametrosPadrao(const QString& codigo) {
     for (const char* campo : {"DSR", "DSRATRASO", "DSRFERIADO", "INTERVALOMINIMO", "INTERJORNADA"})
         r.define(QString::fromLatin1(campo), false);
     r.define(QStringLiteral("TOLERANCIADIARIA"), 10);
+    // Hour bank off; switched on, every band credits minute for minute and a credit lasts six months.
+    for (const char* campo : {"BANCOHORAS", "BANCOFALTA", "BANCOATRASO", "BANCOZERAR", "BANCONAOAUTORIZADA"})
+        r.define(QString::fromLatin1(campo), false);
+    for (int tipo = 1; tipo <= 3; ++tipo) {
+        for (int faixa = 1; faixa <= 3; ++faixa) {
+            r.define(QStringLiteral("BANCOFATOR%1F%2").arg(tipo).arg(faixa), 100);
+            r.define(QStringLiteral("BANCOFATNOT%1F%2").arg(tipo).arg(faixa), 100);
+        }
+    }
+    r.define(QStringLiteral("BANCOVALIDADE"), 6);
+    r.define(QStringLiteral("BANCOFECHAMENTO"), 0);
     return r;
 }
 

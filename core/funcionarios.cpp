@@ -131,6 +131,9 @@ const QList<QPair<QString, QString>>& tabelasDeLancamentos() {
         {QStringLiteral("EXTRAUTO"), QStringLiteral("MATRICULA")}, {QStringLiteral("GRUPOF"), QStringLiteral("DES_DOCTO")},
         {QStringLiteral("MENS"), QStringLiteral("MATRICULA")},     {QStringLiteral("OBSS"), QStringLiteral("MATRICULA")},
         {QStringLiteral("PONTOTAL"), QStringLiteral("MATRICULA")}, {QStringLiteral("TURNOS"), QStringLiteral("MATRICULA")},
+        // The hour bank's days go with its balances: left behind, they would be the bank of the next
+        // employee given this matrícula.
+        {QStringLiteral("DIABANCO"), QStringLiteral("MATRICULA")},
     };
     return tabelas;
 }

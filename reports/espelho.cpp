@@ -270,9 +270,14 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
             if (!desconsideradas.isEmpty())
                 montador.adicionar(linhaDesconsideradas(desconsideradas, largura));
         }
-        if (apresentacao.resumo)
+        if (apresentacao.resumo) {
             for (const Faixa& f : resumo(secao.totais, noResumo))
                 montador.adicionar(f);
+            for (const auto& [rotulo, valor] : apresentacao.resumoAdicional.value(secao.funcionario.matricula))
+                montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha,
+                                         {celula(rotulo, 0, 60), celula(valor, 60, 20, Fonte::Normal, Alinhamento::Direita)},
+                                         false});
+        }
         if (apresentacao.diferenca) {
             const Registro& t = secao.totais;
             montador.adicionar(Faixa{Faixa::Tipo::Resumo, linha + 2,

@@ -9,7 +9,9 @@
 #include "core/tratamentos.h"
 #include "core/storage/banco.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace cronvel::relatorios {
@@ -33,6 +35,8 @@ struct ApresentacaoEspelho {
     bool resumo = true;     ///< "Exibir resumo/assinatura"
     bool diferenca = true;  ///< "Diferença (Extra - Falta)"
     QString mensagem;       ///< [MENSAGEM] RELATORIO, printed above the signature
+    /// Lines other rooms add to an employee's summary (the hour bank): caption and value, by matrícula.
+    QHash<QString, QList<QPair<QString, QString>>> resumoAdicional;
 };
 
 /// One employee of the mirror: the TBTEMP rows of its dates and its TOTAIS row.

@@ -33,6 +33,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeColeta();
         todos << comandosDeBase();
         todos << comandosDeFechamento();
+        todos << comandosDeBanco();
         return todos;
     }();
     return lista;

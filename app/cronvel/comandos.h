@@ -38,6 +38,7 @@ QList<Comando> comandosDeBackup();
 QList<Comando> comandosDeColeta();
 QList<Comando> comandosDeBase();
 QList<Comando> comandosDeFechamento();
+QList<Comando> comandosDeBanco();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

@@ -9,6 +9,8 @@
 #include "calc/totalgeral.h"
 #include "core/cadastros.h"
 #include "core/dialogoconsole.h"
+#include "hourbank/apuracao.h"
+#include "hourbank/relatorios.h"
 #include "reports/espelho.h"
 #include "reports/resumos.h"
 
@@ -75,7 +77,10 @@ ExecucaoDoComando executarDoComando(const Argumentos& args) {
         return r;
     }
     DialogoConsole dialogo;
-    r.execucao = executarRelatorio(*r.sessao->bancoEmpresa(), *r.sessao->bancoTemp(), opcoes.valor(), dialogo);
+    hourbank::ApuracaoBanco banco(*r.sessao->bancoEmpresa(), dialogo);
+    OpcoesExecucao comBanco = opcoes.valor();
+    comBanco.ouvinte = &banco;
+    r.execucao = executarRelatorio(*r.sessao->bancoEmpresa(), *r.sessao->bancoTemp(), comBanco, dialogo);
     if (!r.execucao.concluido())
         r.saida = Recusado;
     return r;
@@ -101,6 +106,10 @@ int espelho(const Argumentos& args, QTextStream& saida) {
     if (!pdf.isEmpty()) {
         relatorios::ApresentacaoEspelho apresentacao;
         apresentacao.mensagem = s.configuracao().mensagemRelatorio();
+        const auto banco = hourbank::resumoDoEspelho(*s.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+        if (!banco)
+            return recusar(banco.erro());
+        apresentacao.resumoAdicional = banco.valor();
         if (const int r = gravarPdf(relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao), pdf); r != Sucesso)
             return r;
     }

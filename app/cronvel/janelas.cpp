@@ -9,6 +9,7 @@
 #include "calc/ui/tfmrelhorariomovel.h"
 #include "clocks/ui/janelasrelogio.h"
 #include "core/ui/listaverificar.h"
+#include "hourbank/ui/tfmbancohoras.h"
 #include "intake/ui/janelasintake.h"
 #include "intake/ui/visaodia.h"
 
@@ -28,6 +29,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     intake::ui::registrarJanelasIntake(principal);
     intake::ui::registrarJanelasExportacao(principal);
     registrarJanelasBackup(principal);
+    registrarJanelasBanco(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
     if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))
         instalarListaVerificar(principal, visao->areaVerificar(), [visao] { visao->atualizar(); });

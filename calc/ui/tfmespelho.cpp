@@ -7,6 +7,8 @@
 #include "core/ui/campomascarado.h"
 #include "core/ui/lembrancaperiodo.h"
 #include "core/ui/tfmprincipal.h"
+#include "hourbank/apuracao.h"
+#include "hourbank/relatorios.h"
 #include "intake/exportacao.h"
 #include "reports/espelho.h"
 #include "reports/renderizador.h"
@@ -265,8 +267,12 @@ bool TfmEspelho::executar() {
         terminarExecucao();
         return desfecho == intake::DesfechoExportacao::Gerado;
     }
+    // The hour bank follows every report run of the window.
+    hourbank::ApuracaoBanco banco(*d->sessao.bancoEmpresa(), d->dialogo);
+    calc::OpcoesExecucao comBanco = opcoes();
+    comBanco.ouvinte = &banco;
     const calc::ExecucaoRelatorio execucao =
-        calc::executarRelatorio(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), opcoes(), dialogo);
+        calc::executarRelatorio(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), comBanco, dialogo);
     terminarExecucao();
     if (!execucao.concluido())
         return false;
@@ -318,9 +324,15 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
         const auto nomes = relatorios::nomesFuncionarios(*sessao.bancoEmpresa());
         if (!dias || !nomes)
             return falhou(!dias ? dias.erro() : nomes.erro());
+        // Only what was not authorised beforehand (EXTRAUTO) is listed.
+        const auto autorizadas =
+            hourbank::extrasAutorizadas(*sessao.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+        if (!autorizadas)
+            return falhou(autorizadas.erro());
         return entregar(relatorios::montarExtrasNaoAutorizadas(
             sessao.cabecalho(), QStringLiteral("Período: %1 a %2").arg(execucao.textoInicio, execucao.textoFim),
-            dias.valor(), nomes.valor(), QDateTime::currentDateTime()));
+            hourbank::semExtrasAutorizadas(dias.valor(), autorizadas.valor()), nomes.valor(),
+            QDateTime::currentDateTime()));
     }
     case ModoEspelho::Extras:
         // The run itself is the whole job: TBTEMP stays filled for whatever reads it next.
@@ -338,6 +350,10 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
     apresentacao.resumo = d->resumo->isChecked();
     apresentacao.diferenca = d->diferenca->isChecked();
     apresentacao.mensagem = sessao.configuracao().mensagemRelatorio();
+    const auto banco = hourbank::resumoDoEspelho(*sessao.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+    if (!banco)
+        return falhou(banco.erro());
+    apresentacao.resumoAdicional = banco.valor();
     if (d->modo == ModoEspelho::Analitico) {
         const relatorios::PermitirAnalitico permitir{d->permitir[0]->isChecked(), d->permitir[1]->isChecked(),
                                                      d->permitir[2]->isChecked(), d->permitir[3]->isChecked(),

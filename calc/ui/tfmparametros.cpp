@@ -74,6 +74,8 @@ struct TfmParametros::Private {
     QList<QPair<QComboBox*, QLineEdit*>> tiposDoDia;
     QComboBox* janelaNoturna = nullptr;
     QLineEdit* campoJanelaNoturna = nullptr;
+    QComboBox* validadeBanco = nullptr;
+    QLineEdit* campoValidadeBanco = nullptr;
     QList<QWidget*> faixasTipos2e3;
     QList<QLineEdit*> larguras;
 };
@@ -289,6 +291,82 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
                        QStringLiteral("Soma máxima, em minutos, das diferenças toleradas por marcação no dia "
                                       "(CLT art. 58 §1º: 10 minutos)")));
 
+    auto* grupoBanco = grupo(QStringLiteral("Banco de horas"));
+    auto* lbh = new QGridLayout(grupoBanco);
+    lbh->addWidget(marca(QStringLiteral("BANCOHORAS"), QStringLiteral("Usar banco de horas"),
+                         QStringLiteral("Banco de horas (CLT art. 59 §2º): as horas extras das faixas com fator vão "
+                                        "para o banco em vez de serem pagas; o que não for compensado no prazo é "
+                                        "pago como extra")),
+                   0, 0, 1, 2);
+    lbh->addWidget(marca(QStringLiteral("BANCOFALTA"), QStringLiteral("Faltas debitam o banco"),
+                         QStringLiteral("O dia de falta sem batidas debita do banco as horas previstas")),
+                   1, 0, 1, 2);
+    lbh->addWidget(marca(QStringLiteral("BANCOATRASO"), QStringLiteral("Atrasos debitam o banco"),
+                         QStringLiteral("As horas devidas num dia com batidas (atraso ou saída antecipada) "
+                                        "debitam do banco")),
+                   2, 0, 1, 2);
+    lbh->addWidget(marca(QStringLiteral("BANCONAOAUTORIZADA"), QStringLiteral("Extras não autorizadas ao banco"),
+                         QStringLiteral("A hora extra não autorizada antes (Extras autorizadas) vai para o banco, "
+                                        "a 100% na faixa sem fator; a autorizada segue os fatores")),
+                   3, 0, 1, 2);
+    lbh->addWidget(marca(QStringLiteral("BANCOZERAR"), QStringLiteral("Zerar saldo no fechamento"),
+                         QStringLiteral("No fechamento do mês do banco o saldo credor é pago como extra e o "
+                                        "devedor é descontado")),
+                   4, 0, 1, 2);
+    auto limite = [&](const QString& nome, const QString& dica) {
+        QLineEdit* e = texto(nome, dica);
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}(:[0-5]?\\d?)?$")), e));
+        e->setPlaceholderText(QStringLiteral("hh:mm"));
+        return e;
+    };
+    lbh->addWidget(new QLabel(QStringLiteral("Limite por dia"), grupoBanco), 5, 0);
+    lbh->addWidget(limite(QStringLiteral("BANCOLIMITEDIA"),
+                          QStringLiteral("Crédito máximo do banco num dia (hh:mm); o que passar é pago. Vazio: sem "
+                                         "limite")),
+                   5, 1);
+    lbh->addWidget(new QLabel(QStringLiteral("Limite por mês"), grupoBanco), 6, 0);
+    lbh->addWidget(limite(QStringLiteral("BANCOLIMITEMES"),
+                          QStringLiteral("Crédito máximo do banco num mês do banco (hhh:mm); o que passar é pago. "
+                                         "Vazio: sem limite")),
+                   6, 1);
+    d->campoValidadeBanco = oculto(QStringLiteral("BANCOVALIDADE"));
+    d->validadeBanco = new QComboBox(grupoBanco);
+    d->validadeBanco->setObjectName(QStringLiteral("cbBANCOVALIDADE"));
+    d->validadeBanco->addItems({QStringLiteral("1 mês (acordo tácito)"), QStringLiteral("6 meses (acordo individual)"),
+                                QStringLiteral("12 meses (acordo coletivo)")});
+    d->validadeBanco->setToolTip(QStringLiteral("Prazo de compensação (CLT art. 59 §2º, §5º e §6º): o crédito não "
+                                                "usado no prazo vence e é pago como hora extra"));
+    lbh->addWidget(new QLabel(QStringLiteral("Validade do crédito"), grupoBanco), 7, 0);
+    lbh->addWidget(d->validadeBanco, 7, 1);
+    QLineEdit* fechamento = texto(QStringLiteral("BANCOFECHAMENTO"),
+                                  QStringLiteral("Último dia do mês do banco (1 a 31); 0: o último dia do mês"));
+    fechamento->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^([0-9]|[12][0-9]|3[01])?$")), fechamento));
+    lbh->addWidget(new QLabel(QStringLiteral("Dia de fechamento"), grupoBanco), 8, 0);
+    lbh->addWidget(fechamento, 8, 1);
+    auto* fatores = new QGridLayout;
+    fatores->addWidget(new QLabel(QStringLiteral("Fator % (0: pago)"), grupoBanco), 0, 0);
+    for (int faixa = 1; faixa <= 3; ++faixa)
+        fatores->addWidget(new QLabel(QStringLiteral("Faixa %1").arg(faixa), grupoBanco), 0, faixa);
+    int linhaFator = 1;
+    for (const auto& [modelo, rotulo] :
+         {std::pair{QStringLiteral("BANCOFATOR%1F%2"), QStringLiteral("Extras %1")},
+          std::pair{QStringLiteral("BANCOFATNOT%1F%2"), QStringLiteral("Noturnas %1")}}) {
+        for (int tipo = 1; tipo <= 3; ++tipo, ++linhaFator) {
+            fatores->addWidget(new QLabel(rotulo.arg(tipo), grupoBanco), linhaFator, 0);
+            for (int faixa = 1; faixa <= 3; ++faixa) {
+                QLineEdit* f = texto(modelo.arg(tipo).arg(faixa),
+                                     QStringLiteral("Minutos creditados no banco por 100 minutos de extra desta "
+                                                    "faixa (150: 1 hora vale 1:30); 0 deixa a faixa paga"));
+                f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}$")), f));
+                f->setMaximumWidth(48);
+                fatores->addWidget(f, linhaFator, faixa);
+            }
+        }
+    }
+    lbh->addLayout(fatores, 0, 2, 9, 1);
+
     QPushButton* retorna = botaoRetorna(this);
 
     auto* regras = new QGridLayout;
@@ -308,6 +386,7 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
     coluna->addLayout(regras);
     coluna->addLayout(bandas);
     coluna->addWidget(tipos);
+    coluna->addWidget(grupoBanco);
     montarFormularioRolavel(this, coluna, rodape, m_navegador);
 
     auto aplicarAcumulo = [this](int tipo) {
@@ -323,6 +402,13 @@ TfmParametros::TfmParametros(std::shared_ptr<storage::Banco> banco, Dialogo& dia
             escolha->setCurrentIndex(calc::lerTipoExtra(campoTipo->text()) - 1);
         const int janela = d->campoJanelaNoturna->text().toInt();
         d->janelaNoturna->setCurrentIndex(janela >= 0 && janela <= 2 ? janela : 0);
+        const int validade = d->campoValidadeBanco->text().toInt();
+        d->validadeBanco->setCurrentIndex(validade == 1 ? 0 : validade == 12 ? 2 : 1);
+    });
+    connect(d->validadeBanco, &QComboBox::activated, this, [this](int indice) {
+        if (!m_navegador->emEdicao() && !m_navegador->editar())
+            return;
+        d->campoValidadeBanco->setText(QString::number(indice == 0 ? 1 : indice == 2 ? 12 : 6));
     });
     connect(d->janelaNoturna, &QComboBox::activated, this, [this](int indice) {
         if (!m_navegador->emEdicao() && !m_navegador->editar())

@@ -206,6 +206,11 @@ QList<Campo> camposDeParametr() {
       << flag("HORANOTURNAREDUZIDA") << curto("JANELANOTURNA") << curto("TOLERANCIAMARCACAO")
       << curto("TOLERANCIADIARIA") << flag("PRORROGANOTURNO") << flag("DSR") << flag("DSRATRASO")
       << flag("DSRFERIADO") << flag("INTERVALOMINIMO") << flag("INTERJORNADA");
+    // Hour-bank rules; with BANCOHORAS off nothing of the bank is computed.
+    c << flag("BANCOHORAS") << porTipoEFaixa(QStringLiteral("BANCOFATOR%1F%2"), curto(""))
+      << porTipoEFaixa(QStringLiteral("BANCOFATNOT%1F%2"), curto("")) << flag("BANCOFALTA")
+      << flag("BANCOATRASO") << texto("BANCOLIMITEDIA", 6) << texto("BANCOLIMITEMES", 6)
+      << curto("BANCOVALIDADE") << curto("BANCOFECHAMENTO") << flag("BANCOZERAR") << flag("BANCONAOAUTORIZADA");
     return c;
 }
 
@@ -329,14 +334,20 @@ QList<Tabela> montarCatalogo() {
         // DATA is kept as "yyyy/mm/dd" text so that text order is date order.
         tabelaDe("TURNOS", L::Empresa, "horário móvel do funcionário por data", nomes({"MATRICULA", "DATA"}),
                  {}, QList<Campo>{texto("MATRICULA", 13), texto("DATA", 10), flag("TRAB")} + turno),
-        // The hour bank is kept but never computed; these tables hold little beyond their keys.
+        // Hour bank: one row per closed bank month (PERIODO "yyyy/mm", so that text order is time order)
+        // and one row per employee and date with that date's movements in minutes, one field per origin.
         tabelaDe("BHORAS", L::Empresa, "saldos do banco de horas por período",
                  nomes({"MATRICULA", "PERIODO"}), {},
-                 {texto("MATRICULA", 13), texto("PERIODO", 7), texto("SALDO", 6), texto("SITUACAO", 1)}),
+                 {texto("MATRICULA", 13), texto("PERIODO", 7), texto("SALDO", 6), texto("SITUACAO", 1),
+                  data("INICIO"), data("FIM"), inteiro("SALDOINICIAL"), inteiro("CREDITOS"), inteiro("DEBITOS"),
+                  inteiro("AJUSTES"), inteiro("FOLGAS"), inteiro("VENCIDOS"), inteiro("PAGOS"),
+                  inteiro("DESCONTADOS"), inteiro("SALDOFINAL"), dataHora("FECHAMENTO")}),
         tabelaDe("DIABANCO", L::Empresa, "dias do banco de horas", nomes({"MATRICULA", "DATA"}), {},
-                 {texto("MATRICULA", 13), data("DATA"), texto("HORAS", 6), texto("SITUACAO", 1)}),
+                 {texto("MATRICULA", 13), data("DATA"), texto("HORAS", 6), texto("SITUACAO", 1),
+                  inteiro("CREDITO"), inteiro("DEBITO"), inteiro("AJUSTE"), texto("MOTIVO", 60), inteiro("FOLGA"),
+                  inteiro("VENCIDO"), inteiro("PAGO"), inteiro("DESCONTADO"), data("VENCIMENTO")}),
         tabelaDe("EXTRAUTO", L::Empresa, "horas extras autorizadas", nomes({"DATA", "MATRICULA"}), {},
-                 {data("DATA"), texto("MATRICULA", 13), hora("HORAS")}),
+                 {data("DATA"), texto("MATRICULA", 13), hora("HORAS"), texto("MOTIVO", 60)}),
         tabelaDe("PONTOTAL", L::Empresa, "totais por funcionário", {}, {},
                  {texto("MATRICULA", 13), data("DATAINI"), data("DATAFIM"), numero("H_trab"),
                   numero("H_extra"), numero("H_falta")}),

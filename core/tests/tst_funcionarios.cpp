@@ -181,6 +181,21 @@ TEST_F(ExclusaoFuncionario, NaoMantemPontosEObservacoes) {
     EXPECT_EQ(movimentos("00042"), 4);
 }
 
+TEST_F(ExclusaoFuncionario, BancoDeHorasVaiComOsLancamentos) {
+    auto& b = *e.banco();
+    for (const char* m : {"00042", "00043"}) {
+        ASSERT_TRUE(b.inserir("DIABANCO", {{"MATRICULA", m}, {"DATA", QDate(2025, 3, 3)}, {"CREDITO", 60}}).ok());
+        ASSERT_TRUE(b.inserir("BHORAS", {{"MATRICULA", m}, {"PERIODO", "2025/03"}, {"SALDOFINAL", 60}}).ok());
+        ASSERT_TRUE(b.inserir("EXTRAUTO", {{"MATRICULA", m}, {"DATA", QDate(2025, 3, 3)}, {"HORAS", "01:00"}}).ok());
+    }
+    ASSERT_TRUE(excluirFuncionario(b, ana, true).ok());
+    for (const char* tabela : {"DIABANCO", "BHORAS", "EXTRAUTO"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_EQ(contar(tabela, "MATRICULA", "00042"), 0);
+        EXPECT_EQ(contar(tabela, "MATRICULA", "00043"), 1);
+    }
+}
+
 TEST_F(ExclusaoFuncionario, TabelaAusenteEhPulada) {
     ASSERT_TRUE(e.banco()->excluirTabela("BHORAS").ok());
     ASSERT_TRUE(excluirFuncionario(*e.banco(), ana, true).ok());

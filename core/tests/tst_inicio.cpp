@@ -181,6 +181,9 @@ TEST(MenuPrincipal, VisibilidadeDaEdicaoDistribuida) {
                  {"cadastro.horarios", true, true, "Ctrl+H"},
                  {"cadastro.horariomovel", true, true, "Ctrl+M"},
                  {"cadastro.parametros", true, true, "Ctrl+P"},
+                 {"cadastro.bancohoras", true, true, ""},
+                 {"relatorio.bancoanalitico", true, true, ""},
+                 {"relatorio.bancototal", true, true, ""},
                  {"cadastro.mensagens", false, true, ""},
                  {"cadastro.faixas", false, true, ""},
                  {"config.senhas", true, true, ""},
@@ -207,7 +210,7 @@ TEST(MenuPrincipal, VisibilidadeDaEdicaoDistribuida) {
     int ocultosRelatorios = 0;
     for (const EntradaMenu& e : menuPrincipal())
         ocultosRelatorios += e.menu == "&Relatórios" && !e.visivel;
-    EXPECT_EQ(ocultosRelatorios, 15);
+    EXPECT_EQ(ocultosRelatorios, 14); // "Banco de horas" is shown since the hour bank exists
 }
 
 TEST(TabelasAbertas, ManutencaoFechaERestauraCadaTabelaComoEstava) {

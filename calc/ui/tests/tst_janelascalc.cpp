@@ -121,6 +121,56 @@ private slots:
         QCOMPARE(p->toleranciaDiaria, 10);
     }
 
+    void grupoBancoDeHorasGravaAsRegras() {
+        teste::ProgramaTemporario programa;
+        auto banco = empresaNova(programa);
+        DialogoRoteiro dialogo;
+        TfmParametros janela(banco, dialogo);
+        QVERIFY(janela.navegador()->incluir());
+        auto* usar = janela.findChild<QCheckBox*>(QStringLiteral("ckBANCOHORAS"));
+        auto* validade = janela.findChild<QComboBox*>(QStringLiteral("cbBANCOVALIDADE"));
+        QVERIFY(usar && validade);
+        QVERIFY2(!usar->isChecked(), "a new set starts with the bank off");
+        QCOMPARE(validade->currentIndex(), 1);
+        QCOMPARE(janela.campo(QStringLiteral("BANCOFATOR1F2"))->text(), QStringLiteral("100"));
+        auto* grupo = qobject_cast<QGroupBox*>(usar->parentWidget());
+        QVERIFY(grupo && grupo->title() == QStringLiteral("Banco de horas"));
+        QVERIFY(usar->toolTip().contains(QStringLiteral("CLT art. 59")));
+
+        usar->click();
+        janela.findChild<QCheckBox*>(QStringLiteral("ckBANCOFALTA"))->click();
+        validade->setCurrentIndex(2);
+        emit validade->activated(2);
+        QLineEdit* fator = janela.campo(QStringLiteral("BANCOFATOR1F2"));
+        fator->clear();
+        QTest::keyClicks(fator, QStringLiteral("150x"));
+        QCOMPARE(fator->text(), QStringLiteral("150"));
+        QLineEdit* limiteDia = janela.campo(QStringLiteral("BANCOLIMITEDIA"));
+        QTest::keyClicks(limiteDia, QStringLiteral("02:00"));
+        QLineEdit* limiteMes = janela.campo(QStringLiteral("BANCOLIMITEMES"));
+        QTest::keyClicks(limiteMes, QStringLiteral("040:00"));
+        QLineEdit* fechamento = janela.campo(QStringLiteral("BANCOFECHAMENTO"));
+        fechamento->clear();
+        QTest::keyClicks(fechamento, QStringLiteral("32"));
+        QCOMPARE(fechamento->text(), QStringLiteral("3"));
+        fechamento->clear();
+        QTest::keyClicks(fechamento, QStringLiteral("20"));
+        QVERIFY(janela.navegador()->gravar());
+        QVERIFY(dialogo.erros().isEmpty());
+
+        const auto linhas = banco->consulta(QStringLiteral("PARAMETR"), QStringLiteral("SELECT * FROM PARAMETR"));
+        QCOMPARE(linhas->size(), 1);
+        const Registro& p = linhas->first();
+        QVERIFY(p.flag(QStringLiteral("BANCOHORAS")));
+        QVERIFY(p.flag(QStringLiteral("BANCOFALTA")));
+        QVERIFY(!p.flag(QStringLiteral("BANCOATRASO")));
+        QCOMPARE(p.inteiro(QStringLiteral("BANCOVALIDADE")), 12);
+        QCOMPARE(p.inteiro(QStringLiteral("BANCOFATOR1F2")), 150);
+        QCOMPARE(p.texto(QStringLiteral("BANCOLIMITEDIA")), QStringLiteral("02:00"));
+        QCOMPARE(p.texto(QStringLiteral("BANCOLIMITEMES")), QStringLiteral("040:00"));
+        QCOMPARE(p.inteiro(QStringLiteral("BANCOFECHAMENTO")), 20);
+    }
+
     void fecharComLinhaNovaRespondendoNaoNaoGrava() {
         teste::ProgramaTemporario programa;
         auto banco = empresaNova(programa);

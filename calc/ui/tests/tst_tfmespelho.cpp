@@ -140,6 +140,39 @@ private slots:
         QCOMPARE(linhas.first().textos().mid(0, 3), (QStringList{s("BRUNO"), s("00001"), s("008:00")}));
     }
 
+    void extrasNaoAutorizadasDeixaDeForaOQueFoiAutorizado() {
+        // BRUNO stays until 18:30 on 05/03 and 18:00 on 06/03; the 06/03 hour was authorised beforehand.
+        for (const auto& [dia, saida] : {std::pair{QDate(2007, 3, 5), "18:30"}, std::pair{QDate(2007, 3, 6), "18:00"}}) {
+            QVERIFY(empresa->banco()
+                        ->executa(s("PONTOS"), s("DELETE FROM PONTOS WHERE DIA = :d AND HORABATIDA = '17:00'"),
+                                  {{s("d"), dia}})
+                        .ok());
+            for (const char* hora : {"08:00", "12:00", "13:00", saida})
+                QVERIFY(empresa->banco()
+                            ->inserir(s("PONTOS"), Registro{{s("MATRICULA"), s("00001")},
+                                                             {s("DIA"), dia},
+                                                             {s("HORABATIDA"), s(hora)}})
+                            .ok());
+        }
+        QVERIFY(empresa->banco()
+                    ->inserir(s("EXTRAUTO"), Registro{{s("DATA"), QDate(2007, 3, 6)},
+                                                       {s("MATRICULA"), s("00001")},
+                                                       {s("HORAS"), s("01:00")}})
+                    .ok());
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::ExtrasNaoAutorizadas);
+        janela.campoInicio()->definirData(QDate(2007, 3, 5));
+        janela.campoFim()->definirData(QDate(2007, 3, 6));
+        QList<relatorios::Documento> saidas;
+        janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+        QVERIFY(janela.executar());
+        QCOMPARE(saidas.size(), 1);
+        const auto linhas = saidas.first().faixas(relatorios::Faixa::Tipo::Detalhe);
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas.first().textos().value(2), s("05/03/2007"));
+        QCOMPARE(linhas.first().textos().value(4).trimmed(), s("001:30"));
+    }
+
     void periodoInvertidoRecusado() {
         DialogoRoteiro dialogo;
         TfmEspelho janela(empresa->sessao(), dialogo);

@@ -1,0 +1,105 @@
+#include "fechamento.h"
+
+#include "apuracao.h"
+
+#include "calc/execucao.h"
+#include "core/datas.h"
+#include "core/travaescrita.h"
+
+#include <algorithm>
+
+namespace cronvel::hourbank {
+
+using storage::Registro;
+
+Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, storage::Banco& temp,
+                                                  const MesBanco& mes, const QDateTime& agora,
+                                                  Dialogo& dialogo, const QString& matricula) {
+    using R = Resultado<QList<FechamentoFuncionario>>;
+    LivroBanco livro(empresa);
+    QString sql = QStringLiteral("SELECT DES_DOCTO, NOM_USER, PARAMETRO, ATIVO FROM ARQUIVO");
+    QVariantMap p;
+    if (!matricula.isEmpty()) {
+        sql += QStringLiteral(" WHERE DES_DOCTO = :m");
+        p.insert(QStringLiteral("m"), matricula);
+    }
+    const auto funcionarios =
+        empresa.consulta(QStringLiteral("ARQUIVO"), sql + QStringLiteral(" ORDER BY DES_DOCTO"), p);
+    if (!funcionarios)
+        return R::falha(funcionarios.erro());
+    if (!matricula.isEmpty() && funcionarios->isEmpty())
+        return R::falha(mensagemFuncionarioNaoEncontrado(matricula));
+
+    struct ComBanco {
+        QString matricula;
+        QString nome;
+        RegraBanco regra;
+    };
+    QList<ComBanco> comBanco;
+    QDate de;
+    QDate ate;
+    bool algumAtivo = false;
+    for (const Registro& f : funcionarios.valor()) {
+        const auto regra = livro.regra(f.texto(QStringLiteral("PARAMETRO")));
+        if (!regra)
+            return R::falha(regra.erro());
+        if (!regra->ativo)
+            continue;
+        comBanco.append(
+            {f.texto(QStringLiteral("DES_DOCTO")), f.texto(QStringLiteral("NOM_USER")), regra.valor()});
+        algumAtivo = algumAtivo || f.flag(QStringLiteral("ATIVO"));
+        const QDate inicio = inicioDoMes(mes, regra->diaFechamento);
+        const QDate fim = fimDoMes(mes, regra->diaFechamento);
+        de = de.isValid() ? std::min(de, inicio) : inicio;
+        ate = ate.isValid() ? std::max(ate, fim) : fim;
+    }
+    if (comBanco.isEmpty())
+        return R::falha(mensagemSemBanco());
+
+    // The month's dates computed again, so that the closing sees every punch and observation as they are.
+    if (algumAtivo) {
+        ApuracaoBanco ouvinte(empresa, dialogo);
+        calc::OpcoesExecucao opcoes;
+        opcoes.inicio = textoData(de);
+        opcoes.fim = textoData(ate);
+        opcoes.selecao.matricula = matricula;
+        opcoes.selecao.incluirInativo = true;
+        opcoes.ouvinte = &ouvinte;
+        const calc::ExecucaoRelatorio execucao = calc::executarRelatorio(empresa, temp, opcoes, dialogo);
+        if (!execucao.concluido())
+            return R::falha(
+                QStringLiteral("O fechamento do banco de horas foi interrompido: o cálculo do mês não "
+                               "terminou."));
+    }
+
+    const auto trava = TravaEscrita::daEmpresa(empresa);
+    if (!trava)
+        return R::falha(trava.erro());
+    storage::Transacao transacao(empresa);
+    LivroBanco lote(empresa);
+    if (Status s = lote.prepararLote(ate); !s)
+        return R::falha(s.erro());
+    QList<FechamentoFuncionario> resultado;
+    bool algumFechado = false;
+    for (const ComBanco& f : comBanco) {
+        FechamentoFuncionario r{f.matricula, f.nome, {}, {}};
+        const auto fechados = lote.fechar(f.matricula, f.regra, mes, agora);
+        if (fechados) {
+            r.meses = fechados.valor();
+            algumFechado = true;
+        } else if (fechados.erro() == mensagemMesFechado(mes)) {
+            r.recusa = fechados.erro();
+        } else {
+            return R::falha(fechados.erro());
+        }
+        resultado << r;
+    }
+    if (!algumFechado)
+        return R::falha(mensagemMesFechado(mes));
+    if (!transacao.confirmar())
+        return R::falha(QStringLiteral("Não foi possível gravar o fechamento do banco de horas: %1")
+                            .arg(transacao.erro()));
+    return resultado;
+}
+
+} // namespace cronvel::hourbank
