@@ -396,6 +396,29 @@ Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& tem
     return totais;
 }
 
+namespace {
+
+/// The payroll file does not yet take out what the hour bank credits: with a bank rule on, that overtime
+/// would be paid in the bands and kept in the bank as well. Such an export is refused until it does.
+QString recusaPorBancoDeHoras(const storage::Banco& empresa) {
+    const auto comBanco = empresa.consulta(QStringLiteral("PARAMETR"),
+                                           QStringLiteral("SELECT CODIGO FROM PARAMETR WHERE BANCOHORAS = :sim"),
+                                           {{QStringLiteral("sim"), true}});
+    if (!comBanco)
+        return comBanco.erro();
+    if (comBanco.valor().isEmpty())
+        return {};
+    QStringList codigos;
+    for (const storage::Registro& r : comBanco.valor())
+        codigos << r.texto(QStringLiteral("CODIGO"));
+    return QStringLiteral("O banco de horas está ligado no parâmetro %1. A exportação para a folha não desconta "
+                          "as horas creditadas no banco, que seriam pagas também como extras; desligue o banco "
+                          "de horas para exportar.")
+        .arg(codigos.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp,
                                      const storage::Banco& programa, const calc::OpcoesExecucao& opcoes,
                                      const QString& arquivo, Dialogo& dialogo, const QDateTime& agora) {
@@ -411,6 +434,10 @@ DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& te
     }
     if (layout->layout.mascara.isEmpty()) {
         dialogo.informa(mensagemSemMascara());
+        return DesfechoExportacao::Recusado;
+    }
+    if (const QString recusa = recusaPorBancoDeHoras(empresa); !recusa.isEmpty()) {
+        dialogo.erro(recusa);
         return DesfechoExportacao::Recusado;
     }
     const calc::ExecucaoRelatorio execucao = calc::executarRelatorio(empresa, temp, opcoes, dialogo);

@@ -468,6 +468,19 @@ TEST_F(ExportacaoDeEmpresa, cabecalhoDoMesDoPeriodo) {
     EXPECT_EQ(lido.readLine(), QByteArray("Folha 02/2024 fim\r\n"));
 }
 
+TEST_F(ExportacaoDeEmpresa, bancoDeHorasLigadoRecusaAExportacaoQueOPagariaDuasVezes) {
+    const auto p = banco->consulta(s("PARAMETR"), s("SELECT rowid FROM PARAMETR WHERE CODIGO = '001'")).valor();
+    ASSERT_EQ(p.size(), 1);
+    ASSERT_TRUE(banco->editar(s("PARAMETR"), p.first().rowid(), {{s("BANCOHORAS"), true}}).ok());
+    const QString arquivo = pasta.filePath(s("FOLHA.TXT"));
+    EXPECT_EQ(exportar(arquivo), DesfechoExportacao::Recusado);
+    ASSERT_EQ(dialogo.erros().size(), 1);
+    EXPECT_TRUE(dialogo.erros().first().startsWith(s("O banco de horas está ligado no parâmetro 001.")));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    ASSERT_TRUE(banco->editar(s("PARAMETR"), p.first().rowid(), {{s("BANCOHORAS"), false}}).ok());
+    EXPECT_EQ(exportar(arquivo), DesfechoExportacao::Gerado);
+}
+
 TEST_F(ExportacaoDeEmpresa, recusasSemArquivo) {
     struct Caso {
         const char* regra;
