@@ -77,7 +77,8 @@ std::variant<Lancamento, int> lancamentoDe(const Argumentos& args) {
     return l;
 }
 
-int lancar(const Argumentos& args, QTextStream& saida) {
+/// `lancar` (a manual adjustment with its reason) and `folga` (a compensation day off) on the company's bank.
+int lancarNoBanco(const Argumentos& args, QTextStream& saida, bool folga) {
     const auto lido = lancamentoDe(args);
     if (const int* saidaUso = std::get_if<int>(&lido))
         return *saidaUso;
@@ -86,29 +87,15 @@ int lancar(const Argumentos& args, QTextStream& saida) {
     if (!sessao)
         return recusar(sessao.erro());
     LivroBanco livro(*sessao.valor()->bancoEmpresa());
-    if (Status s = livro.lancarAjuste(l.matricula, l.dia, l.minutos, args.opcao(QStringLiteral("motivo")));
-        !s)
-        return recusar(s.erro());
-    saida << QStringLiteral("Lançamento de %1 em %2 gravado para o funcionário %3.")
-                 .arg(textoSaldoComSinal(l.minutos), textoData(l.dia), l.matricula)
-          << Qt::endl;
-    return Sucesso;
-}
-
-int folga(const Argumentos& args, QTextStream& saida) {
-    const auto lido = lancamentoDe(args);
-    if (const int* saidaUso = std::get_if<int>(&lido))
-        return *saidaUso;
-    const Lancamento& l = std::get<Lancamento>(lido);
-    auto sessao = sessaoDaEmpresa(args);
-    if (!sessao)
-        return recusar(sessao.erro());
-    LivroBanco livro(*sessao.valor()->bancoEmpresa());
-    if (Status s = livro.lancarFolga(l.matricula, l.dia, l.minutos); !s)
-        return recusar(s.erro());
-    saida << QStringLiteral("Folga compensatória de %1 em %2 gravada para o funcionário %3.")
-                 .arg(textoSaldo(l.minutos), textoData(l.dia), l.matricula)
-          << Qt::endl;
+    const Status feito = folga ? livro.lancarFolga(l.matricula, l.dia, l.minutos)
+                               : livro.lancarAjuste(l.matricula, l.dia, l.minutos, args.opcao(QStringLiteral("motivo")));
+    if (!feito)
+        return recusar(feito.erro());
+    const QString texto = folga ? QStringLiteral("Folga compensatória de %1 em %2 gravada para o funcionário %3.")
+                                      .arg(textoSaldo(l.minutos), textoData(l.dia), l.matricula)
+                                : QStringLiteral("Lançamento de %1 em %2 gravado para o funcionário %3.")
+                                      .arg(textoSaldoComSinal(l.minutos), textoData(l.dia), l.matricula);
+    saida << texto << Qt::endl;
     return Sucesso;
 }
 
@@ -185,12 +172,12 @@ QList<Comando> comandosDeBanco() {
          QStringLiteral("banco-horas fechar --empresa CÓDIGO --mes MM/AAAA [--funcionario MATRÍCULA]")},
         {{QStringLiteral("banco-horas"), QStringLiteral("lancar")},
          {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos"), QStringLiteral("motivo")},
-         lancar,
+         [](const Argumentos& args, QTextStream& saida) { return lancarNoBanco(args, saida, false); },
          QStringLiteral("banco-horas lancar --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA "
                         "--minutos [+-]N --motivo TEXTO")},
         {{QStringLiteral("banco-horas"), QStringLiteral("folga")},
          {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos")},
-         folga,
+         [](const Argumentos& args, QTextStream& saida) { return lancarNoBanco(args, saida, true); },
          QStringLiteral(
              "banco-horas folga --empresa CÓDIGO --funcionario MATRÍCULA --dia DD/MM/AAAA --minutos N")},
         {{QStringLiteral("banco-horas"), QStringLiteral("autorizar")},
