@@ -45,9 +45,10 @@ struct EmpresaMedida {
     bool pronta() const { return sessao && erro.isEmpty(); }
     storage::Banco& banco() { return *sessao->bancoEmpresa(); }
 
+    /// Empties PONTOS and the originals, so that every repetition starts from the same company.
     bool esvaziarPontos() {
         QSqlQuery q(banco().conexao());
-        return q.exec(QStringLiteral("DELETE FROM PONTOS"));
+        return q.exec(QStringLiteral("DELETE FROM PONTOS")) && q.exec(QStringLiteral("DELETE FROM ORIGINAIS"));
     }
 
     teste::ProgramaTemporario programa;

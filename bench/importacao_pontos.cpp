@@ -2,7 +2,8 @@
 // Target: 1,000,000 lines for 2,000 employees in under 10 s, and at most twice the bare insert.
 // Each iteration times both on the same company database, so that the ratio does not depend on the load
 // of the machine at the moment: "base_s" is the bare insert, "importacao_s" the import (also the reported
-// time) and "razao" their quotient. Run with --benchmark_repetitions=3 and read the medians.
+// time) and "razao" their quotient. Run with --benchmark_repetitions=3 and read the medians. The same
+// figures in processor time of the process ("*_cpu") say what each costs when the machine is busy.
 #include "intake/importacao.h"
 
 #include "empresamedida.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace cronvel;
 
@@ -24,6 +26,13 @@ namespace {
 constexpr int funcionarios = 2000;
 
 using bench::insercaoNua;
+
+/// Processor time of this process so far, in seconds.
+double tempoDeProcessador() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 using bench::Linha;
 
 struct Coleta {
@@ -76,11 +85,13 @@ void BM_ImportaRegistrosDalvex(benchmark::State& state) {
         }
         QElapsedTimer relogio;
         relogio.start();
+        double processador = tempoDeProcessador();
         if (!insercaoNua(ambiente.banco().conexao(), coleta.linhas)) {
             state.SkipWithError(qPrintable(ambiente.banco().conexao().lastError().text()));
             return;
         }
         const double base = double(relogio.nsecsElapsed()) / 1e9;
+        const double baseProcessador = tempoDeProcessador() - processador;
         ambiente.esvaziarPontos();
 
         {
@@ -92,8 +103,10 @@ void BM_ImportaRegistrosDalvex(benchmark::State& state) {
         }
         intake::ImportadorPontos importador(*ambiente.sessao, dialogo);
         relogio.restart();
+        processador = tempoDeProcessador();
         const auto contagem = importador.ImportaRegistros(caminho, intake::OrigemColeta::Dalvex);
         const double importacao = double(relogio.nsecsElapsed()) / 1e9;
+        const double importacaoProcessador = tempoDeProcessador() - processador;
         if (!contagem || contagem->importados != total || contagem->ignorados != 0) {
             state.SkipWithError(contagem ? "contagem errada" : qPrintable(contagem.erro()));
             return;
@@ -105,6 +118,9 @@ void BM_ImportaRegistrosDalvex(benchmark::State& state) {
         state.counters["base_s"] = base;
         state.counters["importacao_s"] = importacao;
         state.counters["razao"] = importacao / base;
+        state.counters["base_cpu_s"] = baseProcessador;
+        state.counters["importacao_cpu_s"] = importacaoProcessador;
+        state.counters["razao_cpu"] = importacaoProcessador / baseProcessador;
     }
     ambiente.esvaziarPontos();
     state.SetItemsProcessed(state.iterations() * total);

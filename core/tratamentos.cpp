@@ -119,12 +119,13 @@ std::optional<QString> perguntarMotivo(Dialogo& dialogo, const Banco& banco) {
 LoteOriginais::LoteOriginais(Banco& banco, const OrigemMarcacoes& origem)
     : m_lote(banco, ORIGINAIS,
              {QStringLiteral("MATRICULA"), QStringLiteral("DIA"), QStringLiteral("HORABATIDA"), QStringLiteral("NSR"),
-              QStringLiteral("ORIGEM"), QStringLiteral("ARQUIVO"), QStringLiteral("RELOGIO"),
-              QStringLiteral("IMPORTADO")}),
-      m_valores{QString(), QDate(), QString(), QVariant(), origem.tipo.left(12), origem.arquivo.left(255),
-                origem.relogio.left(17), origem.importacao} {}
+              QStringLiteral("RELOGIO")},
+             {{QStringLiteral("ORIGEM"), origem.tipo.left(12)},
+              {QStringLiteral("ARQUIVO"), origem.arquivo.left(255)},
+              {QStringLiteral("IMPORTADO"), origem.importacao}}),
+      m_valores{QString(), QDate(), QString(), QVariant(), origem.relogio.left(17)} {}
 
-void LoteOriginais::definirRelogio(const QString& relogio) { m_valores[6] = relogio.left(17); }
+void LoteOriginais::definirRelogio(const QString& relogio) { m_valores[4] = relogio.left(17); }
 
 Gravacao LoteOriginais::inserir(const QString& matricula, const QDate& dia, const QString& hora, const QVariant& nsr) {
     m_valores[0] = matricula;

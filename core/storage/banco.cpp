@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -343,6 +345,24 @@ Status Banco::criarIndices(const Tabela& def) {
         if (!q.exec(sql))
             return Status::falha(q.lastError().text());
     }
+    return excluirIndicesAntigos(def);
+}
+
+Status Banco::excluirIndicesAntigos(const Tabela& def) {
+    // An order an older catalogue had and this one no longer has would only slow every write down.
+    QSet<QString> catalogados{nomeIndice(def.nome, {})};
+    for (const Ordem& ordem : def.ordens) {
+        catalogados << nomeIndice(def.nome, ordem.nome);
+        catalogados << nomeIndice(def.nome, ordem.nome) + QStringLiteral("_UNICA");
+    }
+    const auto existentes = m_motor->indices(conexao(), def.nome);
+    if (!existentes)
+        return Status::falha(existentes.erro());
+    QSqlQuery q(conexao());
+    for (const QString& indice : existentes.valor())
+        if (!catalogados.contains(indice.toUpper()) &&
+            !q.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(citar(indice))))
+            return Status::falha(q.lastError().text());
     return {};
 }
 
@@ -805,7 +825,20 @@ QString repetidas(const QString& linha, qsizetype quantas) {
 }
 } // namespace
 
-InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos)
+namespace {
+/// Whether `b` would be written exactly as `a`: the same type, the same value, and both null or neither
+/// (an empty text is not a null one).
+bool mesmoValor(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != b.typeId() || a != b)
+        return false;
+    if (a.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(a.constData())->isNull() == static_cast<const QString*>(b.constData())->isNull();
+    return a.isNull() == b.isNull();
+}
+} // namespace
+
+InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos,
+                           const QList<ValorFixo>& fixos)
     : m_banco(banco), m_query(std::make_unique<QSqlQuery>(banco.conexao())) {
     const Tabela* def = banco.definicao(tabela);
     if (!def) {
@@ -823,6 +856,24 @@ InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringLis
         colunas << banco.citar(campo->nome);
         marcas << QStringLiteral("?");
     }
+    // A value every row shares goes into the statement as a literal, quoted by the engine's driver.
+    const QSqlDriver* driver = banco.conexao().driver();
+    for (const ValorFixo& fixo : fixos) {
+        const Campo* campo = def->campo(fixo.campo);
+        if (!campo) {
+            m_preparacao = Status::falha(QStringLiteral("Campo %1 não existe em %2.").arg(fixo.campo, tabela));
+            return;
+        }
+        if (campo->obrigatorio && vazioParaObrigatorio(*campo, fixo.valor)) {
+            m_preparacao = Status::falha(QStringLiteral("Campo %1 obrigatório em %2.").arg(fixo.campo, tabela));
+            return;
+        }
+        const QVariant valor = Banco::paraBanco(*campo, fixo.valor);
+        QSqlField literal(campo->nome, valor.isValid() ? valor.metaType() : QMetaType(QMetaType::QString));
+        literal.setValue(valor);
+        colunas << banco.citar(campo->nome);
+        marcas << driver->formatValue(literal);
+    }
     m_sqlInicio = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(banco.citar(def->nome), colunas.join(QLatin1Char(',')));
     m_sqlLinha = QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
     m_tabela = def->nome;
@@ -832,6 +883,7 @@ InsercaoLote::InsercaoLote(Banco& banco, const QString& tabela, const QStringLis
         m_preparacao = Status::falha(m_query->lastError().text());
         return;
     }
+    m_nativa = banco.m_motor->prepararInsercao(banco.conexao(), m_sqlInicio + m_sqlLinha);
     // A server answers every statement over the network: rows that cannot be refused one by one (no
     // key; required fields checked here) go several to a statement, within the engine's limit of values.
     if (banco.m_motor->falhaDesfazTransacao() && !m_protegida && !m_campos.isEmpty()) {
@@ -880,9 +932,9 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
         if (campo.obrigatorio && vazioParaObrigatorio(campo, valores.at(i)))
             return {ErroGravacao::CampoObrigatorio, campo.nome, {}, 0, 0};
     }
+    converter(valores);
     if (m_porLote > 1 && m_banco.m_profundidade > 0) {
-        for (int i = 0; i < m_campos.size(); ++i)
-            m_pendentes << Banco::paraBanco(m_campos.at(i), valores.at(i));
+        m_pendentes.append(m_convertidos);
         if (m_pendentes.size() < qsizetype(m_porLote) * m_campos.size()) {
             Gravacao g;
             g.linhas = 1;
@@ -903,11 +955,22 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
     // the last row saves most of the cost of wide rows whose fields repeat (zero bands, the same number).
     m_ligados.resize(m_campos.size());
     for (int i = 0; i < m_campos.size(); ++i) {
-        QVariant valor = Banco::paraBanco(m_campos.at(i), valores.at(i));
-        if (m_ligados[i] && *m_ligados[i] == valor && m_ligados[i]->typeId() == valor.typeId())
+        const QVariant& valor = m_convertidos.at(i);
+        if (m_ligados[i] && mesmoValor(*m_ligados[i], valor))
             continue;
-        m_query->bindValue(i, valor);
-        m_ligados[i] = std::move(valor);
+        if (m_nativa)
+            m_nativa->ligar(i, valor);
+        else
+            m_query->bindValue(i, valor);
+        m_ligados[i] = valor;
+    }
+    if (m_nativa) {
+        QSqlError erro;
+        if (!m_nativa->executar(erro))
+            return m_banco.gravacaoDoErro(erro, m_banco.definicao(m_tabela));
+        Gravacao g;
+        g.linhas = 1;
+        return g;
     }
     // A table without a key cannot refuse a row with its required fields filled: no savepoint needed.
     if (m_protegida)
@@ -917,6 +980,24 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
     Gravacao g;
     g.linhas = 1;
     return g;
+}
+
+void InsercaoLote::converter(const QVariantList& valores) {
+    if (m_recebidos.size() != valores.size()) {
+        m_recebidos = QVariantList(valores.size());
+        m_convertidos = QVariantList(valores.size());
+    }
+    for (int i = 0; i < m_campos.size(); ++i) {
+        const QVariant& valor = valores.at(i);
+        QVariant& recebido = m_recebidos[i];
+        // Rows of a batch repeat most of their values (the same day, the same employee): a value equal
+        // to the last row's keeps its conversion.
+        // Date-times are left out: two of them may be equal instants written differently.
+        if (recebido.isValid() && valor.typeId() != QMetaType::QDateTime && mesmoValor(recebido, valor))
+            continue;
+        recebido = valor;
+        m_convertidos[i] = Banco::paraBanco(m_campos.at(i), valor);
+    }
 }
 
 } // namespace cronvel::storage

@@ -160,6 +160,8 @@ private:
     /// leaves the rest of the batch standing as it does on the other engine.
     Gravacao executarProtegido(class QSqlQuery& q, const Tabela* def);
     Status criarIndices(const Tabela& def);
+    /// Drops the indexes of the table that the catalogue made once and no longer has.
+    Status excluirIndicesAntigos(const Tabela& def);
     /// Whether two rows of `tabela` share the same non-null values of `campos`.
     Resultado<bool> valoresRepetidos(const QString& tabela, const QStringList& campos) const;
     Status completarColunas(const Tabela& def);
@@ -211,12 +213,19 @@ private:
 
 /// Appends many rows of the same fields to one table through one prepared statement, with the
 /// conversions and required-field checks of Banco::inserir. Meant for batch work inside a Transacao.
+/// An engine with a library of its own (SQLite) writes each row through it, without the driver's cost.
 /// On a server, inside a transaction, rows of a table without keys travel several to a statement:
 /// they are sent when a batch is full, before anything else uses the connection, and before the
 /// transaction ends; a failure in sending them makes the transaction fail.
 class InsercaoLote {
 public:
-    InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos);
+    /// A field with the same value in every row of the batch (the origin of an import run).
+    struct ValorFixo {
+        QString campo;
+        QVariant valor;
+    };
+    /// `fixos` are written into the statement once instead of being bound on every row.
+    InsercaoLote(Banco& banco, const QString& tabela, const QStringList& campos, const QList<ValorFixo>& fixos = {});
     ~InsercaoLote();
     InsercaoLote(const InsercaoLote&) = delete;
     InsercaoLote& operator=(const InsercaoLote&) = delete;
@@ -230,10 +239,15 @@ private:
     friend class Banco;
     /// Sends the rows held for a batch statement.
     Gravacao descarregar();
+    /// Fills m_convertidos with `valores` as the engine stores them.
+    void converter(const QVariantList& valores);
     Banco& m_banco;
     QList<Campo> m_campos;
     std::unique_ptr<class QSqlQuery> m_query;
+    std::unique_ptr<class InsercaoNativa> m_nativa; ///< the same statement on the engine's own library, if it has one
     std::vector<std::optional<QVariant>> m_ligados; ///< the values bound to the statement, by field
+    QVariantList m_recebidos; ///< the values of the last row as given, by field (before conversion)
+    QVariantList m_convertidos; ///< the same values as written, so that a repeated value is not converted again
     Status m_preparacao;
     QString m_tabela;
     bool m_protegida = false; ///< each row under a savepoint: the table has a key that may refuse it

@@ -383,7 +383,7 @@ QList<Tabela> montarCatalogo() {
         // The marks as they came from a clock or a file. Rows are only ever appended (and purged once older
         // than the retention): PONTOS is the working set that people treat, this is what was punched.
         tabelaDe("ORIGINAIS", L::Empresa, "marcações originais", {},
-                 {Ordem{QStringLiteral("MATRICULA,DIA"), {QStringLiteral("MATRICULA"), QStringLiteral("DIA")}, false}},
+                 {Ordem{QStringLiteral("DIA,MATRICULA"), {QStringLiteral("DIA"), QStringLiteral("MATRICULA")}, false}},
                  {obrigatorio(texto("MATRICULA", 13)), obrigatorio(data("DIA")), obrigatorio(hora("HORABATIDA")),
                   texto("ORIGEM", 12), texto("ARQUIVO", 255), texto("RELOGIO", 17), inteiro("NSR"),
                   dataHora("IMPORTADO")}),

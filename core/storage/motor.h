@@ -13,6 +13,17 @@
 
 namespace cronvel::storage {
 
+/// An INSERT prepared through the engine's own library, for the batch work of InsercaoLote where the
+/// driver's cost per statement would weigh more than the row itself. Values stay bound between rows.
+class InsercaoNativa {
+public:
+    virtual ~InsercaoNativa() = default;
+    /// Binds `valor` (as Banco::paraBanco gives it) to the marker `indice` (from 0).
+    virtual void ligar(int indice, const QVariant& valor) = 0;
+    /// Writes one row with the values bound; false with `erro` filled when the engine refused it.
+    virtual bool executar(QSqlError& erro) = 0;
+};
+
 class Motor {
 public:
     virtual ~Motor() = default;
@@ -49,6 +60,14 @@ public:
     /// Reads the database looking for damage; `ocupado` tells apart a database that another program
     /// holds now from a damaged one.
     virtual Status verificar(const QSqlDatabase& db, Verificacao verificacao, bool& ocupado) const = 0;
+
+    /// `sql` (an INSERT with "?" markers) prepared on the engine's own library; none when the engine
+    /// has no such path (the driver's statements are used then).
+    virtual std::unique_ptr<InsercaoNativa> prepararInsercao(const QSqlDatabase& db, const QString& sql) const {
+        Q_UNUSED(db);
+        Q_UNUSED(sql);
+        return nullptr;
+    }
 
     /// Sorts a constraint violation into its kind, with the fields it names.
     virtual Gravacao gravacaoDoErro(const QSqlError& erro) const = 0;

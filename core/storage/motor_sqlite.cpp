@@ -24,14 +24,83 @@ int compararNomes(void*, int bytesA, const void* a, int bytesB, const void* b) {
                            QStringView(static_cast<const QChar*>(b), bytesB / qsizetype(sizeof(QChar))));
 }
 
-void registrarColacaoDeNomes(const QSqlDatabase& db) {
-    const QVariant alca = db.driver()->handle();
+/// The library's handle of the connection `db`, when it is one of this engine.
+sqlite3* alcaDe(const QSqlDatabase& db) {
+    const QVariant alca = db.driver() ? db.driver()->handle() : QVariant();
     if (!alca.isValid() || qstrcmp(alca.typeName(), "sqlite3*") != 0)
-        return;
-    if (sqlite3* conexao = *static_cast<sqlite3* const*>(alca.constData()))
+        return nullptr;
+    return *static_cast<sqlite3* const*>(alca.constData());
+}
+
+void registrarColacaoDeNomes(const QSqlDatabase& db) {
+    if (sqlite3* conexao = alcaDe(db))
         sqlite3_create_collation_v2(conexao, colacaoDeNomes().toLatin1().constData(), SQLITE_UTF16_ALIGNED, nullptr,
                                     compararNomes, nullptr);
 }
+
+/// The error of the library's last call on `conexao`, as the driver would report it.
+QSqlError erroDaConexao(sqlite3* conexao) {
+    return QSqlError(QStringLiteral("Não foi possível gravar"), QString::fromUtf8(sqlite3_errmsg(conexao)),
+                     QSqlError::StatementError, QString::number(sqlite3_extended_errcode(conexao)));
+}
+
+/// Whether `valor` is written as NULL: no value, or a null text or byte array (as the driver does).
+bool valorNulo(const QVariant& valor) {
+    if (valor.isNull())
+        return true;
+    if (valor.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(valor.constData())->isNull();
+    if (valor.typeId() == QMetaType::QByteArray)
+        return static_cast<const QByteArray*>(valor.constData())->isNull();
+    return false;
+}
+
+class InsercaoSqlite final : public InsercaoNativa {
+public:
+    InsercaoSqlite(sqlite3* conexao, sqlite3_stmt* comando) : m_conexao(conexao), m_comando(comando) {}
+    ~InsercaoSqlite() override { sqlite3_finalize(m_comando); }
+
+    void ligar(int indice, const QVariant& valor) override {
+        const int marca = indice + 1;
+        switch (valorNulo(valor) ? QMetaType::UnknownType : valor.typeId()) {
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(m_comando, marca);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(m_comando, marca, valor.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(m_comando, marca, valor.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = valor.toByteArray();
+            sqlite3_bind_blob(m_comando, marca, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString texto = valor.toString();
+            sqlite3_bind_text16(m_comando, marca, texto.utf16(), int(texto.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+
+    bool executar(QSqlError& erro) override {
+        const int passo = sqlite3_step(m_comando);
+        if (passo != SQLITE_DONE)
+            erro = erroDaConexao(m_conexao);
+        sqlite3_reset(m_comando);
+        return passo == SQLITE_DONE;
+    }
+
+private:
+    sqlite3* m_conexao;
+    sqlite3_stmt* m_comando;
+};
 
 class MotorSqlite final : public Motor {
 public:
@@ -65,6 +134,9 @@ public:
         pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
         // A write that meets another program's write waits for it a little instead of failing at once.
         pragma.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        // A large write (an import of a clock's whole memory, a report's work tables) keeps its pages in
+        // memory up to this size instead of spilling them to the file and reading them back mid-transaction.
+        pragma.exec(QStringLiteral("PRAGMA cache_size = -65536"));
         return {};
     }
 
@@ -88,6 +160,18 @@ public:
     QString retornoDaInsercao() const override { return {}; }
     QString igualOuAmbosNulos() const override { return QStringLiteral(" IS "); }
     bool falhaDesfazTransacao() const override { return false; }
+
+    std::unique_ptr<InsercaoNativa> prepararInsercao(const QSqlDatabase& db, const QString& sql) const override {
+        sqlite3* conexao = alcaDe(db);
+        if (!conexao)
+            return nullptr;
+        sqlite3_stmt* comando = nullptr;
+        if (sqlite3_prepare16_v2(conexao, sql.utf16(), int(sql.size() * sizeof(QChar)), &comando, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(comando);
+            return nullptr;
+        }
+        return std::make_unique<InsercaoSqlite>(conexao, comando);
+    }
 
     QStringList tabelas(const QSqlDatabase& db) const override { return db.tables(QSql::Tables); }
 

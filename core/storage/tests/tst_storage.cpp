@@ -473,6 +473,34 @@ TEST_F(Armazenamento, InsercaoEmLoteGravaCadaLinhaComSeusValores) {
     EXPECT_FALSE(fora.last().data("DIA").isValid());  // no such day
 }
 
+/// The values every row of a batch shares go into the statement once; a null text stays apart from an
+/// empty one even when rows alternate between them.
+TEST_F(Armazenamento, InsercaoEmLoteGravaOsValoresFixosENaoConfundeVazioComNulo) {
+    const QDateTime importado(QDate(2026, 3, 2), QTime(14, 5, 9));
+    InsercaoLote lote(*banco, "ORIGINAIS", {"MATRICULA", "DIA", "HORABATIDA", "RELOGIO"},
+                      {{"ORIGEM", "dalvex"}, {"ARQUIVO", "coleta d'água; 1.txt"}, {"IMPORTADO", importado}});
+    ASSERT_TRUE(lote.preparacao().ok()) << lote.preparacao().erro().toStdString();
+    const QList<QVariant> relogios{QString(""), QString(), QString(""), QString(), QStringLiteral("00001")};
+    for (int i = 0; i < relogios.size(); ++i)
+        ASSERT_TRUE(lote.inserir({"00001", QDate(2026, 3, 2), QStringLiteral("08:0%1").arg(i), relogios[i]}).ok());
+    const auto lidas = banco->consulta("ORIGINAIS", "SELECT ORIGEM, ARQUIVO, IMPORTADO, RELOGIO, "
+                                                    "CASE WHEN RELOGIO IS NULL THEN 1 ELSE 0 END AS NULO "
+                                                    "FROM ORIGINAIS ORDER BY HORABATIDA");
+    ASSERT_TRUE(lidas.ok()) << lidas.erro().toStdString();
+    ASSERT_EQ(lidas.valor().size(), relogios.size());
+    for (int i = 0; i < relogios.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Registro& r = lidas.valor()[i];
+        EXPECT_EQ(r.texto("ORIGEM"), "dalvex");
+        EXPECT_EQ(r.texto("ARQUIVO"), "coleta d'água; 1.txt");
+        EXPECT_EQ(r.dataHora("IMPORTADO"), importado);
+        EXPECT_EQ(r.inteiro("NULO"), relogios[i].toString().isNull() ? 1 : 0);
+        EXPECT_EQ(r.texto("RELOGIO"), relogios[i].toString());
+    }
+    // A required field cannot be fixed empty.
+    EXPECT_FALSE(InsercaoLote(*banco, "ORIGINAIS", {"MATRICULA", "DIA"}, {{"HORABATIDA", ""}}).preparacao().ok());
+}
+
 TEST(ArmazenamentoPasta, PastaInexistenteEFalhaClara) {
     const auto banco = Banco::abrir("/nao/existe/cronvel", Lugar::Empresa);
     ASSERT_FALSE(banco.ok());
@@ -490,6 +518,15 @@ TEST_F(Armazenamento, TabelaAntigaGanhaOsIndicesDoCatalogo) {
     const Registro batida{{"MATRICULA", "1"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", "08:00"}};
     EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
     EXPECT_TRUE(banco->inserir("PONTOS", batida).ok());
+}
+
+TEST_F(Armazenamento, IndiceQueOCatalogoNaoTemMaisEExcluido) {
+    // The originals were once ordered by employee first; the order by day replaced it.
+    ASSERT_TRUE(QSqlQuery(banco->conexao()).exec("CREATE INDEX ORIGINAIS_MATRICULA_DIA ON ORIGINAIS (MATRICULA, DIA)"));
+    ASSERT_EQ(banco->indices("ORIGINAIS").size(), 2);
+    { const Status completado = banco->completarCatalogo(); ASSERT_TRUE(completado.ok()) << completado.erro().toStdString(); }
+    EXPECT_EQ(banco->indices("ORIGINAIS"), QStringList({"ORIGINAIS_DIA_MATRICULA"}));
+    EXPECT_EQ(banco->indices("PONTOS"), QStringList({"PONTOS_MATRICULA_DIA"}));
 }
 
 TEST_F(Armazenamento, TabelaAntigaGanhaOsCamposDoCatalogo) {
