@@ -10,18 +10,20 @@ using storage::Registro;
 
 namespace {
 
-QString horarioExibido(const storage::Banco& empresa, const QString& codigo) {
-    const auto horario =
-        empresa.consulta(QStringLiteral("HORATRAB"),
-                         QStringLiteral("SELECT INI1, FIM1, INI2, FIM2 FROM HORATRAB WHERE CODIGO = :codigo"),
-                         {{QStringLiteral("codigo"), codigo}});
+/// The display marks of the schedule `codigo` and its description.
+void lerHorario(const storage::Banco& empresa, FuncionarioImpresso& f) {
+    const auto horario = empresa.consulta(
+        QStringLiteral("HORATRAB"),
+        QStringLiteral("SELECT INI1, FIM1, INI2, FIM2, DESCRICAO FROM HORATRAB WHERE CODIGO = :codigo"),
+        {{QStringLiteral("codigo"), f.codigoHorario}});
     if (!horario || horario->isEmpty())
-        return {};
+        return;
     const Registro& h = horario->first();
     QStringList marcas;
     for (const char* campo : {"INI1", "FIM1", "INI2", "FIM2"})
         marcas << h.texto(QString::fromLatin1(campo));
-    return marcas.join(QStringLiteral("  "));
+    f.horario = marcas.join(QStringLiteral("  "));
+    f.descricaoHorario = h.texto(QStringLiteral("DESCRICAO"));
 }
 
 } // namespace
@@ -42,7 +44,10 @@ FuncionarioImpresso lerFuncionarioImpresso(const storage::Banco& empresa, const 
     f.setor = descricaoCadastro(empresa, QStringLiteral("SETORES"), r.texto(QStringLiteral("SETOR")));
     f.secao = descricaoCadastro(empresa, QStringLiteral("SECOES"), r.texto(QStringLiteral("SECAO")));
     f.ccusto = descricaoCadastro(empresa, QStringLiteral("CCUSTOS"), r.texto(QStringLiteral("CCUSTO")));
-    f.horario = horarioExibido(empresa, r.texto(QStringLiteral("FAIXAHORARIO")));
+    f.pisCpf = r.texto(QStringLiteral("PISCPF"));
+    f.admissao = r.data(QStringLiteral("DTA_CADASTRO"));
+    f.codigoHorario = r.texto(QStringLiteral("FAIXAHORARIO"));
+    lerHorario(empresa, f);
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/storage/banco.h"
 
+#include <QDate>
 #include <QString>
 
 namespace cronvel::relatorios {
@@ -18,6 +19,10 @@ struct FuncionarioImpresso {
     QString secao;
     QString ccusto;
     QString horario; ///< INI1, FIM1, INI2, FIM2 of the employee's schedule
+    QString pisCpf;  ///< PISCPF, digits as the register keeps them
+    QDate admissao;  ///< DTA_CADASTRO
+    QString codigoHorario;    ///< FAIXAHORARIO
+    QString descricaoHorario; ///< DESCRICAO of that schedule
 };
 
 /// The heading of the employee `matricula`; only the number when the register has no such employee.
