@@ -60,7 +60,8 @@ struct Modelo {
     QDateTime emitidoEm; ///< the mirror of Portaria 671 only
 };
 
-QList<Faixa> cabecalhoPagina671(const DadosEspelho& dados, double largura, int pagina, const QDateTime& emitidoEm) {
+QList<Faixa> cabecalhoPagina671(const DadosEspelho& dados, double largura, int pagina,
+                                const QDateTime& emitidoEm) {
     const auto [rotulo, identificacao] = identificacaoEmpregador(dados.empresa.cgc);
     return {
         Faixa{Faixa::Tipo::Cabecalho, 7,
@@ -122,7 +123,8 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
 
 /// The employee's lines of the mirror of Portaria 671: identification, admission and function, and the
 /// contractual schedule (code, description and marks).
-QList<Faixa> funcionario671(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas, double largura) {
+QList<Faixa> funcionario671(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas,
+                            double largura) {
     const auto [rotulo, documento] = identificacaoTrabalhador(f.pisCpf);
     QString horario = f.codigoHorario;
     if (!f.descricaoHorario.isEmpty())
@@ -149,13 +151,15 @@ QList<Faixa> funcionario671(const FuncionarioImpresso& f, const QList<ColunaDura
               {celula(QStringLiteral("Horário contratual:"), 0, 40, Fonte::Negrito), celula(horario, 40, 150),
                celula(QString(), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
               false, 2},
-        Faixa{Faixa::Tipo::Resumo, linha - 1, {celula(siglas.join(QStringLiteral("; ")), 0, largura, Fonte::Pequena)},
+        Faixa{Faixa::Tipo::Resumo,
+              linha - 1,
+              {celula(siglas.join(QStringLiteral("; ")), 0, largura, Fonte::Pequena)},
               false},
     };
 }
 
-QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas, double largura,
-                                  bool portaria671) {
+QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas,
+                                  double largura, bool portaria671) {
     QList<Faixa> faixas = portaria671 ? funcionario671(f, colunas, largura) : QList<Faixa>{
         Faixa{Faixa::Tipo::Resumo, linha,
               {celula(QStringLiteral("Matrícula:"), 0, 20, Fonte::Negrito), celula(f.matricula, 20, 30),
@@ -212,7 +216,8 @@ Faixa linhaTotalPeriodo(const Registro& totais, const QList<ColunaDuracao>& colu
             false};
     for (int i = 0; i < colunas.size(); ++i)
         f.celulas << celula(calc::textoDuracaoDias(totais.numero(QString::fromLatin1(colunas[i].campo))),
-                            xDuracoes + i * passoDuracao - 3, largDuracao + 3, Fonte::Negrito, Alinhamento::Direita);
+                            xDuracoes + i * passoDuracao - 3, largDuracao + 3, Fonte::Negrito,
+                            Alinhamento::Direita);
     return f;
 }
 
@@ -406,8 +411,8 @@ Documento montarEspelho671(const DadosEspelho& dados, const OpcoesEspelho& opcoe
     OpcoesEspelho comTrabalho = opcoes;
     comTrabalho.trabalhado = true;
     const QList<ColunaDuracao> colunas = visiveis(comTrabalho);
-    return montarSecoes({QStringLiteral("Espelho de ponto - Portaria 671"), true, emitidoEm}, dados, colunas, colunas,
-                        apresentacao);
+    return montarSecoes(Modelo{QStringLiteral("Espelho de ponto - Portaria 671"), true, emitidoEm}, dados,
+                        colunas, colunas, apresentacao);
 }
 
 QPair<QString, QString> identificacaoEmpregador(const QString& cgc) {

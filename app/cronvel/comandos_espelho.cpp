@@ -96,10 +96,12 @@ int gravarCsvTbtemp(const Sessao& s, const QString& csv) {
 
 /// The presentation of the mirrors printed from the command line: the configured acknowledgement and the
 /// hour bank's lines of each employee's summary.
-Resultado<relatorios::ApresentacaoEspelho> apresentacaoDoEspelho(Sessao& s, const ExecucaoRelatorio& execucao) {
+Resultado<relatorios::ApresentacaoEspelho> apresentacaoDoEspelho(Sessao& s,
+                                                                 const ExecucaoRelatorio& execucao) {
     relatorios::ApresentacaoEspelho apresentacao;
     apresentacao.mensagem = s.configuracao().mensagemRelatorio();
-    const auto banco = hourbank::resumoDoEspelho(*s.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+    const auto banco =
+        hourbank::resumoDoEspelho(*s.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
     if (!banco)
         return Resultado<relatorios::ApresentacaoEspelho>::falha(banco.erro());
     apresentacao.resumoAdicional = banco.valor();
@@ -119,8 +121,8 @@ int espelho(const Argumentos& args, QTextStream& saida) {
         const auto apresentacao = apresentacaoDoEspelho(s, execucao);
         if (!apresentacao)
             return recusar(apresentacao.erro());
-        if (const int r = gravarPdf(relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao.valor()), pdf);
-            r != Sucesso)
+        const auto documento = relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao.valor());
+        if (const int r = gravarPdf(documento, pdf); r != Sucesso)
             return r;
     }
     if (!csv.isEmpty())

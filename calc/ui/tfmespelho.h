@@ -88,10 +88,10 @@ private:
 };
 
 /// Puts the window on the main window's commands "relatorio.espelho" (monthly mirror),
-/// "relatorio.espelhoanalitico" (analytic mirror), "relatorio.espelho671" (mirror of Portaria 671), "relatorio.ocorrenciasanalitico" (occurrences),
-/// "relatorio.totalgeral" (general hours total), "relatorio.extrasnaoautorizadas" (non-authorised
-/// overtime), "relatorio.grafico" (hours chart; menu entries and tool buttons), "relatorio.extras" (the
-/// run alone) and "exportar" (payroll export).
+/// "relatorio.espelhoanalitico" (analytic mirror), "relatorio.espelho671" (mirror of Portaria 671),
+/// "relatorio.ocorrenciasanalitico" (occurrences), "relatorio.totalgeral" (general hours total),
+/// "relatorio.extrasnaoautorizadas" (non-authorised overtime), "relatorio.grafico" (hours chart; menu entries
+/// and tool buttons), "relatorio.extras" (the run alone) and "exportar" (payroll export).
 void registrarJanelaEspelho(TfmPrincipal& principal);
 
 } // namespace cronvel

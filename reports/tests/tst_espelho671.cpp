@@ -20,7 +20,9 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 /// Painting a PDF needs the fonts of a GUI application; one, offscreen, for the whole program.
 void garantirAplicacao() {
@@ -90,8 +92,10 @@ protected:
                 horario.define(calc::campoMarcaDia(dia, i), s(marcas[i]));
         ASSERT_TRUE(banco->inserir(s("HORATRAB"), horario).ok());
         ASSERT_TRUE(banco->inserir(s("PARAMETR"), calc::parametrosPadrao(s("001"))).ok());
-        ASSERT_TRUE(
-            banco->inserir(s("CARGOS"), Registro{{s("CODIGO"), s("001")}, {s("DESCRICAO"), s("ANALISTA DE RH")}}).ok());
+        ASSERT_TRUE(banco
+                        ->inserir(s("CARGOS"),
+                                  Registro{{s("CODIGO"), s("001")}, {s("DESCRICAO"), s("ANALISTA DE RH")}})
+                        .ok());
         ASSERT_TRUE(banco
                         ->inserir(s("ARQUIVO"), Registro{{s("NOM_USER"), s("ANA PAULA")},
                                                          {s("DES_DOCTO"), s("00001")},
@@ -112,15 +116,20 @@ protected:
         ASSERT_TRUE(registrarTratamentos(
             *banco, Autor{s("Supervisor"), s("ana"), s("rh-01")},
             {{s("00001"), segunda, s("17:00"), {}, TipoTratamento::Desconsiderada, s("Marcação indevida")},
-             {s("00001"), segunda, {}, s("16:00"), TipoTratamento::Inserida, s("Saída antecipada autorizada")}}));
+             {s("00001"),
+              segunda,
+              {},
+              s("16:00"),
+              TipoTratamento::Inserida,
+              s("Saída antecipada autorizada")}}));
     }
 
     void marcar(const QString& tabela, const QDate& dia, const char* hora) {
-        ASSERT_TRUE(banco
-                        ->inserir(tabela, Registro{{s("MATRICULA"), s("00001")},
-                                                   {s("DIA"), dia},
-                                                   {s("HORABATIDA"), s(hora)}})
-                        .ok());
+        ASSERT_TRUE(
+            banco
+                ->inserir(tabela,
+                          Registro{{s("MATRICULA"), s("00001")}, {s("DIA"), dia}, {s("HORABATIDA"), s(hora)}})
+                .ok());
     }
 
     /// The data of the run over the week of the treated day, every date reported.
@@ -166,7 +175,8 @@ TEST_F(Espelho671, pdfTrazCadaItemExigido) {
         {"data de emissão", "Emitido em: 02/04/2007 09:30"},
     };
     for (const auto& i : itens)
-        EXPECT_TRUE(texto.contains(s(i.esperado))) << i.item << ": " << i.esperado << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains(s(i.esperado))) << i.item << ": " << i.esperado << "\n"
+                                                   << texto.toStdString();
 
     // The worked hours of each day, on the day's own line, and of the period: 7 h on the treated Monday,
     // 8 h on Tuesday, nothing on the three days without marks.
@@ -201,7 +211,8 @@ TEST_F(Espelho671, horasTrabalhadasMesmoComAColunaDesligadaNoEspelhoMensal) {
     for (const Faixa& f : doc671.faixas(Faixa::Tipo::Resumo))
         if (f.textos().value(0) == s("Total do período"))
             total = f.textos();
-    EXPECT_EQ(total, (QStringList{s("Total do período"), s("015:00"), s("000:00"), s("000:00"), s("025:00")}));
+    EXPECT_EQ(total,
+              (QStringList{s("Total do período"), s("015:00"), s("000:00"), s("000:00"), s("025:00")}));
 
     const Documento mensal = montarEspelho(dados, semTrabalho, {});
     EXPECT_EQ(mensal.faixas(Faixa::Tipo::TituloColunas).first().textos().mid(3),

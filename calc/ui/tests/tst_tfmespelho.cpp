@@ -121,6 +121,46 @@ private slots:
         QVERIFY(resumo.contains(s("FA  -  Faltas")));
     }
 
+    void espelho671RelataTodasAsDatasComADataDeEmissao() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Portaria671);
+        QCOMPARE(janela.windowTitle(), s("Espelho de Ponto"));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(!janela.dia(i)->isVisibleTo(&janela));
+        QVERIFY(janela.umPorFolha()->isVisibleTo(&janela));
+        QVERIFY(janela.resumo()->isVisibleTo(&janela));
+        janela.dia(0)->setChecked(false); // hidden: every date of the period is reported
+        janela.campoInicio()->definirData(QDate(2007, 3, 4)); // a Sunday
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        janela.funcionarios()->escolherFuncionario(s("00001"), s("BRUNO"));
+        janela.resumo()->setChecked(false);
+        QList<relatorios::Documento> saidas;
+        janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+        const QDate antes = QDate::currentDate();
+        QTest::mouseClick(janela.botaoRelatorio(), Qt::LeftButton);
+        QCOMPARE(saidas.size(), 1);
+        QVERIFY(dialogo.mensagens().isEmpty());
+        const relatorios::Documento& doc = saidas.first();
+        QCOMPARE(doc.titulo, s("Espelho de ponto - Portaria 671"));
+        const auto dias = doc.faixas(relatorios::Faixa::Tipo::Detalhe);
+        QCOMPARE(dias.size(), 2); // Sunday included
+        QVERIFY(dias[0].textos().value(0).startsWith(s("04/03/2007")));
+        QCOMPARE(dias[1].textos().value(2), s(" - 08:00 - 12:00 - 13:00 - 17:00"));
+        QStringList cabecalho;
+        for (const auto& f : doc.faixas(relatorios::Faixa::Tipo::Cabecalho))
+            cabecalho << f.textos();
+        QStringList emissao = cabecalho.filter(s("Emitido em: "));
+        QVERIFY(!emissao.isEmpty());
+        const QDate emitido = QDate::fromString(emissao.first().mid(12, 10), s("dd/MM/yyyy"));
+        QVERIFY(emitido >= antes && emitido <= QDate::currentDate());
+        // "Exibir resumo/assinatura" off: no summary, but the period's worked hours stay.
+        QStringList resumo;
+        for (const auto& f : doc.faixas(relatorios::Faixa::Tipo::Resumo))
+            resumo << f.textos().join(s("|"));
+        QVERIFY(!resumo.contains(s("Resumo:")));
+        QVERIFY(resumo.filter(s("Total do período|008:00")).size() == 1);
+    }
+
     void totalGeralImprimeUmaLinhaPorFuncionario() {
         DialogoRoteiro dialogo;
         TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::TotalGeral);
