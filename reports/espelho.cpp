@@ -89,14 +89,8 @@ QList<Faixa> cabecalhoPagina671(const DadosEspelho& dados, double largura, int p
 
 QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina, bool legenda,
                              const Modelo& modelo) {
-    if (modelo.portaria671) {
-        QList<Faixa> faixas = cabecalhoPagina671(dados, largura, pagina, modelo.emitidoEm);
-        if (legenda)
-            faixas << Faixa{
-                Faixa::Tipo::Cabecalho, linha, {celula(legendaTratamentos(), 0, largura, Fonte::Pequena)}, false};
-        return faixas;
-    }
-    QList<Faixa> faixas{
+    QList<Faixa> faixas =
+        modelo.portaria671 ? cabecalhoPagina671(dados, largura, pagina, modelo.emitidoEm) : QList<Faixa>{
         Faixa{Faixa::Tipo::Cabecalho, 7,
               {celula(QStringLiteral("Cronvel"), 0, 60, Fonte::Negrito),
                celula(QStringLiteral("Apuração de Ponto de Funcionários"), 60, largura - 120, Fonte::Titulo,
