@@ -123,8 +123,6 @@ QList<Faixa> funcionario671(const FuncionarioImpresso& f, const QList<ColunaDura
     QString horario = f.codigoHorario;
     if (!f.descricaoHorario.isEmpty())
         horario += QStringLiteral(" - ") + f.descricaoHorario;
-    if (!f.horario.isEmpty())
-        horario += QStringLiteral("   ") + f.horario;
     QStringList siglas;
     for (const ColunaDuracao& c : colunas)
         siglas << QStringLiteral("%1 = %2").arg(QString::fromLatin1(c.sigla), QString::fromUtf8(c.legenda));
@@ -145,6 +143,10 @@ QList<Faixa> funcionario671(const FuncionarioImpresso& f, const QList<ColunaDura
               {celula(QStringLiteral("Horário contratual:"), 0, 40, Fonte::Negrito), celula(horario, 40, 150),
                celula(QString(), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
               false, 2},
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Jornada contratual:"), 0, 40, Fonte::Negrito),
+               celula(f.semana, 40, largura - 40)},
+              false},
         Faixa{Faixa::Tipo::Resumo,
               linha - 1,
               {celula(siglas.join(QStringLiteral("; ")), 0, largura, Fonte::Pequena)},

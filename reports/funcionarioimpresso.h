@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/horarios.h"
 #include "core/storage/banco.h"
 
 #include <QDate>
@@ -23,7 +24,13 @@ struct FuncionarioImpresso {
     QDate admissao;  ///< DTA_CADASTRO
     QString codigoHorario;    ///< FAIXAHORARIO
     QString descricaoHorario; ///< DESCRICAO of that schedule
+    QString semana;           ///< semanaContratual of that schedule
 };
+
+/// The contractual week of a schedule as the computation reads it, Monday first: each run of weekdays
+/// with the same periods and planned hours together ("Seg a Sex 08:00-12:00 13:00-17:00 (08:00)"), days
+/// off as "folga", runs separated by "; ".
+QString semanaContratual(const calc::HorarioTrabalho& horario);
 
 /// The heading of the employee `matricula`; only the number when the register has no such employee.
 FuncionarioImpresso lerFuncionarioImpresso(const storage::Banco& empresa, const QString& matricula);

@@ -167,7 +167,8 @@ TEST_F(Espelho671, pdfTrazCadaItemExigido) {
         {"admissão", "Admissão: 01/02/2005"},
         {"função", "Função: ANALISTA DE RH"},
         {"período", "Período: 05/03/2007 a 09/03/2007"},
-        {"horário contratual", "Horário contratual: 001 - COMERCIAL 08:00 12:00 13:00 17:00"},
+        {"horário contratual", "Horário contratual: 001 - COMERCIAL"},
+        {"jornada contratual", "Jornada contratual: Seg a Sex 08:00-12:00 13:00-17:00 (08:00); Sab e Dom folga"},
         {"marcação incluída com a marca", "08:00 - 12:00 - 13:00 - 16:00i"},
         {"marcações sem tratamento", "08:00 - 12:00 - 13:00 - 17:00"},
         {"desconsiderada com o motivo", "Desconsideradas: 17:00 (Marcação indevida)"},
@@ -281,5 +282,63 @@ TEST(IdentificacaoEspelho671, empregadorETrabalhador) {
         const auto [rotulo, impresso] = identificacaoTrabalhador(s(c.cadastro));
         EXPECT_EQ(rotulo, s(c.rotulo));
         EXPECT_EQ(impresso, s(c.impresso));
+    }
+}
+
+TEST(SemanaContratual, diasIguaisSeguidosJuntosEFolgas) {
+    using calc::Marcas;
+    const Marcas comercial{s("08:00"), s("12:00"), s("13:00"), s("17:00")};
+    const Marcas manha{s("08:00"), s("12:00"), {}, {}};
+    const Marcas vazio{};
+    struct Caso {
+        const char* regra;
+        std::array<bool, 8> trabalha; ///< Dom, Seg ... Sab, Fer
+        std::array<Marcas, 8> marcas;
+        Marcas exibicao;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"segunda a sexta, fim de semana de folga",
+         {false, true, true, true, true, true, false, false},
+         {vazio, comercial, comercial, comercial, comercial, comercial, vazio, vazio},
+         vazio,
+         "Seg a Sex 08:00-12:00 13:00-17:00 (08:00); Sab e Dom folga"},
+        {"sábado de meio período",
+         {false, true, true, true, true, true, true, false},
+         {vazio, comercial, comercial, comercial, comercial, comercial, manha, vazio},
+         vazio,
+         "Seg a Sex 08:00-12:00 13:00-17:00 (08:00); Sab 08:00-12:00 (04:00); Dom folga"},
+        {"jornada noturna que passa da meia-noite",
+         {false, true, true, true, true, true, false, false},
+         {vazio, Marcas{s("22:00"), s("06:00"), {}, {}}, Marcas{s("22:00"), s("06:00"), {}, {}},
+          Marcas{s("22:00"), s("06:00"), {}, {}}, Marcas{s("22:00"), s("06:00"), {}, {}},
+          Marcas{s("22:00"), s("06:00"), {}, {}}, vazio, vazio},
+         vazio,
+         "Seg a Sex 22:00-06:00 (08:00); Sab e Dom folga"},
+        {"dia de trabalho sem marcas segue o horário de exibição",
+         {false, true, true, true, true, true, true, false},
+         {},
+         Marcas{s("07:00"), s("11:00"), s("12:00"), s("16:00")},
+         "Seg a Sab 07:00-11:00 12:00-16:00 (08:00); Dom folga"},
+        {"um dia diferente separa a sequência",
+         {false, true, true, true, true, true, false, false},
+         {vazio, comercial, comercial, manha, comercial, comercial, vazio, vazio},
+         vazio,
+         "Seg e Ter 08:00-12:00 13:00-17:00 (08:00); Qua 08:00-12:00 (04:00); "
+         "Qui e Sex 08:00-12:00 13:00-17:00 (08:00); Sab e Dom folga"},
+        {"marca ilegível num dia de trabalho",
+         {false, true, false, false, false, false, false, false},
+         {vazio, Marcas{s("25:00"), s("12:00"), {}, {}}, vazio, vazio, vazio, vazio, vazio, vazio},
+         vazio,
+         "Seg horário inválido; Ter a Dom folga"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.regra);
+        calc::HorarioTrabalho h;
+        h.codigo = s("001");
+        h.trabalha = c.trabalha;
+        h.marcas = c.marcas;
+        h.exibicao = c.exibicao;
+        EXPECT_EQ(semanaContratual(h), s(c.esperado));
     }
 }

@@ -153,7 +153,7 @@ TEST_F(EspelhoPelaLinhaDeComando, espelho671DeUmFuncionarioComOsItensDaPortaria)
     for (const QString& esperado :
          {QString("Espelho de Ponto - Portaria 671"), QString("Empregador: EMPRESA DEMONSTRAÇÃO LTDA"),
           QString("CNPJ: 12.345.678/0001-95"), "Nome: " + ativos->first().texto("NOM_USER"), QString("Admissão: "),
-          QString("Função: "), QString("Horário contratual: "),
+          QString("Função: "), QString("Horário contratual: "), QString("Jornada contratual: Seg"),
           QString("Período: %1 a %2").arg(data(hoje.addDays(-30)), data(hoje)), QString("Total do período")})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
     EXPECT_TRUE(QRegularExpression("(PIS/)?CPF: \\S+").match(texto).hasMatch());
