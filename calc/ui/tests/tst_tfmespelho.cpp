@@ -4,6 +4,7 @@
 #include "calc/ui/tfmespelho.h"
 #include "calc/ui/tfmgrafico.h"
 #include "core/dialogoroteiro.h"
+#include "core/menuprincipal.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/tfmprincipal.h"
 #include "intake/exportacao.h"
@@ -413,6 +414,35 @@ private slots:
         principal.executarComando(s("exportar"));
         QCOMPARE(titulo, s("Exportação para folha"));
         QVERIFY(arquivoVisivel);
+    }
+
+    void menuDoEspelho671AbreAJanelaNoSeuModo() {
+        const EntradaMenu* entrada = entradaMenu(s("relatorio.espelho671"));
+        QVERIFY(entrada);
+        QCOMPARE(entrada->menu, s("&Relatórios"));
+        QCOMPARE(entrada->texto, s("Espelho de ponto - Portaria 671"));
+        QVERIFY(entrada->visivel && entrada->habilitado);
+        DialogoRoteiro dialogo;
+        TfmPrincipal principal(empresa->sessao(), dialogo);
+        registrarJanelaEspelho(principal);
+        QVERIFY(principal.comandoRegistrado(s("relatorio.espelho671")));
+        QString titulo;
+        bool diasVisiveis = true;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TfmEspelho*>(QApplication::activeModalWidget());
+            if (!janela)
+                return;
+            diasVisiveis = janela->dia(0)->isVisible();
+            janela->definirSaida([&](const relatorios::Documento& doc) { titulo = doc.titulo; });
+            janela->campoInicio()->definirData(QDate(2007, 3, 5));
+            janela->campoFim()->definirData(QDate(2007, 3, 5));
+            janela->executar();
+            janela->reject();
+        });
+        principal.executarComando(s("relatorio.espelho671"));
+        QVERIFY(!diasVisiveis);
+        QCOMPARE(titulo, s("Espelho de ponto - Portaria 671"));
+        QVERIFY(dialogo.mensagens().isEmpty());
     }
 
     void extrasSoCalculaEDeixaTbtempPreenchida() {
