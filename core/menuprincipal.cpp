@@ -45,6 +45,7 @@ const struct {
     {"&Relatórios", "Cadastros", "Ocorrências", "", true, true, "relatorio.ocorrencias"},
     {"&Relatórios", "Cadastros", "Horários de trabalho", "", true, true, "relatorio.horarios"},
     {"&Relatórios", "", "Espelho de ponto mensal", "Ctrl+E", true, true, "relatorio.espelho"},
+    {"&Relatórios", "", "Espelho de ponto - Portaria 671", "", true, true, "relatorio.espelho671"},
     {"&Relatórios", "", "Ocorrências analítico", "", true, true, "relatorio.ocorrenciasanalitico"},
     {"&Relatórios", "", "Presenças/faltas (diário)", "", true, true, "relatorio.presencasdiario"},
     {"&Relatórios", "", "Quadro de horários", "", false, true, "relatorio.quadrohorarios"},

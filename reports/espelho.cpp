@@ -3,6 +3,7 @@
 #include "calc/duracoes.h"
 #include "calc/motorhoras.h"
 #include "calc/parametros.h"
+#include "legal/digitos.h"
 
 #include <array>
 
@@ -52,8 +53,44 @@ Celula celula(const QString& texto, double x, double largura, Fonte fonte = Font
     return Celula{texto, x, largura, alinhamento, fonte};
 }
 
-QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina, bool legenda) {
-    QList<Faixa> faixas{
+/// What sets one mirror's layout apart from the monthly one.
+struct Modelo {
+    QString titulo;
+    bool portaria671 = false;
+    QDateTime emitidoEm; ///< the mirror of Portaria 671 only
+};
+
+QList<Faixa> cabecalhoPagina671(const DadosEspelho& dados, double largura, int pagina,
+                                const QDateTime& emitidoEm) {
+    const auto [rotulo, identificacao] = identificacaoEmpregador(dados.empresa.cgc);
+    return {
+        Faixa{Faixa::Tipo::Cabecalho, 7,
+              {celula(QStringLiteral("Cronvel"), 0, 60, Fonte::Negrito),
+               celula(QStringLiteral("Espelho de Ponto - Portaria 671"), 60, largura - 120, Fonte::Titulo,
+                      Alinhamento::Centro),
+               celula(textoPagina(pagina), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
+              false},
+        Faixa{Faixa::Tipo::Cabecalho, linha,
+              {celula(QStringLiteral("Empregador:"), 0, 22, Fonte::Negrito), celula(dados.empresa.razao, 22, 138),
+               celula(rotulo, 165, 20, Fonte::Negrito), celula(identificacao, 185, 60)},
+              false},
+        Faixa{Faixa::Tipo::Cabecalho, linha,
+              {celula(QStringLiteral("Endereço:"), 0, 22, Fonte::Negrito), celula(dados.empresa.endereco, 22, 138),
+               celula(QStringLiteral("Cidade:"), 165, 20, Fonte::Negrito), celula(dados.empresa.cidade, 185, 80)},
+              false},
+        Faixa{Faixa::Tipo::Cabecalho, 8,
+              {celula(QStringLiteral("Período: ") + dados.inicio + QStringLiteral(" a ") + dados.fim, 0, 160,
+                      Fonte::Titulo),
+               celula(QStringLiteral("Emitido em: ") + emitidoEm.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                      largura - 80, 80, Fonte::Normal, Alinhamento::Direita)},
+              true},
+    };
+}
+
+QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagina, bool legenda,
+                             const Modelo& modelo) {
+    QList<Faixa> faixas =
+        modelo.portaria671 ? cabecalhoPagina671(dados, largura, pagina, modelo.emitidoEm) : QList<Faixa>{
         Faixa{Faixa::Tipo::Cabecalho, 7,
               {celula(QStringLiteral("Cronvel"), 0, 60, Fonte::Negrito),
                celula(QStringLiteral("Apuração de Ponto de Funcionários"), 60, largura - 120, Fonte::Titulo,
@@ -78,8 +115,48 @@ QList<Faixa> cabecalhoPagina(const DadosEspelho& dados, double largura, int pagi
     return faixas;
 }
 
-QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas, double largura) {
-    QList<Faixa> faixas{
+/// The employee's lines of the mirror of Portaria 671: identification, admission and function, and the
+/// contractual schedule (code, description and marks).
+QList<Faixa> funcionario671(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas,
+                            double largura) {
+    const auto [rotulo, documento] = identificacaoTrabalhador(f.pisCpf);
+    QString horario = f.codigoHorario;
+    if (!f.descricaoHorario.isEmpty())
+        horario += QStringLiteral(" - ") + f.descricaoHorario;
+    QStringList siglas;
+    for (const ColunaDuracao& c : colunas)
+        siglas << QStringLiteral("%1 = %2").arg(QString::fromLatin1(c.sigla), QString::fromUtf8(c.legenda));
+    return {
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Matrícula:"), 0, 20, Fonte::Negrito), celula(f.matricula, 20, 30),
+               celula(QStringLiteral("Nome:"), 55, 15, Fonte::Negrito), celula(f.nome, 70, 100),
+               celula(rotulo, 175, 20, Fonte::Negrito), celula(documento, 195, 60)},
+              false},
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Admissão:"), 0, 20, Fonte::Negrito),
+               celula(f.admissao.toString(QStringLiteral("dd/MM/yyyy")), 20, 30),
+               celula(QStringLiteral("Função:"), 55, 15, Fonte::Negrito), celula(f.cargo, 70, 60),
+               celula(QStringLiteral("Depto:"), 135, 15, Fonte::Negrito), celula(f.depto, 150, 45),
+               celula(QStringLiteral("Setor:"), 200, 15, Fonte::Negrito), celula(f.setor, 215, 60)},
+              false},
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Horário contratual:"), 0, 40, Fonte::Negrito), celula(horario, 40, 150),
+               celula(QString(), largura - 40, 40, Fonte::Normal, Alinhamento::Direita)},
+              false, 2},
+        Faixa{Faixa::Tipo::Resumo, linha,
+              {celula(QStringLiteral("Jornada contratual:"), 0, 40, Fonte::Negrito),
+               celula(f.semana, 40, largura - 40)},
+              false},
+        Faixa{Faixa::Tipo::Resumo,
+              linha - 1,
+              {celula(siglas.join(QStringLiteral("; ")), 0, largura, Fonte::Pequena)},
+              false},
+    };
+}
+
+QList<Faixa> cabecalhoFuncionario(const FuncionarioImpresso& f, const QList<ColunaDuracao>& colunas,
+                                  double largura, bool portaria671) {
+    QList<Faixa> faixas = portaria671 ? funcionario671(f, colunas, largura) : QList<Faixa>{
         Faixa{Faixa::Tipo::Resumo, linha,
               {celula(QStringLiteral("Matrícula:"), 0, 20, Fonte::Negrito), celula(f.matricula, 20, 30),
                celula(QStringLiteral("Nome:"), 55, 15, Fonte::Negrito), celula(f.nome, 70, 100),
@@ -126,6 +203,18 @@ Faixa linhaDoDia(const Registro& dia, const QList<ColunaDuracao>& colunas) {
 Faixa linhaDesconsideradas(const QString& texto, double largura) {
     return Faixa{
         Faixa::Tipo::Detalhe, linha - 1, {celula(texto, xPonto, largura - xPonto, Fonte::Pequena)}, false};
+}
+
+/// The period's totals under the day columns (mirror of Portaria 671).
+Faixa linhaTotalPeriodo(const Registro& totais, const QList<ColunaDuracao>& colunas) {
+    Faixa f{Faixa::Tipo::Resumo, linha + 1,
+            {celula(QStringLiteral("Total do período"), xData, xTipo + largTipo - xData, Fonte::Negrito)},
+            false};
+    for (int i = 0; i < colunas.size(); ++i)
+        f.celulas << celula(calc::textoDuracaoDias(totais.numero(QString::fromLatin1(colunas[i].campo))),
+                            xDuracoes + i * passoDuracao - 3, largDuracao + 3, Fonte::Negrito,
+                            Alinhamento::Direita);
+    return f;
 }
 
 QList<Faixa> resumo(const Registro& totais, const QList<ColunaDuracao>& colunas) {
@@ -241,11 +330,11 @@ namespace {
 
 /// The mirror with the duration columns `colunas` on every day line and the totals `noResumo` in the
 /// summary band.
-Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const QList<ColunaDuracao>& colunas,
+Documento montarSecoes(const Modelo& modelo, const DadosEspelho& dados, const QList<ColunaDuracao>& colunas,
                        const QList<ColunaDuracao>& noResumo, const ApresentacaoEspelho& apresentacao) {
-    Documento modelo;
-    modelo.orientacao = Orientacao::Paisagem;
-    const double largura = modelo.larguraUtil();
+    Documento paisagem;
+    paisagem.orientacao = Orientacao::Paisagem;
+    const double largura = paisagem.larguraUtil();
     bool legenda = false;
     for (const SecaoEspelho& secao : dados.secoes) {
         QList<QDate> dias;
@@ -253,14 +342,15 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
             dias << dia.data(QStringLiteral("Data"));
         legenda = legenda || mostraTratamento(dados.tratados, secao.funcionario.matricula, dias);
     }
-    MontadorDocumento montador(titulo, Orientacao::Paisagem,
-                               [&](int pagina) { return cabecalhoPagina(dados, largura, pagina, legenda); });
+    MontadorDocumento montador(modelo.titulo, Orientacao::Paisagem, [&](int pagina) {
+        return cabecalhoPagina(dados, largura, pagina, legenda, modelo);
+    });
     bool primeira = true;
     for (const SecaoEspelho& secao : dados.secoes) {
         if (apresentacao.umPorFolha && !primeira)
             montador.quebrarPagina();
         primeira = false;
-        montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, colunas, largura));
+        montador.iniciarSecao(cabecalhoFuncionario(secao.funcionario, colunas, largura, modelo.portaria671));
         for (const Registro& dia : secao.dias) {
             montador.adicionar(linhaDoDia(dia, colunas));
             if (dados.tratados.isEmpty())
@@ -270,6 +360,8 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
             if (!desconsideradas.isEmpty())
                 montador.adicionar(linhaDesconsideradas(desconsideradas, largura));
         }
+        if (modelo.portaria671)
+            montador.adicionar(linhaTotalPeriodo(secao.totais, colunas));
         if (apresentacao.resumo) {
             for (const Faixa& f : resumo(secao.totais, noResumo))
                 montador.adicionar(f);
@@ -306,15 +398,41 @@ Documento montarSecoes(const QString& titulo, const DadosEspelho& dados, const Q
 
 Documento montarEspelho(const DadosEspelho& dados, const OpcoesEspelho& opcoes, const ApresentacaoEspelho& apresentacao) {
     const QList<ColunaDuracao> colunas = visiveis(opcoes);
-    return montarSecoes(QStringLiteral("Espelho de ponto mensal"), dados, colunas, colunas, apresentacao);
+    return montarSecoes(Modelo{QStringLiteral("Espelho de ponto mensal"), false, {}}, dados, colunas, colunas,
+                        apresentacao);
+}
+
+Documento montarEspelho671(const DadosEspelho& dados, const OpcoesEspelho& opcoes,
+                           const ApresentacaoEspelho& apresentacao, const QDateTime& emitidoEm) {
+    OpcoesEspelho comTrabalho = opcoes;
+    comTrabalho.trabalhado = true;
+    const QList<ColunaDuracao> colunas = visiveis(comTrabalho);
+    return montarSecoes(Modelo{QStringLiteral("Espelho de ponto - Portaria 671"), true, emitidoEm}, dados,
+                        colunas, colunas, apresentacao);
+}
+
+QPair<QString, QString> identificacaoEmpregador(const QString& cgc) {
+    const QString digitos = somenteDigitos(cgc);
+    if (digitos.size() == 11)
+        return {QStringLiteral("CPF:"), formatarCnpjCpf(digitos, true)};
+    if (digitos.size() == 14)
+        return {QStringLiteral("CNPJ:"), formatarCnpjCpf(digitos, false)};
+    return {QStringLiteral("CNPJ/CPF:"), cgc.trimmed()};
+}
+
+QPair<QString, QString> identificacaoTrabalhador(const QString& pisCpf) {
+    const QString digitos = somenteDigitos(pisCpf);
+    if (cpfValido(digitos))
+        return {QStringLiteral("CPF:"), formatarCnpjCpf(digitos, true)};
+    return {QStringLiteral("PIS/CPF:"), digitos};
 }
 
 Documento montarEspelhoAnalitico(const DadosEspelho& dados, const PermitirAnalitico& permitir,
                                  const ApresentacaoEspelho& apresentacao) {
     const OpcoesEspelho noResumo{!permitir.trabalho, !permitir.noturno, !permitir.extras, !permitir.extraNoturno,
                                  !permitir.falta, true};
-    return montarSecoes(QStringLiteral("Espelho de ponto analítico"), dados, visiveis(OpcoesEspelho{}),
-                        visiveis(noResumo), apresentacao);
+    return montarSecoes(Modelo{QStringLiteral("Espelho de ponto analítico"), false, {}}, dados,
+                        visiveis(OpcoesEspelho{}), visiveis(noResumo), apresentacao);
 }
 
 Resultado<DadosEspelho> lerDadosEspelho(const Sessao& sessao, const calc::ExecucaoRelatorio& execucao) {

@@ -9,6 +9,7 @@
 #include "core/tratamentos.h"
 #include "core/storage/banco.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -85,6 +86,19 @@ struct PermitirAnalitico {
     bool noturno = false;      ///< "Lançar Ad. Not": AN
     bool extraNoturno = false; ///< "Lançar Ext. Not": EN
 };
+
+/// The mirror a labour inspection asks for ("Espelho de ponto - Portaria 671"): the monthly mirror's
+/// day lines, whose marks carry their treatment, with the employer's CNPJ/CPF, the employee's CPF,
+/// admission and function, the contractual schedule, the worked hours of each day (whatever the ESPELHO
+/// options say) and of the period, and the date and time it was issued (`emitidoEm`).
+Documento montarEspelho671(const DadosEspelho& dados, const OpcoesEspelho& opcoes,
+                           const ApresentacaoEspelho& apresentacao, const QDateTime& emitidoEm);
+
+/// The employer's identification as the mirror of Portaria 671 prints it: "CPF:" and the CPF when the
+/// register holds 11 digits, else "CNPJ:" and the CNPJ (texts that are neither stay as typed).
+QPair<QString, QString> identificacaoEmpregador(const QString& cgc);
+/// The employee's PISCPF: "CPF:" and the formatted CPF when it is one, else "PIS/CPF:" and the digits.
+QPair<QString, QString> identificacaoTrabalhador(const QString& pisCpf);
 
 /// The analytic mirror ("Espelho de ponto analítico"): the layout of the monthly mirror with every duration
 /// column whatever the mirror options say, and the summary without the totals `permitir` marks.

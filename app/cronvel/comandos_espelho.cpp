@@ -94,6 +94,20 @@ int gravarCsvTbtemp(const Sessao& s, const QString& csv) {
     return gravarTexto(csv, texto.valor());
 }
 
+/// The presentation of the mirrors printed from the command line: the configured acknowledgement and the
+/// hour bank's lines of each employee's summary.
+Resultado<relatorios::ApresentacaoEspelho> apresentacaoDoEspelho(Sessao& s,
+                                                                 const ExecucaoRelatorio& execucao) {
+    relatorios::ApresentacaoEspelho apresentacao;
+    apresentacao.mensagem = s.configuracao().mensagemRelatorio();
+    const auto banco =
+        hourbank::resumoDoEspelho(*s.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
+    if (!banco)
+        return Resultado<relatorios::ApresentacaoEspelho>::falha(banco.erro());
+    apresentacao.resumoAdicional = banco.valor();
+    return apresentacao;
+}
+
 int espelho(const Argumentos& args, QTextStream& saida) {
     const QString pdf = args.opcao(QStringLiteral("pdf"));
     const QString csv = args.opcao(QStringLiteral("csv"));
@@ -104,19 +118,47 @@ int espelho(const Argumentos& args, QTextStream& saida) {
     const ExecucaoRelatorio& execucao = run.execucao;
 
     if (!pdf.isEmpty()) {
-        relatorios::ApresentacaoEspelho apresentacao;
-        apresentacao.mensagem = s.configuracao().mensagemRelatorio();
-        const auto banco = hourbank::resumoDoEspelho(*s.bancoEmpresa(), execucao.periodo.inicio, execucao.periodo.fim);
-        if (!banco)
-            return recusar(banco.erro());
-        apresentacao.resumoAdicional = banco.valor();
-        if (const int r = gravarPdf(relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao), pdf); r != Sucesso)
+        const auto apresentacao = apresentacaoDoEspelho(s, execucao);
+        if (!apresentacao)
+            return recusar(apresentacao.erro());
+        const auto documento = relatorios::montarEspelhoDaExecucao(s, execucao, apresentacao.valor());
+        if (const int r = gravarPdf(documento, pdf); r != Sucesso)
             return r;
     }
     if (!csv.isEmpty())
         if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
             return r;
     saida << QStringLiteral("Funcionários: %1  Linhas: %2").arg(execucao.funcionarios.size()).arg(execucao.linhas)
+          << Qt::endl;
+    return Sucesso;
+}
+
+/// The mirror of Portaria 671: every date of the period, so no --dias; the PDF is what it is run for.
+int espelho671(const Argumentos& args, QTextStream& saida) {
+    const QString pdf = args.opcao(QStringLiteral("pdf"));
+    if (pdf.isEmpty())
+        return usoIncorreto(QStringLiteral("Informe o arquivo do espelho com --pdf ARQUIVO."));
+    const ExecucaoDoComando run = executarDoComando(args);
+    if (run.saida != Sucesso)
+        return run.saida;
+    Sessao& s = *run.sessao;
+    const auto dados = relatorios::lerDadosEspelho(s, run.execucao);
+    if (!dados)
+        return recusar(dados.erro());
+    const auto apresentacao = apresentacaoDoEspelho(s, run.execucao);
+    if (!apresentacao)
+        return recusar(apresentacao.erro());
+    const auto documento =
+        relatorios::montarEspelho671(dados.valor(), relatorios::lerOpcoesEspelho(*s.bancoEmpresa()),
+                                     apresentacao.valor(), QDateTime::currentDateTime());
+    if (const int r = gravarPdf(documento, pdf); r != Sucesso)
+        return r;
+    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty())
+        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
+            return r;
+    saida << QStringLiteral("Funcionários: %1  Linhas: %2")
+                 .arg(run.execucao.funcionarios.size())
+                 .arg(run.execucao.linhas)
           << Qt::endl;
     return Sucesso;
 }
@@ -308,6 +350,14 @@ QList<Comando> comandosDeEspelho() {
                         "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
                         "[--ordem nome|matricula] [--dias dom,seg,ter,qua,qui,sex,sab,fer] [--pdf ARQUIVO] "
                         "[--csv ARQUIVO] [--incluir-inativo]")},
+        {{QStringLiteral("relatorio"), QStringLiteral("espelho671")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("funcionario"),
+          QStringLiteral("multi"), QStringLiteral("filtro"), QStringLiteral("ordem"), QStringLiteral("pdf"),
+          QStringLiteral("csv"), QStringLiteral("incluir-inativo")},
+         espelho671,
+         QStringLiteral("relatorio espelho671 --empresa CÓDIGO [--inicio DD/MM/AAAA --fim DD/MM/AAAA] "
+                        "[--funcionario MATRÍCULA | --multi | --filtro depto|setor|ccusto|cargo|horario=CÓDIGO] "
+                        "[--ordem nome|matricula] --pdf ARQUIVO [--csv ARQUIVO] [--incluir-inativo]")},
         {{QStringLiteral("relatorio"), QStringLiteral("analitico")},
          {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("funcionario"),
           QStringLiteral("multi"), QStringLiteral("filtro"), QStringLiteral("ordem"), QStringLiteral("permitir"),

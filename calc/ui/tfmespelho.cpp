@@ -172,8 +172,9 @@ TfmEspelho::TfmEspelho(Sessao& sessao, Dialogo& dialogo, QWidget* parent, ModoEs
     }
     layout->addWidget(parametros);
     const bool analitico = modo == ModoEspelho::Analitico;
-    parametros->setVisible(modo == ModoEspelho::Mensal);
-    dias->setVisible(modo != ModoEspelho::Grafico && !exportacao && !analitico);
+    const bool portaria671 = modo == ModoEspelho::Portaria671;
+    parametros->setVisible(modo == ModoEspelho::Mensal || portaria671);
+    dias->setVisible(modo != ModoEspelho::Grafico && !exportacao && !analitico && !portaria671);
     if (analitico) {
         layout->addWidget(grupoPermitir(d->permitir, this));
         layout->addWidget(grupoItensHoras(this));
@@ -240,9 +241,10 @@ calc::OpcoesExecucao TfmEspelho::opcoes() const {
     o.inicio = d->inicio->textoDigitado();
     o.fim = d->fim->textoDigitado();
     o.selecao = d->funcionarios->selecao();
-    // The analytic mirror reports every date; its weekday group is hidden.
+    // The analytic mirror and the mirror of Portaria 671 report every date; their weekday group is hidden.
+    const bool todasAsDatas = d->modo == ModoEspelho::Analitico || d->modo == ModoEspelho::Portaria671;
     for (int i = 0; i < 8; ++i)
-        o.dias[i] = d->modo == ModoEspelho::Analitico || d->dias[i]->isChecked();
+        o.dias[i] = todasAsDatas || d->dias[i]->isChecked();
     return o;
 }
 
@@ -339,6 +341,7 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
         return true;
     case ModoEspelho::Mensal:
     case ModoEspelho::Analitico:
+    case ModoEspelho::Portaria671:
     case ModoEspelho::Exportacao:
         break;
     }
@@ -360,8 +363,11 @@ bool TfmEspelho::produzirSaida(const calc::ExecucaoRelatorio& execucao) {
                                                      d->permitir[4]->isChecked()};
         return entregar(relatorios::montarEspelhoAnalitico(dados.valor(), permitir, apresentacao));
     }
-    return entregar(relatorios::montarEspelho(dados.valor(), relatorios::lerOpcoesEspelho(*sessao.bancoEmpresa()),
-                                              apresentacao));
+    const relatorios::OpcoesEspelho colunas = relatorios::lerOpcoesEspelho(*sessao.bancoEmpresa());
+    if (d->modo == ModoEspelho::Portaria671)
+        return entregar(
+            relatorios::montarEspelho671(dados.valor(), colunas, apresentacao, QDateTime::currentDateTime()));
+    return entregar(relatorios::montarEspelho(dados.valor(), colunas, apresentacao));
 }
 
 void registrarJanelaEspelho(TfmPrincipal& principal) {
@@ -371,6 +377,7 @@ void registrarJanelaEspelho(TfmPrincipal& principal) {
     });
     const std::pair<const char*, ModoEspelho> outros[] = {
         {"relatorio.espelhoanalitico", ModoEspelho::Analitico},
+        {"relatorio.espelho671", ModoEspelho::Portaria671},
         {"relatorio.ocorrenciasanalitico", ModoEspelho::Ocorrencias},
         {"relatorio.totalgeral", ModoEspelho::TotalGeral},
         {"relatorio.extrasnaoautorizadas", ModoEspelho::ExtrasNaoAutorizadas},

@@ -24,12 +24,14 @@ namespace relatorios {
 struct Documento;
 }
 
-/// What the run window produces after the run: the monthly mirror, the analytic mirror, the occurrences
+/// What the run window produces after the run: the monthly mirror, the analytic mirror, the mirror of
+/// Portaria 671 (every date of the period, so without the weekday group), the occurrences
 /// report ("Ocorrências"), the general hours total, the non-authorised overtime, the hours chart, the
 /// payroll export file ("Exportação para folha"), or nothing beyond TBTEMP itself ("Extras").
 enum class ModoEspelho {
     Mensal,
     Analitico,
+    Portaria671,
     Ocorrencias,
     TotalGeral,
     ExtrasNaoAutorizadas,
@@ -86,10 +88,10 @@ private:
 };
 
 /// Puts the window on the main window's commands "relatorio.espelho" (monthly mirror),
-/// "relatorio.espelhoanalitico" (analytic mirror), "relatorio.ocorrenciasanalitico" (occurrences),
-/// "relatorio.totalgeral" (general hours total), "relatorio.extrasnaoautorizadas" (non-authorised
-/// overtime), "relatorio.grafico" (hours chart; menu entries and tool buttons), "relatorio.extras" (the
-/// run alone) and "exportar" (payroll export).
+/// "relatorio.espelhoanalitico" (analytic mirror), "relatorio.espelho671" (mirror of Portaria 671),
+/// "relatorio.ocorrenciasanalitico" (occurrences), "relatorio.totalgeral" (general hours total),
+/// "relatorio.extrasnaoautorizadas" (non-authorised overtime), "relatorio.grafico" (hours chart; menu entries
+/// and tool buttons), "relatorio.extras" (the run alone) and "exportar" (payroll export).
 void registrarJanelaEspelho(TfmPrincipal& principal);
 
 } // namespace cronvel

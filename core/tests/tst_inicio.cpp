@@ -188,6 +188,7 @@ TEST(MenuPrincipal, VisibilidadeDaEdicaoDistribuida) {
                  {"cadastro.faixas", false, true, ""},
                  {"config.senhas", true, true, ""},
                  {"relatorio.espelho", true, true, "Ctrl+E"},
+                 {"relatorio.espelho671", true, true, ""},
                  {"relatorio.cartao", false, true, ""},
                  {"relatorio.anormalidades", false, true, ""},
                  {"util.exclusaoanormalidades", false, true, ""},

@@ -28,7 +28,8 @@ Registro linhaDia(const QDate& data, const char* ponto, int trab, int noturno, i
 SecaoEspelho secao(const char* matricula, const char* nome) {
     SecaoEspelho sec;
     sec.funcionario = {s(matricula), s(nome), s("123/45"), s("ANALISTA"), s("VENDAS"), s("LOJA"), s("BALCÃO"),
-                       s("LOJAS"), s("08:00  12:00  13:00  17:00")};
+                       s("LOJAS"), s("08:00  12:00  13:00  17:00"), s("52998224725"), QDate(2001, 1, 2), s("001"),
+                       s("COMERCIAL"), s("Seg a Sex 08:00-12:00 13:00-17:00 (08:00); Sab e Dom folga")};
     sec.dias << linhaDia(QDate(2007, 3, 5), " - 08:00 - 19:00", 480, 0, 120, 0, 0)
              << linhaDia(QDate(2007, 3, 6), "Falta", 0, 0, 0, 0, 210);
     sec.totais = linhaDia(QDate(), "TOTAIS", 480, 0, 120, 0, 210);

@@ -117,6 +117,11 @@ TEST_F(EspelhoPelaLinhaDeComando, recusasComAsMensagens) {
         {"funcionário inexistente", QStringList{"--funcionario", "99999"} + periodo(), 1,
          "Nenhum funcionário a processar!"},
         {"filtro inválido", QStringList{"--filtro", "loja=001"} + periodo(), 2, "Filtro inválido"},
+        {"o espelho da Portaria 671 é gerado em PDF", periodo(), 2,
+         "Informe o arquivo do espelho com --pdf ARQUIVO.", "espelho671"},
+        {"o espelho da Portaria 671 relata todos os dias",
+         QStringList{"--dias", "seg", "--pdf", dir->filePath("dias.pdf")} + periodo(), 2,
+         "Opção desconhecida: --dias", "espelho671"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);
@@ -124,6 +129,40 @@ TEST_F(EspelhoPelaLinhaDeComando, recusasComAsMensagens) {
         EXPECT_EQ(r.saida, c.saida);
         EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
     }
+}
+
+/// The mirror of Portaria 671 of one employee: employer, employee, schedule, every date of the period,
+/// the period's totals and the moment it was issued.
+TEST_F(EspelhoPelaLinhaDeComando, espelho671DeUmFuncionarioComOsItensDaPortaria) {
+    auto banco =
+        cronvel::storage::Banco::abrir(dir->path() + "/programa/DADOS/E001", cronvel::storage::Lugar::Empresa);
+    ASSERT_TRUE(banco.ok());
+    const auto ativos = banco.valor()->consulta(
+        "ARQUIVO", "SELECT DES_DOCTO, NOM_USER FROM ARQUIVO WHERE ATIVO = 1 ORDER BY DES_DOCTO LIMIT 1");
+    ASSERT_TRUE(ativos.ok());
+    ASSERT_FALSE(ativos->isEmpty());
+    const QString matricula = ativos->first().texto("DES_DOCTO");
+    const QString pdf = dir->filePath("espelho671.pdf");
+    const QDate antes = QDate::currentDate();
+    const auto r = executar(*dir, QStringList{"relatorio", "espelho671", "--empresa", "001", "--funcionario",
+                                              matricula, "--pdf", pdf} + periodo());
+    ASSERT_EQ(r.saida, 0) << r.erros.toStdString();
+    // 31 dates and the totals row
+    EXPECT_TRUE(r.texto.contains("Funcionários: 1  Linhas: 32")) << r.texto.toStdString();
+    const QString texto = textoDoPdf(pdf);
+    for (const QString& esperado :
+         {QString("Espelho de Ponto - Portaria 671"), QString("Empregador: EMPRESA DEMONSTRAÇÃO LTDA"),
+          QString("CNPJ: 12.345.678/0001-95"), "Nome: " + ativos->first().texto("NOM_USER"), QString("Admissão: "),
+          QString("Função: "), QString("Horário contratual: "), QString("Jornada contratual: Seg"),
+          QString("Período: %1 a %2").arg(data(hoje.addDays(-30)), data(hoje)), QString("Total do período")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+    EXPECT_TRUE(QRegularExpression("(PIS/)?CPF: \\S+").match(texto).hasMatch());
+    for (QDate d = hoje.addDays(-30); d <= hoje; d = d.addDays(1))
+        EXPECT_TRUE(texto.contains(data(d))) << data(d).toStdString();
+    const auto emitido = QRegularExpression("Emitido em: (\\d\\d/\\d\\d/\\d{4}) \\d\\d:\\d\\d").match(texto);
+    ASSERT_TRUE(emitido.hasMatch());
+    const QDate dia = QDate::fromString(emitido.captured(1), "dd/MM/yyyy");
+    EXPECT_TRUE(dia >= antes && dia <= QDate::currentDate()) << emitido.captured(1).toStdString();
 }
 
 TEST_F(EspelhoPelaLinhaDeComando, inativoEscolhidoSoComIncluirInativo) {

@@ -4,6 +4,7 @@
 #include "calc/ui/tfmespelho.h"
 #include "calc/ui/tfmgrafico.h"
 #include "core/dialogoroteiro.h"
+#include "core/menuprincipal.h"
 #include "core/ui/campomascarado.h"
 #include "core/ui/tfmprincipal.h"
 #include "intake/exportacao.h"
@@ -119,6 +120,46 @@ private slots:
             resumo << f.textos().value(0);
         QVERIFY(!resumo.contains(s("HT  -  Horas Trabalhadas")));
         QVERIFY(resumo.contains(s("FA  -  Faltas")));
+    }
+
+    void espelho671RelataTodasAsDatasComADataDeEmissao() {
+        DialogoRoteiro dialogo;
+        TfmEspelho janela(empresa->sessao(), dialogo, nullptr, ModoEspelho::Portaria671);
+        QCOMPARE(janela.windowTitle(), s("Espelho de Ponto"));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(!janela.dia(i)->isVisibleTo(&janela));
+        QVERIFY(janela.umPorFolha()->isVisibleTo(&janela));
+        QVERIFY(janela.resumo()->isVisibleTo(&janela));
+        janela.dia(0)->setChecked(false); // hidden: every date of the period is reported
+        janela.campoInicio()->definirData(QDate(2007, 3, 4)); // a Sunday
+        janela.campoFim()->definirData(QDate(2007, 3, 5));
+        janela.funcionarios()->escolherFuncionario(s("00001"), s("BRUNO"));
+        janela.resumo()->setChecked(false);
+        QList<relatorios::Documento> saidas;
+        janela.definirSaida([&](const relatorios::Documento& doc) { saidas << doc; });
+        const QDate antes = QDate::currentDate();
+        QTest::mouseClick(janela.botaoRelatorio(), Qt::LeftButton);
+        QCOMPARE(saidas.size(), 1);
+        QVERIFY(dialogo.mensagens().isEmpty());
+        const relatorios::Documento& doc = saidas.first();
+        QCOMPARE(doc.titulo, s("Espelho de ponto - Portaria 671"));
+        const auto dias = doc.faixas(relatorios::Faixa::Tipo::Detalhe);
+        QCOMPARE(dias.size(), 2); // Sunday included
+        QVERIFY(dias[0].textos().value(0).startsWith(s("04/03/2007")));
+        QCOMPARE(dias[1].textos().value(2), s(" - 08:00 - 12:00 - 13:00 - 17:00"));
+        QStringList cabecalho;
+        for (const auto& f : doc.faixas(relatorios::Faixa::Tipo::Cabecalho))
+            cabecalho << f.textos();
+        QStringList emissao = cabecalho.filter(s("Emitido em: "));
+        QVERIFY(!emissao.isEmpty());
+        const QDate emitido = QDate::fromString(emissao.first().mid(12, 10), s("dd/MM/yyyy"));
+        QVERIFY(emitido >= antes && emitido <= QDate::currentDate());
+        // "Exibir resumo/assinatura" off: no summary, but the period's worked hours stay.
+        QStringList resumo;
+        for (const auto& f : doc.faixas(relatorios::Faixa::Tipo::Resumo))
+            resumo << f.textos().join(s("|"));
+        QVERIFY(!resumo.contains(s("Resumo:")));
+        QVERIFY(resumo.filter(s("Total do período|008:00")).size() == 1);
     }
 
     void totalGeralImprimeUmaLinhaPorFuncionario() {
@@ -373,6 +414,35 @@ private slots:
         principal.executarComando(s("exportar"));
         QCOMPARE(titulo, s("Exportação para folha"));
         QVERIFY(arquivoVisivel);
+    }
+
+    void menuDoEspelho671AbreAJanelaNoSeuModo() {
+        const EntradaMenu* entrada = entradaMenu(s("relatorio.espelho671"));
+        QVERIFY(entrada);
+        QCOMPARE(entrada->menu, s("&Relatórios"));
+        QCOMPARE(entrada->texto, s("Espelho de ponto - Portaria 671"));
+        QVERIFY(entrada->visivel && entrada->habilitado);
+        DialogoRoteiro dialogo;
+        TfmPrincipal principal(empresa->sessao(), dialogo);
+        registrarJanelaEspelho(principal);
+        QVERIFY(principal.comandoRegistrado(s("relatorio.espelho671")));
+        QString titulo;
+        bool diasVisiveis = true;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TfmEspelho*>(QApplication::activeModalWidget());
+            if (!janela)
+                return;
+            diasVisiveis = janela->dia(0)->isVisible();
+            janela->definirSaida([&](const relatorios::Documento& doc) { titulo = doc.titulo; });
+            janela->campoInicio()->definirData(QDate(2007, 3, 5));
+            janela->campoFim()->definirData(QDate(2007, 3, 5));
+            janela->executar();
+            janela->reject();
+        });
+        principal.executarComando(s("relatorio.espelho671"));
+        QVERIFY(!diasVisiveis);
+        QCOMPARE(titulo, s("Espelho de ponto - Portaria 671"));
+        QVERIFY(dialogo.mensagens().isEmpty());
     }
 
     void extrasSoCalculaEDeixaTbtempPreenchida() {
