@@ -94,6 +94,7 @@ ApuracaoBanco::~ApuracaoBanco() = default;
 
 Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio& dias) {
     m_ativa = false;
+    m_concluida = false;
     if (std::find(dias.begin(), dias.end(), false) != dias.end())
         return {};
     const auto comBanco = m_banco.consulta(
@@ -227,6 +228,7 @@ Status ApuracaoBanco::concluir() {
     const QString erro = m_transacao->erro();
     m_transacao.reset();
     m_trava.reset();
+    m_concluida = ok;
     return ok ? Status()
               : Status::falha(QStringLiteral("Não foi possível gravar o banco de horas: %1").arg(erro));
 }

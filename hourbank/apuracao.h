@@ -36,12 +36,15 @@ public:
     int funcionariosApurados() const { return m_apurados; }
     /// Whether the run left the bank alone (no set uses it, weekdays left out, or the lock was refused).
     bool inativa() const { return !m_ativa; }
+    /// Whether the last run's bank was written in full (concluir kept it).
+    bool concluida() const { return m_concluida; }
 
 private:
     storage::Banco& m_banco;
     Dialogo& m_dialogo;
     LivroBanco m_livro;
     bool m_ativa = false;
+    bool m_concluida = false;
     int m_apurados = 0;
     std::unique_ptr<TravaEmpresa> m_trava;
     std::optional<storage::Transacao> m_transacao;
