@@ -1,5 +1,6 @@
 #include "apuracao.h"
 
+#include "core/fechamento.h"
 #include "core/travaescrita.h"
 
 #include <QRegularExpression>
@@ -115,6 +116,12 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
     }
     m_trava = std::move(trava.valor());
 
+    // Days of a closed company period were paid as they stood: the bank keeps what it had for them.
+    const auto fechamento = dataFechamento(m_banco);
+    if (!fechamento)
+        return Status::falha(fechamento.erro());
+    m_fechamentoEmpresa = fechamento.valor();
+
     const auto fechados =
         m_banco.consulta(QStringLiteral("BHORAS"),
                          QStringLiteral("SELECT MATRICULA, MAX(FIM) AS FIM FROM BHORAS GROUP BY MATRICULA"));
@@ -168,8 +175,10 @@ Status ApuracaoBanco::calculado(const calc::EntradaCalculo& entrada,
     if (!regra->ativo)
         return {};
     const QString& matricula = entrada.funcionario.matricula;
-    const QDate fechado = m_fechados.value(matricula);
-    const QDate de = fechado.isValid() ? std::max(entrada.inicio, fechado.addDays(1)) : entrada.inicio;
+    QDate de = entrada.inicio;
+    for (const QDate& fechado : {m_fechados.value(matricula), m_fechamentoEmpresa})
+        if (fechado.isValid())
+            de = std::max(de, fechado.addDays(1));
     const QDate ate = entrada.fim;
     if (de > ate)
         return {};

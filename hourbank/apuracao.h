@@ -15,10 +15,10 @@
 namespace cronvel::hourbank {
 
 /// The hour bank following a report run: each computed employee whose parameter set has the bank on gets
-/// the credits and debits of the run's dates written to DIABANCO (dates of a closed bank month stay as
-/// they are), all in one transaction kept only when the run completes. A run that does not report every
-/// weekday and holiday leaves the bank alone, since the dates it leaves out would lose their movements.
-/// When no parameter set uses the bank it costs one query.
+/// the credits and debits of the run's dates written to DIABANCO (dates of a closed bank month, and dates
+/// of the company's closed period, stay as they are), all in one transaction kept only when the run
+/// completes. A run that does not report every weekday and holiday leaves the bank alone, since the dates it
+/// leaves out would lose their movements. When no parameter set uses the bank it costs one query.
 class ApuracaoBanco : public calc::OuvinteExecucao {
 public:
     ApuracaoBanco(storage::Banco& empresa, Dialogo& dialogo);
@@ -49,6 +49,7 @@ private:
     std::unique_ptr<TravaEmpresa> m_trava;
     std::optional<storage::Transacao> m_transacao;
     QHash<QString, QDate> m_fechados;
+    QDate m_fechamentoEmpresa; ///< the company's periods are closed up to it (null when none is)
     QHash<QString, QList<MovimentoDia>> m_existentes;
     QHash<QString, QHash<QDate, int>> m_autorizadas;
 };

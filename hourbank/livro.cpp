@@ -303,6 +303,22 @@ Status LivroBanco::lancarFolga(const QString& matricula, const QDate& dia, int m
     return gravarLinha(matricula, m);
 }
 
+Status LivroBanco::desfazerFechamento(const QString& matricula, const QDate& inicio, const QDate& fim) {
+    const auto lidos = movimentos(matricula, fim);
+    if (!lidos)
+        return Status::falha(lidos.erro());
+    for (MovimentoDia m : lidos.valor()) {
+        if (m.data < inicio || (m.pago == 0 && m.descontado == 0 && m.vencido == 0))
+            continue;
+        m.pago = 0;
+        m.descontado = 0;
+        m.vencido = 0;
+        if (Status s = gravarLinha(matricula, m); !s)
+            return s;
+    }
+    return {};
+}
+
 Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const RegraBanco& regra,
                                               const MesBanco& mes, const QDateTime& agora) {
     using R = Resultado<QList<SaldoMes>>;

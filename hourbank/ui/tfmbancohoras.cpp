@@ -70,6 +70,7 @@ struct TfmBancoHoras::Private {
     QPushButton* folga = nullptr;
     QPushButton* autorizar = nullptr;
     QPushButton* fechar = nullptr;
+    QPushButton* reabrir = nullptr;
 };
 
 TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
@@ -129,8 +130,14 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     d->fechar = botao(QStringLiteral("F&echar mês"), QStringLiteral("btFechar"), fechamento);
     d->fechar->setToolTip(QStringLiteral("Calcula o mês e fecha o banco de horas de todos os funcionários: "
                                          "vencimentos, pagamento ou desconto e saldo no cadastro"));
+    d->reabrir = botao(QStringLiteral("&Reabrir mês"), QStringLiteral("btReabrir"), fechamento);
+    d->reabrir->setToolTip(QStringLiteral("Desfaz o fechamento do último mês fechado, com o motivo "
+                                          "(somente supervisor)"));
     ff->addRow(QStringLiteral("Mês (mm/aaaa)"), d->mes);
-    ff->addRow(d->fechar);
+    auto* botoesFechamento = new QHBoxLayout;
+    botoesFechamento->addWidget(d->fechar);
+    botoesFechamento->addWidget(d->reabrir);
+    ff->addRow(botoesFechamento);
 
     auto* topo = new QFormLayout;
     topo->addRow(QStringLiteral("Funcionário"), d->funcionario);
@@ -153,9 +160,11 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     connect(d->folga, &QPushButton::clicked, this, [this] { lancar(true); });
     connect(d->autorizar, &QPushButton::clicked, this, &TfmBancoHoras::autorizar);
     connect(d->fechar, &QPushButton::clicked, this, &TfmBancoHoras::fecharMes);
+    connect(d->reabrir, &QPushButton::clicked, this, &TfmBancoHoras::reabrirMes);
     const bool comFuncionario = d->funcionario->count() > 0;
     for (QPushButton* b : {d->ajuste, d->folga, d->autorizar, d->fechar})
         b->setEnabled(comFuncionario);
+    d->reabrir->setEnabled(comFuncionario && sessao.nivel() == NivelOperador::Supervisor);
     if (!comFuncionario)
         d->saldo->setText(QStringLiteral("Nenhum funcionário tem parâmetro com banco de horas."));
     atualizar();
@@ -192,6 +201,9 @@ QPushButton* TfmBancoHoras::botaoAutorizar() const {
 }
 QPushButton* TfmBancoHoras::botaoFechar() const {
     return d->fechar;
+}
+QPushButton* TfmBancoHoras::botaoReabrir() const {
+    return d->reabrir;
 }
 
 void TfmBancoHoras::atualizar() {
@@ -293,6 +305,31 @@ void TfmBancoHoras::fecharMes() {
     d->dialogo.informa(QStringLiteral("Mês %1 do banco de horas fechado para %2 funcionário(s).")
                            .arg(mes.texto())
                            .arg(quantos));
+    atualizar();
+}
+
+void TfmBancoHoras::reabrirMes() {
+    const MesBanco mes = lerMesBanco(d->mes->text());
+    if (!mes.valido()) {
+        d->dialogo.avisa(QStringLiteral("Informe o mês do banco como mm/aaaa."));
+        return;
+    }
+    if (d->sessao.nivel() != NivelOperador::Supervisor)
+        return;
+    const auto motivo =
+        d->dialogo.entrada(QStringLiteral("Reabertura do banco de horas"),
+                           QStringLiteral("Motivo da reabertura do mês %1:").arg(mes.texto()));
+    if (!motivo)
+        return;
+    const auto reabertos =
+        hourbank::reabrirMes(*d->sessao.bancoEmpresa(), mes, *motivo, Autor::local(d->sessao.nivel()));
+    if (!reabertos) {
+        d->dialogo.avisa(reabertos.erro());
+        return;
+    }
+    d->dialogo.informa(QStringLiteral("Mês %1 do banco de horas reaberto para %2 funcionário(s).")
+                           .arg(mes.texto())
+                           .arg(reabertos->size()));
     atualizar();
 }
 

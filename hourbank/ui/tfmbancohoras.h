@@ -19,8 +19,9 @@ namespace cronvel {
 class CampoMascarado;
 
 /// "Banco de horas" of the Cadastro menu: an employee's movements with the running balance, the manual
-/// adjustments (with their reason), the compensation days off, the overtime authorised beforehand and the
-/// closing of a bank month. The rules themselves are in the parameter sets.
+/// adjustments (with their reason), the compensation days off, the overtime authorised beforehand, the
+/// closing of a bank month and, for a supervisor, the reopening of the last one closed. The rules themselves
+/// are in the parameter sets.
 class TfmBancoHoras : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ public:
     QPushButton* botaoFolga() const;
     QPushButton* botaoAutorizar() const;
     QPushButton* botaoFechar() const;
+    QPushButton* botaoReabrir() const;
 
     /// Shows the chosen employee's movements again.
     void atualizar();
@@ -45,6 +47,7 @@ private:
     void lancar(bool folga);
     void autorizar();
     void fecharMes();
+    void reabrirMes();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -94,6 +94,27 @@ TEST_F(BancoPelaLinhaDeComando, lancarEFecharOMes) {
     EXPECT_EQ(noFechado.saida, 1);
 }
 
+TEST_F(BancoPelaLinhaDeComando, reabrirOMesFechado) {
+    ASSERT_EQ(executar(dir, {"banco-horas", "fechar", "--empresa", "001", "--mes", "03/2026"}).saida, 0);
+    const Execucao semMotivo =
+        executar(dir, {"banco-horas", "reabrir", "--empresa", "001", "--mes", "03/2026"});
+    EXPECT_EQ(semMotivo.saida, 2);
+    const Execucao reaberto = executar(dir, {"banco-horas", "reabrir", "--empresa", "001", "--mes", "03/2026",
+                                             "--motivo", "Ponto corrigido"});
+    ASSERT_EQ(reaberto.saida, 0) << reaberto.erros.toStdString();
+    EXPECT_EQ(reaberto.texto, "00005\tmês 03/2026 reaberto\n");
+    EXPECT_TRUE(banco->consulta("BHORAS", "SELECT * FROM BHORAS")->isEmpty());
+    const auto trilha = banco->consulta("TRATAMENTOS", "SELECT TIPO, MOTIVO FROM TRATAMENTOS");
+    ASSERT_EQ(trilha->size(), 1);
+    EXPECT_EQ(trilha->first().texto("TIPO"), "R");
+    EXPECT_EQ(trilha->first().texto("MOTIVO"), "Banco de horas 03/2026: Ponto corrigido");
+    const Execucao deNovo = executar(dir, {"banco-horas", "reabrir", "--empresa", "001", "--mes", "03/2026",
+                                           "--motivo", "Ponto corrigido"});
+    EXPECT_EQ(deNovo.saida, 1);
+    EXPECT_TRUE(deNovo.erros.contains("O mês 03/2026 do banco de horas não está fechado."))
+        << deNovo.erros.toStdString();
+}
+
 TEST_F(BancoPelaLinhaDeComando, exportacaoPagaSoOQueOBancoNaoCompensou) {
     // MARIA's 2:00 of overtime on 02/03 (band 1 1:00, band 2 1:00) go to the bank; 0:30 is taken on 10/03
     // from band 1; the closing with BANCOZERAR pays what is left: band 1 0:30, band 2 1:00. The file pays

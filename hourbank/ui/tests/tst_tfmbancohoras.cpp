@@ -110,6 +110,28 @@ private slots:
         QTest::mouseClick(janela.botaoFolga(), Qt::LeftButton);
         QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Aviso)
                     .contains(s("O mês 03/2020 do banco de horas já está fechado.")));
+
+        // Reopened with its reason (a cancelled reason changes nothing): the expiry the closing settled
+        // goes, and the month takes movements again.
+        QVERIFY(janela.botaoReabrir()->isEnabled());
+        dialogo.digitar(std::nullopt);
+        QTest::mouseClick(janela.botaoReabrir(), Qt::LeftButton);
+        QCOMPARE(empresa->banco()->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->size(), 1);
+        dialogo.digitar(s("Atestado entregue depois"));
+        QTest::mouseClick(janela.botaoReabrir(), Qt::LeftButton);
+        QVERIFY2(dialogo.textos(DialogoRoteiro::Tipo::Informacao)
+                     .contains(s("Mês 03/2020 do banco de horas reaberto para 1 funcionário(s).")),
+                 qPrintable(dialogo.textos(DialogoRoteiro::Tipo::Aviso).join('\n')));
+        QVERIFY(empresa->banco()->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->isEmpty());
+        QVERIFY(empresa->banco()
+                    ->consulta(s("DIABANCO"), s("SELECT * FROM DIABANCO WHERE VENCIDO <> 0"))
+                    ->isEmpty());
+        const int avisos = int(dialogo.textos(DialogoRoteiro::Tipo::Aviso).size());
+        QTest::mouseClick(janela.botaoFolga(), Qt::LeftButton);
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso).size(), avisos);
+        // The day off takes the 1:30 left: nothing expires any more.
+        QCOMPARE(janela.movimentos()->rowCount(), 3);
+        QCOMPARE(janela.movimentos()->item(2, 0)->text(), s("20/03/2020"));
     }
 
     void relatoriosComPreviaECsv() {
