@@ -34,6 +34,22 @@ Resultado<QHash<QString, QHash<QDate, int>>> extrasAutorizadas(const storage::Ba
     return r;
 }
 
+Resultado<QList<ExtraAutorizada>> listarExtrasAutorizadas(const storage::Banco& empresa,
+                                                          const QString& matricula) {
+    using R = Resultado<QList<ExtraAutorizada>>;
+    const auto linhas = empresa.consulta(
+        QStringLiteral("EXTRAUTO"),
+        QStringLiteral("SELECT DATA, HORAS, MOTIVO FROM EXTRAUTO WHERE MATRICULA = :m ORDER BY DATA"),
+        {{QStringLiteral("m"), matricula}});
+    if (!linhas)
+        return R::falha(linhas.erro());
+    QList<ExtraAutorizada> r;
+    for (const Registro& l : linhas.valor())
+        r.append({l.data(QStringLiteral("DATA")), lerAutorizadas(l.texto(QStringLiteral("HORAS"))),
+                  l.texto(QStringLiteral("MOTIVO"))});
+    return r;
+}
+
 QList<calc::DiaOcorrencia> semExtrasAutorizadas(const QList<calc::DiaOcorrencia>& dias,
                                                 const QHash<QString, QHash<QDate, int>>& autorizadas) {
     constexpr double minutoEmDias = 1.0 / (24 * 60);

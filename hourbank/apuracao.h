@@ -63,6 +63,17 @@ QList<calc::DiaOcorrencia> semExtrasAutorizadas(const QList<calc::DiaOcorrencia>
 Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const QDate& dia, int minutos,
                        const QString& motivo);
 
+/// One row of EXTRAUTO: overtime authorised for an employee's date, with its reason.
+struct ExtraAutorizada {
+    QDate data;
+    int minutos = 0;
+    QString motivo;
+};
+
+/// The overtime authorised for employee `matricula`, by date.
+Resultado<QList<ExtraAutorizada>> listarExtrasAutorizadas(const storage::Banco& empresa,
+                                                          const QString& matricula);
+
 /// The note a compensation day off leaves on its date.
 inline QString notaFolga() {
     return QStringLiteral("Folga (banco de horas)");

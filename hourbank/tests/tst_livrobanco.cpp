@@ -248,6 +248,11 @@ TEST_F(LivroBancoTeste, extraNaoAutorizadaVaiAoBanco) {
     const auto extrauto = banco->consulta(s("EXTRAUTO"), s("SELECT * FROM EXTRAUTO"));
     ASSERT_EQ(extrauto->size(), 1) << "a new authorisation of the same date replaces the old one";
     EXPECT_EQ(extrauto->first().texto(s("HORAS")), s("02:30"));
+    const auto lista = listarExtrasAutorizadas(*banco, s("00001"));
+    ASSERT_TRUE(lista.ok()) << lista.erro().toStdString();
+    ASSERT_EQ(lista->size(), 1);
+    EXPECT_EQ(lista->first().data, dia(2));
+    EXPECT_EQ(lista->first().minutos, 150);
 }
 
 TEST_F(LivroBancoTeste, relatorioDoPeriodoComSaldosECreditoAVencer) {
