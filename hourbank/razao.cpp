@@ -45,20 +45,33 @@ int somaBanco(const Composicao& c) {
 } // namespace
 
 QString textoComposicao(const Composicao& c) {
-    QStringList partes;
-    for (const ParcelaCredito& p : c)
-        partes << QStringLiteral("%1:%2:%3").arg(p.faixa).arg(p.banco).arg(p.extra);
-    return partes.join(QLatin1Char(';'));
+    // Written and read for every credited date of every run: plain appends, no format strings.
+    QString texto;
+    texto.reserve(int(c.size()) * 12);
+    for (const ParcelaCredito& p : c) {
+        if (!texto.isEmpty())
+            texto += QLatin1Char(';');
+        texto += QString::number(p.faixa);
+        texto += QLatin1Char(':');
+        texto += QString::number(p.banco);
+        texto += QLatin1Char(':');
+        texto += QString::number(p.extra);
+    }
+    return texto;
 }
 
 Composicao lerComposicao(const QString& texto) {
     Composicao c;
-    for (const QString& parte : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList n = parte.split(QLatin1Char(':'));
-        bool ok[3] = {};
-        if (n.size() != 3)
+    if (texto.isEmpty())
+        return c;
+    for (const QStringView parte : QStringView(texto).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype a = parte.indexOf(QLatin1Char(':'));
+        const qsizetype b = a < 0 ? -1 : parte.indexOf(QLatin1Char(':'), a + 1);
+        if (b < 0 || parte.indexOf(QLatin1Char(':'), b + 1) >= 0)
             continue;
-        const ParcelaCredito p{n[0].toInt(&ok[0]), n[1].toInt(&ok[1]), n[2].toInt(&ok[2])};
+        bool ok[3] = {};
+        const ParcelaCredito p{parte.left(a).toInt(&ok[0]), parte.mid(a + 1, b - a - 1).toInt(&ok[1]),
+                               parte.mid(b + 1).toInt(&ok[2])};
         if (ok[0] && ok[1] && ok[2] && p.faixa >= semFaixa && p.faixa < 18 && p.banco > 0 && p.extra >= 0)
             c.append(p);
     }
@@ -67,6 +80,8 @@ Composicao lerComposicao(const QString& texto) {
 
 Composicao somarPorFaixa(const Composicao& c) {
     Composicao r;
+    if (c.isEmpty())
+        return r;
     for (int faixa = 0; faixa <= 18; ++faixa) {
         const int alvo = faixa == 18 ? semFaixa : faixa;
         ParcelaCredito soma{alvo, 0, 0};
