@@ -1,5 +1,6 @@
 #include "apuracao.h"
 
+#include "core/fechamento.h"
 #include "core/travaescrita.h"
 
 #include <QRegularExpression>
@@ -30,6 +31,22 @@ Resultado<QHash<QString, QHash<QDate, int>>> extrasAutorizadas(const storage::Ba
     for (const Registro& l : linhas.valor())
         r[l.texto(QStringLiteral("MATRICULA"))][l.data(QStringLiteral("DATA"))] =
             lerAutorizadas(l.texto(QStringLiteral("HORAS")));
+    return r;
+}
+
+Resultado<QList<ExtraAutorizada>> listarExtrasAutorizadas(const storage::Banco& empresa,
+                                                          const QString& matricula) {
+    using R = Resultado<QList<ExtraAutorizada>>;
+    const auto linhas = empresa.consulta(
+        QStringLiteral("EXTRAUTO"),
+        QStringLiteral("SELECT DATA, HORAS, MOTIVO FROM EXTRAUTO WHERE MATRICULA = :m ORDER BY DATA"),
+        {{QStringLiteral("m"), matricula}});
+    if (!linhas)
+        return R::falha(linhas.erro());
+    QList<ExtraAutorizada> r;
+    for (const Registro& l : linhas.valor())
+        r.append({l.data(QStringLiteral("DATA")), lerAutorizadas(l.texto(QStringLiteral("HORAS"))),
+                  l.texto(QStringLiteral("MOTIVO"))});
     return r;
 }
 
@@ -94,6 +111,7 @@ ApuracaoBanco::~ApuracaoBanco() = default;
 
 Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio& dias) {
     m_ativa = false;
+    m_concluida = false;
     if (std::find(dias.begin(), dias.end(), false) != dias.end())
         return {};
     const auto comBanco = m_banco.consulta(
@@ -113,6 +131,12 @@ Status ApuracaoBanco::iniciar(const Periodo& periodo, const calc::DiasRelatorio&
         return {};
     }
     m_trava = std::move(trava.valor());
+
+    // Days of a closed company period were paid as they stood: the bank keeps what it had for them.
+    const auto fechamento = dataFechamento(m_banco);
+    if (!fechamento)
+        return Status::falha(fechamento.erro());
+    m_fechamentoEmpresa = fechamento.valor();
 
     const auto fechados =
         m_banco.consulta(QStringLiteral("BHORAS"),
@@ -167,8 +191,10 @@ Status ApuracaoBanco::calculado(const calc::EntradaCalculo& entrada,
     if (!regra->ativo)
         return {};
     const QString& matricula = entrada.funcionario.matricula;
-    const QDate fechado = m_fechados.value(matricula);
-    const QDate de = fechado.isValid() ? std::max(entrada.inicio, fechado.addDays(1)) : entrada.inicio;
+    QDate de = entrada.inicio;
+    for (const QDate& fechado : {m_fechados.value(matricula), m_fechamentoEmpresa})
+        if (fechado.isValid())
+            de = std::max(de, fechado.addDays(1));
     const QDate ate = entrada.fim;
     if (de > ate)
         return {};
@@ -227,6 +253,7 @@ Status ApuracaoBanco::concluir() {
     const QString erro = m_transacao->erro();
     m_transacao.reset();
     m_trava.reset();
+    m_concluida = ok;
     return ok ? Status()
               : Status::falha(QStringLiteral("Não foi possível gravar o banco de horas: %1").arg(erro));
 }

@@ -15,10 +15,10 @@
 namespace cronvel::hourbank {
 
 /// The hour bank following a report run: each computed employee whose parameter set has the bank on gets
-/// the credits and debits of the run's dates written to DIABANCO (dates of a closed bank month stay as
-/// they are), all in one transaction kept only when the run completes. A run that does not report every
-/// weekday and holiday leaves the bank alone, since the dates it leaves out would lose their movements.
-/// When no parameter set uses the bank it costs one query.
+/// the credits and debits of the run's dates written to DIABANCO (dates of a closed bank month, and dates
+/// of the company's closed period, stay as they are), all in one transaction kept only when the run
+/// completes. A run that does not report every weekday and holiday leaves the bank alone, since the dates it
+/// leaves out would lose their movements. When no parameter set uses the bank it costs one query.
 class ApuracaoBanco : public calc::OuvinteExecucao {
 public:
     ApuracaoBanco(storage::Banco& empresa, Dialogo& dialogo);
@@ -36,16 +36,20 @@ public:
     int funcionariosApurados() const { return m_apurados; }
     /// Whether the run left the bank alone (no set uses it, weekdays left out, or the lock was refused).
     bool inativa() const { return !m_ativa; }
+    /// Whether the last run's bank was written in full (concluir kept it).
+    bool concluida() const { return m_concluida; }
 
 private:
     storage::Banco& m_banco;
     Dialogo& m_dialogo;
     LivroBanco m_livro;
     bool m_ativa = false;
+    bool m_concluida = false;
     int m_apurados = 0;
     std::unique_ptr<TravaEmpresa> m_trava;
     std::optional<storage::Transacao> m_transacao;
     QHash<QString, QDate> m_fechados;
+    QDate m_fechamentoEmpresa; ///< the company's periods are closed up to it (null when none is)
     QHash<QString, QList<MovimentoDia>> m_existentes;
     QHash<QString, QHash<QDate, int>> m_autorizadas;
 };
@@ -58,6 +62,17 @@ QList<calc::DiaOcorrencia> semExtrasAutorizadas(const QList<calc::DiaOcorrencia>
 /// Authorises `minutos` of overtime for an employee's date (EXTRAUTO; 0 removes the authorisation).
 Status autorizarExtras(storage::Banco& empresa, const QString& matricula, const QDate& dia, int minutos,
                        const QString& motivo);
+
+/// One row of EXTRAUTO: overtime authorised for an employee's date, with its reason.
+struct ExtraAutorizada {
+    QDate data;
+    int minutos = 0;
+    QString motivo;
+};
+
+/// The overtime authorised for employee `matricula`, by date.
+Resultado<QList<ExtraAutorizada>> listarExtrasAutorizadas(const storage::Banco& empresa,
+                                                          const QString& matricula);
 
 /// The note a compensation day off leaves on its date.
 inline QString notaFolga() {

@@ -6,7 +6,10 @@
 #include "core/datas.h"
 #include "core/travaescrita.h"
 
+#include <QMap>
+
 #include <algorithm>
+#include <optional>
 
 namespace cronvel::hourbank {
 
@@ -100,6 +103,86 @@ Resultado<QList<FechamentoFuncionario>> fecharMes(storage::Banco& empresa, stora
         return R::falha(QStringLiteral("Não foi possível gravar o fechamento do banco de horas: %1")
                             .arg(transacao.erro()));
     return resultado;
+}
+
+Resultado<QStringList> reabrirMes(storage::Banco& empresa, const MesBanco& mes, const QString& motivo,
+                                  const Autor& autor, const QString& matricula) {
+    using R = Resultado<QStringList>;
+    if (motivo.trimmed().isEmpty())
+        return R::falha(mensagemSemMotivoReabertura());
+    const auto trava = TravaEscrita::daEmpresa(empresa);
+    if (!trava)
+        return R::falha(trava.erro());
+    QString sql =
+        QStringLiteral("SELECT rowid, MATRICULA, PERIODO, SALDO, SITUACAO, INICIO, FIM FROM BHORAS");
+    QVariantMap p;
+    if (!matricula.isEmpty()) {
+        sql += QStringLiteral(" WHERE MATRICULA = :m");
+        p.insert(QStringLiteral("m"), matricula);
+    }
+    const auto linhas =
+        empresa.consulta(QStringLiteral("BHORAS"), sql + QStringLiteral(" ORDER BY MATRICULA, PERIODO"), p);
+    if (!linhas)
+        return R::falha(linhas.erro());
+    // Each employee's closings in month order: the month reopens where it is the last one.
+    QMap<QString, QList<Registro>> porFuncionario;
+    for (const Registro& l : linhas.valor())
+        porFuncionario[l.texto(QStringLiteral("MATRICULA"))] << l;
+
+    storage::Transacao transacao(empresa);
+    LivroBanco livro(empresa);
+    QStringList reabertos;
+    std::optional<MesBanco> posterior;
+    for (auto it = porFuncionario.cbegin(); it != porFuncionario.cend(); ++it) {
+        const QList<Registro>& meses = it.value();
+        const Registro& ultimo = meses.last();
+        const MesBanco mesUltimo = lerMesBanco(ultimo.texto(QStringLiteral("PERIODO")));
+        if (mesUltimo != mes) {
+            const bool temOMes = std::any_of(meses.cbegin(), meses.cend(), [&](const Registro& r) {
+                return lerMesBanco(r.texto(QStringLiteral("PERIODO"))) == mes;
+            });
+            if (temOMes && (!posterior || mesUltimo > *posterior))
+                posterior = mesUltimo;
+            continue;
+        }
+        const QString& m = it.key();
+        if (Status s = livro.desfazerFechamento(m, ultimo.data(QStringLiteral("INICIO")),
+                                                ultimo.data(QStringLiteral("FIM")));
+            !s)
+            return R::falha(s.erro());
+        if (const auto g = empresa.excluir(QStringLiteral("BHORAS"), ultimo.rowid()); !g.ok())
+            return R::falha(g.mensagem);
+        QVariantMap saldo{{QStringLiteral("saldo"), QVariant()},
+                          {QStringLiteral("situacao"), QVariant()},
+                          {QStringLiteral("data"), QVariant()},
+                          {QStringLiteral("m"), m}};
+        if (meses.size() > 1) {
+            const Registro& anterior = meses.at(meses.size() - 2);
+            saldo[QStringLiteral("saldo")] = anterior.texto(QStringLiteral("SALDO"));
+            saldo[QStringLiteral("situacao")] = anterior.texto(QStringLiteral("SITUACAO"));
+            saldo[QStringLiteral("data")] = anterior.data(QStringLiteral("FIM"));
+        }
+        const auto g = empresa.executa(
+            QStringLiteral("ARQUIVO"),
+            QStringLiteral(
+                "UPDATE ARQUIVO SET SALDOATUAL = :saldo, SITUACAO = :situacao, DATAULTIMOSALDO = :data "
+                "WHERE DES_DOCTO = :m"),
+            saldo);
+        if (!g.ok())
+            return R::falha(g.mensagem);
+        const Tratamento reabertura{
+            m,  ultimo.data(QStringLiteral("FIM")), {},
+            {}, TipoTratamento::Reabertura,         motivoReaberturaBanco(mes, motivo)};
+        if (Status s = registrarTratamentos(empresa, autor, {reabertura}); !s)
+            return R::falha(s.erro());
+        reabertos << m;
+    }
+    if (reabertos.isEmpty())
+        return R::falha(posterior ? mensagemReabrirPosterior(mes, *posterior) : mensagemMesNaoFechado(mes));
+    if (!transacao.confirmar())
+        return R::falha(QStringLiteral("Não foi possível gravar a reabertura do banco de horas: %1")
+                            .arg(transacao.erro()));
+    return reabertos;
 }
 
 } // namespace cronvel::hourbank

@@ -24,16 +24,17 @@ Registro camposDoMovimento(const MovimentoDia& m) {
         {QStringLiteral("VENCIDO"), m.vencido},
         {QStringLiteral("PAGO"), m.pago},
         {QStringLiteral("DESCONTADO"), m.descontado},
-        {QStringLiteral("VENCIMENTO"), m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}};
+        {QStringLiteral("VENCIMENTO"), m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()},
+        {QStringLiteral("FAIXAS"), textoComposicao(m.composicao)}};
 }
 
 const QStringList& camposDiabanco() {
     static const QStringList campos{
-        QStringLiteral("MATRICULA"), QStringLiteral("DATA"),    QStringLiteral("HORAS"),
-        QStringLiteral("SITUACAO"),  QStringLiteral("CREDITO"), QStringLiteral("DEBITO"),
-        QStringLiteral("AJUSTE"),    QStringLiteral("MOTIVO"),  QStringLiteral("FOLGA"),
-        QStringLiteral("VENCIDO"),   QStringLiteral("PAGO"),    QStringLiteral("DESCONTADO"),
-        QStringLiteral("VENCIMENTO")};
+        QStringLiteral("MATRICULA"),  QStringLiteral("DATA"),    QStringLiteral("HORAS"),
+        QStringLiteral("SITUACAO"),   QStringLiteral("CREDITO"), QStringLiteral("DEBITO"),
+        QStringLiteral("AJUSTE"),     QStringLiteral("MOTIVO"),  QStringLiteral("FOLGA"),
+        QStringLiteral("VENCIDO"),    QStringLiteral("PAGO"),    QStringLiteral("DESCONTADO"),
+        QStringLiteral("VENCIMENTO"), QStringLiteral("FAIXAS")};
     return campos;
 }
 
@@ -77,6 +78,7 @@ MovimentoDia movimentoDaLinha(const Registro& r) {
     m.pago = r.inteiro(QStringLiteral("PAGO"));
     m.descontado = r.inteiro(QStringLiteral("DESCONTADO"));
     m.vencimento = r.data(QStringLiteral("VENCIMENTO"));
+    m.composicao = lerComposicao(r.texto(QStringLiteral("FAIXAS")));
     m.rowid = r.rowid();
     return m;
 }
@@ -207,10 +209,10 @@ Status LivroBanco::gravarLinha(const QString& matricula, const MovimentoDia& m) 
                 return m_insercao->preparacao();
         }
         const int liquido = m.liquido();
-        return falhaDe(
-            m_insercao->inserir({matricula, m.data, textoSaldo(liquido), situacaoSaldo(liquido), m.credito,
-                                 m.debito, m.ajuste, m.motivo, m.folga, m.vencido, m.pago, m.descontado,
-                                 m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant()}));
+        return falhaDe(m_insercao->inserir(
+            {matricula, m.data, textoSaldo(liquido), situacaoSaldo(liquido), m.credito, m.debito, m.ajuste,
+             m.motivo, m.folga, m.vencido, m.pago, m.descontado,
+             m.vencimento.isValid() ? QVariant(m.vencimento) : QVariant(), textoComposicao(m.composicao)}));
     }
     Registro r = camposDoMovimento(m);
     r.define(QStringLiteral("MATRICULA"), matricula);
@@ -234,10 +236,11 @@ Status LivroBanco::gravarApuracao(const QString& matricula, const RegraBanco& re
     }
     for (MovimentoDia m : linhas) {
         const ApuracaoDia a = apurados.value(m.data);
-        if (m.rowid && m.credito == a.credito && m.debito == a.debito)
+        if (m.rowid && m.credito == a.credito && m.debito == a.debito && m.composicao == a.composicao)
             continue;
         m.credito = a.credito;
         m.debito = a.debito;
+        m.composicao = a.composicao;
         m.vencimento = vencimentoProprio(m, regra.validadeMeses);
         if (Status s = gravarLinha(matricula, m); !s)
             return s;
@@ -298,6 +301,22 @@ Status LivroBanco::lancarFolga(const QString& matricula, const QDate& dia, int m
     MovimentoDia m = linha.valor();
     m.folga = minutos;
     return gravarLinha(matricula, m);
+}
+
+Status LivroBanco::desfazerFechamento(const QString& matricula, const QDate& inicio, const QDate& fim) {
+    const auto lidos = movimentos(matricula, fim);
+    if (!lidos)
+        return Status::falha(lidos.erro());
+    for (MovimentoDia m : lidos.valor()) {
+        if (m.data < inicio || (m.pago == 0 && m.descontado == 0 && m.vencido == 0))
+            continue;
+        m.pago = 0;
+        m.descontado = 0;
+        m.vencido = 0;
+        if (Status s = gravarLinha(matricula, m); !s)
+            return s;
+    }
+    return {};
 }
 
 Resultado<QList<SaldoMes>> LivroBanco::fechar(const QString& matricula, const RegraBanco& regra,

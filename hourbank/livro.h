@@ -68,6 +68,11 @@ public:
     Resultado<QList<SaldoMes>> fechar(const QString& matricula, const RegraBanco& regra, const MesBanco& mes,
                                       const QDateTime& agora);
 
+    /// Undoes what a closing wrote on the dates `inicio` to `fim` of the employee's ledger: the payout, the
+    /// discount and the settled expiries (the ledger works them out again); a row left without any movement
+    /// goes. The manual and computed movements stay.
+    Status desfazerFechamento(const QString& matricula, const QDate& inicio, const QDate& fim);
+
 private:
     Status gravarLinha(const QString& matricula, const MovimentoDia& m);
     Status conferirAberto(const QString& matricula, const QDate& dia);

@@ -10,6 +10,31 @@
 
 namespace cronvel::hourbank {
 
+/// Index of a band in a credit's composition: 0..8 the day bands (calc::indiceFaixa), 9..17 the night
+/// bands; semFaixa for credit that came from no band (a manual adjustment, or a row kept before the bands
+/// were recorded).
+inline constexpr int semFaixa = -1;
+inline constexpr int faixaNoturna(int indice) {
+    return 9 + indice;
+}
+
+/// A piece of bank credit and the band it came from: `banco` minutes credited for `extra` minutes of that
+/// band's overtime (they differ by the band's factor; equal for semFaixa).
+struct ParcelaCredito {
+    int faixa = semFaixa;
+    int banco = 0;
+    int extra = 0;
+    bool operator==(const ParcelaCredito&) const = default;
+};
+using Composicao = QList<ParcelaCredito>;
+
+/// A composition as DIABANCO.FAIXAS keeps it, "faixa:banco:extra" joined by ";", and back (an unreadable
+/// piece is left out).
+QString textoComposicao(const Composicao& c);
+Composicao lerComposicao(const QString& texto);
+/// The same composition with pieces of one band joined, in band order (semFaixa last).
+Composicao somarPorFaixa(const Composicao& c);
+
 /// What one computed date gives the bank: the bank minutes credited (after the band factors and the
 /// limits), the overtime minutes of each band that went to the bank (the rest stays paid) and the minutes
 /// debited.
@@ -18,6 +43,7 @@ struct ApuracaoDia {
     PorTipoEFaixa<int> aoBanco{};        ///< overtime minutes of each band taken by the bank
     PorTipoEFaixa<int> aoBancoNoturno{}; ///< night overtime minutes of each band taken by the bank
     int debito = 0;
+    Composicao composicao; ///< the credit by band, in the order it was taken (sums to `credito`)
 };
 
 /// The bank's share of one computed date `dia`. Bands are taken in order (day bands 1 to 3, then night
@@ -41,8 +67,11 @@ struct MovimentoDia {
     int folga = 0;      ///< compensation day off taken from the credit
     int pago = 0;       ///< credit paid at a closing
     int descontado = 0; ///< debit discounted at a closing
+    Composicao composicao; ///< the computed credit by band (DIABANCO.FAIXAS)
     // Worked out by the ledger:
     int vencido = 0;  ///< credit expired on this date, paid as overtime
+    Composicao vencidoPorFaixa; ///< the expired credit by the band it came from
+    Composicao pagoPorFaixa;    ///< the credit paid at a closing by the band it came from
     QDate vencimento; ///< when this date's credit expires (invalid when it credits nothing)
     int saldo = 0;    ///< balance after the date
     qint64 rowid = 0; ///< the stored DIABANCO row, 0 when there is none
@@ -60,11 +89,14 @@ struct MovimentoDia {
     }
 };
 
-/// A credit still open: what is left of it and the date it expires on.
+/// A credit still open: what is left of it, the date it expires on and what is left by band (used
+/// from the front: a date's credit is used in the order it was taken, day bands before night bands,
+/// a manual credit last).
 struct LoteCredito {
     QDate origem;
     QDate vence;
     int restante = 0;
+    Composicao parcelas;
 };
 
 /// An employee's bank replayed date by date. Credits open lots that expire after the rule's validity and
@@ -85,8 +117,11 @@ public:
     int vencendoEntre(const QDate& de, const QDate& ate) const;
 
 private:
-    void creditar(const QDate& data, int minutos);
-    void debitar(int minutos);
+    void creditar(const QDate& data, const Composicao& parcelas);
+    /// Uses `minutos` of the open credit, oldest first; what it used, by band. What no credit covers is
+    /// owed.
+    Composicao debitar(int minutos);
+    int vencer(const QDate& data, Composicao& vencidas);
 
     int m_validade;
     QList<LoteCredito> m_lotes;

@@ -35,7 +35,8 @@ QString parteInteira(const LayoutExportacao& layout, qint64 inteiro, int limite)
 
 } // namespace
 
-static_assert(quantidadeEventos == 23 + calc::quantasColunasLegais, "one event per labour-law column");
+static_assert(primeiroEventoBanco == 23 + calc::quantasColunasLegais, "one event per labour-law column");
+static_assert(quantidadeEventos == eventoBancoDescontado + 1, "the bank's events come last");
 
 const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
     static const std::array<EventoFolha, quantidadeEventos> eventos = [] {
@@ -79,6 +80,24 @@ const std::array<EventoFolha, quantidadeEventos>& eventosFolha() {
             e[i++] = evento(QString::fromUtf8(coluna.legenda), QString::fromLatin1(nomesLegais[legal]),
                             QString::fromLatin1(coluna.campo));
         }
+        for (const bool noturna : {false, true}) {
+            for (int tipo = 1; tipo <= 3; ++tipo) {
+                for (int faixa = 1; faixa <= 3; ++faixa) {
+                    const QString legenda = (noturna ? QStringLiteral("Banco pago extra noturna %1 faixa %2")
+                                                     : QStringLiteral("Banco pago extra %1 faixa %2"))
+                                                .arg(tipo)
+                                                .arg(faixa);
+                    const QString nome = (noturna ? QStringLiteral("Bancopagonoturna%1faixa%2")
+                                                  : QStringLiteral("Bancopago%1faixa%2"))
+                                             .arg(tipo)
+                                             .arg(faixa);
+                    e[i++] = evento(legenda, nome, QString());
+                }
+            }
+        }
+        e[i++] =
+            evento(QStringLiteral("Banco pago sem faixa"), QStringLiteral("Bancopagosemfaixa"), QString());
+        e[i++] = evento(QStringLiteral("Banco descontado"), QStringLiteral("Bancodescontado"), QString());
         return e;
     }();
     return eventos;
@@ -390,38 +409,17 @@ Resultado<QList<TotaisExportacao>> lerTotaisExportacao(const storage::Banco& tem
         if (!nome.valor().isEmpty())
             t.nome = nome.valor().first().texto(QStringLiteral("NOM_USER"));
         for (int i = 0; i < quantidadeEventos; ++i)
-            t.dias[i] = r.numero(eventosFolha()[i].colunaTotais);
+            if (!eventosFolha()[i].colunaTotais.isEmpty())
+                t.dias[i] = r.numero(eventosFolha()[i].colunaTotais);
         totais << t;
     }
     return totais;
 }
 
-namespace {
-
-/// The payroll file does not yet take out what the hour bank credits: with a bank rule on, that overtime
-/// would be paid in the bands and kept in the bank as well. Such an export is refused until it does.
-QString recusaPorBancoDeHoras(const storage::Banco& empresa) {
-    const auto comBanco = empresa.consulta(QStringLiteral("PARAMETR"),
-                                           QStringLiteral("SELECT CODIGO FROM PARAMETR WHERE BANCOHORAS = :sim"),
-                                           {{QStringLiteral("sim"), true}});
-    if (!comBanco)
-        return comBanco.erro();
-    if (comBanco.valor().isEmpty())
-        return {};
-    QStringList codigos;
-    for (const storage::Registro& r : comBanco.valor())
-        codigos << r.texto(QStringLiteral("CODIGO"));
-    return QStringLiteral("O banco de horas está ligado no parâmetro %1. A exportação para a folha não desconta "
-                          "as horas creditadas no banco, que seriam pagas também como extras; desligue o banco "
-                          "de horas para exportar.")
-        .arg(codigos.join(QStringLiteral(", ")));
-}
-
-} // namespace
-
 DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp,
                                      const storage::Banco& programa, const calc::OpcoesExecucao& opcoes,
-                                     const QString& arquivo, Dialogo& dialogo, const QDateTime& agora) {
+                                     const QString& arquivo, Dialogo& dialogo, const QDateTime& agora,
+                                     BancoNaFolha* banco) {
     if (arquivo.trimmed().isEmpty()) {
         dialogo.erro(mensagemSemArquivo());
         return DesfechoExportacao::Recusado;
@@ -436,19 +434,25 @@ DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& te
         dialogo.informa(mensagemSemMascara());
         return DesfechoExportacao::Recusado;
     }
-    if (const QString recusa = recusaPorBancoDeHoras(empresa); !recusa.isEmpty()) {
-        dialogo.erro(recusa);
-        return DesfechoExportacao::Recusado;
-    }
-    const calc::ExecucaoRelatorio execucao = calc::executarRelatorio(empresa, temp, opcoes, dialogo);
+    calc::OpcoesExecucao opcoesDaExecucao = opcoes;
+    if (banco)
+        opcoesDaExecucao.ouvinte = &banco->ouvinte();
+    const calc::ExecucaoRelatorio execucao =
+        calc::executarRelatorio(empresa, temp, opcoesDaExecucao, dialogo);
     if (execucao.desfecho == calc::Desfecho::Cancelado)
         return DesfechoExportacao::Cancelado;
     if (!execucao.concluido())
         return DesfechoExportacao::Recusado;
-    const auto totais = lerTotaisExportacao(temp, empresa);
+    auto totais = lerTotaisExportacao(temp, empresa);
     if (!totais) {
         dialogo.erro(totais.erro());
         return DesfechoExportacao::Recusado;
+    }
+    if (banco) {
+        if (Status s = banco->ajustar(execucao.periodo, totais.valor()); !s) {
+            dialogo.erro(s.erro());
+            return DesfechoExportacao::Recusado;
+        }
     }
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) ||

@@ -17,8 +17,27 @@
 namespace cronvel::intake {
 
 /// Number of pay events of the payroll export: the 23 of the hours and bands, then the three of the
-/// labour-law options (DSR lost, rest interval and rest between days).
-inline constexpr int quantidadeEventos = 26;
+/// labour-law options (DSR lost, rest interval and rest between days), then the 20 of the hour bank.
+inline constexpr int quantidadeEventos = 46;
+
+/// The hour bank's events: its payout (expired credit and credit paid at a closing) in overtime minutes
+/// of the band it came from, day bands then night bands, then the payout of credit that came from no band,
+/// then the debit discounted at a closing. They have no TBTEMP column: the bank fills them.
+inline constexpr int primeiroEventoBanco = 26;
+/// Event of the bank's payout of band `faixa` (1..3) of type `tipo` (1..3), night overtime or not.
+inline constexpr int eventoBancoPago(bool noturna, int tipo, int faixa) {
+    return primeiroEventoBanco + (noturna ? 9 : 0) + (tipo - 1) * 3 + (faixa - 1);
+}
+inline constexpr int eventoBancoPagoSemFaixa = primeiroEventoBanco + 18;
+inline constexpr int eventoBancoDescontado = primeiroEventoBanco + 19;
+/// Events fed from TBTEMP that the bank takes its overtime and its debits from.
+inline constexpr int eventoExtras = 2;
+inline constexpr int eventoExtrasNoturnas = 3;
+inline constexpr int eventoFaltas = 4;
+/// Event of overtime band `faixa` of type `tipo`, night or not (the TBTEMP bands).
+inline constexpr int eventoFaixa(bool noturna, int tipo, int faixa) {
+    return 5 + (noturna ? 9 : 0) + (tipo - 1) * 3 + (faixa - 1);
+}
 
 /// One pay event: its caption and its LAYOUTAR fields (flag, code, line text) and TBTEMP totals column.
 struct EventoFolha {
@@ -149,12 +168,25 @@ inline QString tituloExportado() {
 /// How an export ended.
 enum class DesfechoExportacao { Gerado, Recusado, Cancelado };
 
+/// What the hour bank does to a payroll file: it follows the export's run like any report run, then takes
+/// out of the computed totals the overtime it credited and adds its own events (payout, debit discounted).
+class BancoNaFolha {
+public:
+    virtual ~BancoNaFolha() = default;
+    /// Told of the run, to bring the bank up to date before the totals are read.
+    virtual calc::OuvinteExecucao& ouvinte() = 0;
+    /// The totals of the run's employees (period `periodo`) as the payroll is to receive them.
+    virtual Status ajustar(const Periodo& periodo, QList<TotaisExportacao>& totais) = 0;
+};
+
 /// The export run: checks the file name and the layout, runs the report computation into TBTEMP and
-/// writes the file (replacing it). Every message is told through `dialogo`.
+/// writes the file (replacing it). With `banco`, the hour bank follows the run and settles the totals
+/// before they are written. Every message is told through `dialogo`.
 DesfechoExportacao exportarParaFolha(storage::Banco& empresa, storage::Banco& temp,
                                      const storage::Banco& programa, const calc::OpcoesExecucao& opcoes,
                                      const QString& arquivo, Dialogo& dialogo,
-                                     const QDateTime& agora = QDateTime::currentDateTime());
+                                     const QDateTime& agora = QDateTime::currentDateTime(),
+                                     BancoNaFolha* banco = nullptr);
 
 /// The name chosen in the save dialog as the file field holds it: ".TXT" added when it has no
 /// extension; the name is otherwise kept as typed.

@@ -54,6 +54,27 @@ int fechar(const Argumentos& args, QTextStream& saida) {
     return Sucesso;
 }
 
+int reabrir(const Argumentos& args, QTextStream& saida) {
+    const MesBanco mes = lerMesBanco(args.opcao(QStringLiteral("mes")));
+    if (!mes.valido())
+        return usoIncorreto(QStringLiteral("Informe o mês do banco com --mes MM/AAAA."));
+    const QString motivo = args.opcao(QStringLiteral("motivo")).trimmed();
+    if (motivo.isEmpty())
+        return usoIncorreto(mensagemSemMotivoReabertura());
+    auto sessao = sessaoDaEmpresa(args);
+    if (!sessao)
+        return recusar(sessao.erro());
+    const auto reabertos =
+        reabrirMes(*sessao.valor()->bancoEmpresa(), mes, motivo, Autor::local(NivelOperador::Supervisor),
+                   args.opcao(QStringLiteral("funcionario")));
+    if (!reabertos)
+        return recusar(reabertos.erro());
+    for (const QString& matricula : reabertos.valor())
+        saida << matricula << '\t' << QStringLiteral("mês %1 reaberto").arg(mes.texto()) << '\n';
+    saida.flush();
+    return Sucesso;
+}
+
 /// The employee, date and minutes of `lancar` and `folga`, or the exit status of bad usage.
 struct Lancamento {
     QString matricula;
@@ -170,6 +191,11 @@ QList<Comando> comandosDeBanco() {
          {empresa, QStringLiteral("mes"), funcionario},
          fechar,
          QStringLiteral("banco-horas fechar --empresa CÓDIGO --mes MM/AAAA [--funcionario MATRÍCULA]")},
+        {{QStringLiteral("banco-horas"), QStringLiteral("reabrir")},
+         {empresa, QStringLiteral("mes"), QStringLiteral("motivo"), funcionario},
+         reabrir,
+         QStringLiteral(
+             "banco-horas reabrir --empresa CÓDIGO --mes MM/AAAA --motivo TEXTO [--funcionario MATRÍCULA]")},
         {{QStringLiteral("banco-horas"), QStringLiteral("lancar")},
          {empresa, funcionario, QStringLiteral("dia"), QStringLiteral("minutos"), QStringLiteral("motivo")},
          [](const Argumentos& args, QTextStream& saida) { return lancarNoBanco(args, saida, false); },

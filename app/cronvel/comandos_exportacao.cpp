@@ -4,6 +4,7 @@
 
 #include "calc/execucao.h"
 #include "core/dialogoconsole.h"
+#include "hourbank/folha.h"
 #include "intake/exportacao.h"
 
 namespace cronvel::app {
@@ -32,8 +33,10 @@ int exportar(const Argumentos& args, QTextStream& saida) {
     const QString arquivo = args.opcao(QStringLiteral("arquivo"));
     if (Status pode = conferirArquivoDeSaida(arquivo); !arquivo.isEmpty() && !pode)
         return recusar(pode.erro());
-    const auto desfecho = intake::exportarParaFolha(*s.bancoEmpresa(), *s.bancoTemp(), *s.bancoPrograma(),
-                                                    opcoes, arquivo, dialogo);
+    hourbank::BancoDaFolha banco(*s.bancoEmpresa(), dialogo);
+    const auto desfecho =
+        intake::exportarParaFolha(*s.bancoEmpresa(), *s.bancoTemp(), *s.bancoPrograma(), opcoes, arquivo,
+                                  dialogo, QDateTime::currentDateTime(), &banco);
     if (desfecho != intake::DesfechoExportacao::Gerado)
         return Recusado;
     saida << arquivo << Qt::endl;

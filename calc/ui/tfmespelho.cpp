@@ -8,6 +8,7 @@
 #include "core/ui/lembrancaperiodo.h"
 #include "core/ui/tfmprincipal.h"
 #include "hourbank/apuracao.h"
+#include "hourbank/folha.h"
 #include "hourbank/relatorios.h"
 #include "intake/exportacao.h"
 #include "reports/espelho.h"
@@ -263,9 +264,10 @@ bool TfmEspelho::executar() {
     DialogoComProgresso dialogo(d->dialogo,
                                 [this](int) { return std::make_unique<ProgressoJanela>(d->progresso, d->cancelado); });
     if (d->modo == ModoEspelho::Exportacao) {
-        const auto desfecho =
-            intake::exportarParaFolha(*d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(),
-                                      *d->sessao.bancoPrograma(), opcoes(), d->arquivo->text(), dialogo);
+        hourbank::BancoDaFolha banco(*d->sessao.bancoEmpresa(), d->dialogo);
+        const auto desfecho = intake::exportarParaFolha(
+            *d->sessao.bancoEmpresa(), *d->sessao.bancoTemp(), *d->sessao.bancoPrograma(), opcoes(),
+            d->arquivo->text(), dialogo, QDateTime::currentDateTime(), &banco);
         terminarExecucao();
         return desfecho == intake::DesfechoExportacao::Gerado;
     }

@@ -137,6 +137,17 @@ QList<Campo> camposDeLayoutar() {
     c << texto("Mensagem", 100) << numero("TempNormal") << numero("TempPersonal");
     // The labour-law events came later: at the end, as the columns a stored table gains, unset there.
     camposDosEventos(nomes({"Dsrdescontado", "Intervalosuprimido", "Interjornada"}));
+    // Then the hour bank's: its payout by band (expired credit and credit paid at a closing), the payout
+    // of credit without a band, and the debit discounted.
+    QStringList banco;
+    for (const char* familia : {"Bancopago%1faixa%2", "Bancopagonoturna%1faixa%2"}) {
+        for (int tipo = 1; tipo <= 3; ++tipo) {
+            for (int faixa = 1; faixa <= 3; ++faixa)
+                banco << QString::fromLatin1(familia).arg(tipo).arg(faixa);
+        }
+    }
+    banco << QStringLiteral("Bancopagosemfaixa") << QStringLiteral("Bancodescontado");
+    camposDosEventos(banco);
     return c;
 }
 
@@ -345,7 +356,8 @@ QList<Tabela> montarCatalogo() {
         tabelaDe("DIABANCO", L::Empresa, "dias do banco de horas", nomes({"MATRICULA", "DATA"}), {},
                  {texto("MATRICULA", 13), data("DATA"), texto("HORAS", 6), texto("SITUACAO", 1),
                   inteiro("CREDITO"), inteiro("DEBITO"), inteiro("AJUSTE"), texto("MOTIVO", 60), inteiro("FOLGA"),
-                  inteiro("VENCIDO"), inteiro("PAGO"), inteiro("DESCONTADO"), data("VENCIMENTO")}),
+                  inteiro("VENCIDO"), inteiro("PAGO"), inteiro("DESCONTADO"), data("VENCIMENTO"),
+                  memo("FAIXAS")}),
         tabelaDe("EXTRAUTO", L::Empresa, "horas extras autorizadas", nomes({"DATA", "MATRICULA"}), {},
                  {data("DATA"), texto("MATRICULA", 13), hora("HORAS"), texto("MOTIVO", 60)}),
         tabelaDe("PONTOTAL", L::Empresa, "totais por funcionário", {}, {},

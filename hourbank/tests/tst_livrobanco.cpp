@@ -1,4 +1,5 @@
 #include "hourbank/apuracao.h"
+#include "hourbank/fechamento.h"
 #include "hourbank/livro.h"
 #include "hourbank/relatorios.h"
 
@@ -6,6 +7,7 @@
 #include "calc/horarios.h"
 #include "calc/parametros.h"
 #include "core/dialogoroteiro.h"
+#include "core/fechamento.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +248,11 @@ TEST_F(LivroBancoTeste, extraNaoAutorizadaVaiAoBanco) {
     const auto extrauto = banco->consulta(s("EXTRAUTO"), s("SELECT * FROM EXTRAUTO"));
     ASSERT_EQ(extrauto->size(), 1) << "a new authorisation of the same date replaces the old one";
     EXPECT_EQ(extrauto->first().texto(s("HORAS")), s("02:30"));
+    const auto lista = listarExtrasAutorizadas(*banco, s("00001"));
+    ASSERT_TRUE(lista.ok()) << lista.erro().toStdString();
+    ASSERT_EQ(lista->size(), 1);
+    EXPECT_EQ(lista->first().data, dia(2));
+    EXPECT_EQ(lista->first().minutos, 150);
 }
 
 TEST_F(LivroBancoTeste, relatorioDoPeriodoComSaldosECreditoAVencer) {
@@ -313,6 +320,86 @@ TEST_F(LivroBancoTeste, execucaoSemTodosOsDiasNaoMexeNoBanco) {
     semDomingo[calc::Domingo] = false;
     ASSERT_TRUE(executar(dia(2), dia(3), semDomingo).concluido());
     EXPECT_TRUE(movimentos("00001").isEmpty());
+}
+
+TEST_F(LivroBancoTeste, periodoFechadoDaEmpresaNaoERecalculadoNoBanco) {
+    // Monday 02/03 was paid with its 2:30 of overtime (1:00 + 1:30 credited) and the company closed its
+    // period up to it; then band 2 goes to 100%. Monday keeps its credit; Wednesday, open, takes the new
+    // factor.
+    semanaDeAna();
+    ASSERT_TRUE(executar(dia(2), dia(3)).concluido());
+    const Autor autor{s("Supervisor"), s("ana"), s("pc1")};
+    ASSERT_TRUE(fecharPeriodo(*banco, dia(2), autor, dia(10)).ok());
+    ASSERT_TRUE(banco->executa(s("PARAMETR"), s("UPDATE PARAMETR SET BANCOFATOR1F2 = 100")).ok());
+    bater("00001", dia(4), {s("08:00"), s("12:00"), s("13:00"), s("19:00")});
+    ASSERT_TRUE(executar(dia(2), dia(4)).concluido());
+    const auto ana = movimentos("00001");
+    ASSERT_EQ(ana.size(), 3);
+    EXPECT_EQ(ana[0].credito, 150) << "closed day as it was paid";
+    EXPECT_EQ(ana[2].data, dia(4));
+    EXPECT_EQ(ana[2].credito, 60 + 60) << "open day at the new factor";
+}
+
+TEST_F(LivroBancoTeste, reaberturaDoMesDesfazOFechamentoEFicaNoRegistro) {
+    ASSERT_TRUE(banco->executa(s("PARAMETR"), s("UPDATE PARAMETR SET BANCOZERAR = 1")).ok());
+    semanaDeAna();
+    ASSERT_TRUE(executar(dia(2), dia(2)).concluido());
+    LivroBanco livro(*banco);
+    const auto regra = livro.regraDoFuncionario(s("00001"));
+    ASSERT_TRUE(
+        livro.fechar(s("00001"), regra.valor(), MesBanco{2026, 3}, QDateTime(dia(31), QTime(8, 0))).ok());
+    ASSERT_TRUE(
+        livro.fechar(s("00001"), regra.valor(), MesBanco{2026, 4}, QDateTime(dia(30, 4), QTime(8, 0))).ok());
+    const Autor autor{s("Supervisor"), s("ana"), s("pc1")};
+
+    const struct {
+        const char* regra;
+        MesBanco mes;
+        const char* motivo;
+        QString erro;
+    } recusas[] = {
+        {"without a reason", MesBanco{2026, 4}, "  ", mensagemSemMotivoReabertura()},
+        {"a month before the last closed one", MesBanco{2026, 3}, "Erro",
+         mensagemReabrirPosterior(MesBanco{2026, 3}, MesBanco{2026, 4})},
+        {"a month never closed", MesBanco{2026, 5}, "Erro", mensagemMesNaoFechado(MesBanco{2026, 5})},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.regra);
+        EXPECT_EQ(reabrirMes(*banco, r.mes, s(r.motivo), autor).erro(), r.erro);
+        EXPECT_EQ(banco->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->size(), 2);
+    }
+
+    // April, then March: March's payout of 2:30 on 31/03 goes, and the balance is March's own again.
+    ASSERT_TRUE(reabrirMes(*banco, MesBanco{2026, 4}, s("Erro no fechamento"), autor).ok());
+    auto arquivo = banco->consulta(s("ARQUIVO"), s("SELECT SALDOATUAL, DATAULTIMOSALDO FROM ARQUIVO WHERE "
+                                                   "DES_DOCTO = '00001'"));
+    EXPECT_EQ(arquivo->first().texto(s("SALDOATUAL")), s("000:00"));
+    EXPECT_EQ(arquivo->first().data(s("DATAULTIMOSALDO")), dia(31));
+    const auto reabertos = reabrirMes(*banco, MesBanco{2026, 3}, s("Erro no fechamento"), autor);
+    ASSERT_TRUE(reabertos.ok()) << reabertos.erro().toStdString();
+    EXPECT_EQ(reabertos.valor(), QStringList{s("00001")});
+    EXPECT_TRUE(banco->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->isEmpty());
+    const auto ana = movimentos("00001");
+    ASSERT_EQ(ana.size(), 1) << "the closing's row of 31/03 held only the payout";
+    EXPECT_EQ(ana[0].credito, 150);
+    arquivo = banco->consulta(s("ARQUIVO"), s("SELECT SALDOATUAL, DATAULTIMOSALDO FROM ARQUIVO WHERE "
+                                              "DES_DOCTO = '00001'"));
+    EXPECT_TRUE(arquivo->first().texto(s("SALDOATUAL")).isEmpty());
+    EXPECT_FALSE(arquivo->first().data(s("DATAULTIMOSALDO")).isValid());
+    const auto trilha = banco->consulta(
+        s("TRATAMENTOS"), s("SELECT MATRICULA, DIA, TIPO, MOTIVO, USUARIO FROM TRATAMENTOS ORDER BY DIA"));
+    ASSERT_EQ(trilha->size(), 2);
+    EXPECT_EQ(trilha->at(0).texto(s("MATRICULA")), s("00001"));
+    EXPECT_EQ(trilha->at(0).data(s("DIA")), dia(31));
+    EXPECT_EQ(trilha->at(0).texto(s("TIPO")), s("R"));
+    EXPECT_EQ(trilha->at(0).texto(s("MOTIVO")), s("Banco de horas 03/2026: Erro no fechamento"));
+    EXPECT_EQ(trilha->at(1).texto(s("MOTIVO")), s("Banco de horas 04/2026: Erro no fechamento"));
+
+    // Closed again, it pays the same.
+    const auto deNovo =
+        livro.fechar(s("00001"), regra.valor(), MesBanco{2026, 3}, QDateTime(dia(31), QTime(9, 0)));
+    ASSERT_TRUE(deNovo.ok()) << deNovo.erro().toStdString();
+    EXPECT_EQ(deNovo->first().pagos, 150);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +62,8 @@ struct TfmBancoHoras::Private {
     Dialogo& dialogo;
     QComboBox* funcionario = nullptr;
     QTableWidget* grade = nullptr;
+    QTableWidget* autorizadas = nullptr;
+    QPushButton* remover = nullptr;
     CampoMascarado* dia = nullptr;
     QLineEdit* minutos = nullptr;
     QLineEdit* motivo = nullptr;
@@ -70,6 +73,7 @@ struct TfmBancoHoras::Private {
     QPushButton* folga = nullptr;
     QPushButton* autorizar = nullptr;
     QPushButton* fechar = nullptr;
+    QPushButton* reabrir = nullptr;
 };
 
 TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
@@ -92,6 +96,28 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     d->grade->verticalHeader()->hide();
     d->grade->horizontalHeader()->setStretchLastSection(true);
     d->grade->setMinimumHeight(220);
+    d->autorizadas = new QTableWidget(0, 3, this);
+    d->autorizadas->setObjectName(QStringLiteral("grAutorizadas"));
+    d->autorizadas->setHorizontalHeaderLabels(
+        {QStringLiteral("Data"), QStringLiteral("Horas"), QStringLiteral("Motivo")});
+    d->autorizadas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    d->autorizadas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    d->autorizadas->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->autorizadas->verticalHeader()->hide();
+    d->autorizadas->horizontalHeader()->setStretchLastSection(true);
+    d->remover = botao(QStringLiteral("Re&mover autorização"), QStringLiteral("btRemoverAutorizacao"), this);
+    d->remover->setToolTip(QStringLiteral("Apaga a autorização da linha escolhida"));
+    auto* paginaAutorizadas = new QWidget(this);
+    auto* la = new QVBoxLayout(paginaAutorizadas);
+    la->addWidget(d->autorizadas);
+    auto* lb = new QHBoxLayout;
+    lb->addStretch();
+    lb->addWidget(d->remover);
+    la->addLayout(lb);
+    auto* abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("abas"));
+    abas->addTab(d->grade, QStringLiteral("Movimentos"));
+    abas->addTab(paginaAutorizadas, QStringLiteral("Extras autorizadas"));
     d->saldo = new QLabel(this);
     d->saldo->setObjectName(QStringLiteral("lbSaldo"));
 
@@ -129,8 +155,14 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     d->fechar = botao(QStringLiteral("F&echar mês"), QStringLiteral("btFechar"), fechamento);
     d->fechar->setToolTip(QStringLiteral("Calcula o mês e fecha o banco de horas de todos os funcionários: "
                                          "vencimentos, pagamento ou desconto e saldo no cadastro"));
+    d->reabrir = botao(QStringLiteral("&Reabrir mês"), QStringLiteral("btReabrir"), fechamento);
+    d->reabrir->setToolTip(QStringLiteral("Desfaz o fechamento do último mês fechado, com o motivo "
+                                          "(somente supervisor)"));
     ff->addRow(QStringLiteral("Mês (mm/aaaa)"), d->mes);
-    ff->addRow(d->fechar);
+    auto* botoesFechamento = new QHBoxLayout;
+    botoesFechamento->addWidget(d->fechar);
+    botoesFechamento->addWidget(d->reabrir);
+    ff->addRow(botoesFechamento);
 
     auto* topo = new QFormLayout;
     topo->addRow(QStringLiteral("Funcionário"), d->funcionario);
@@ -143,7 +175,7 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     rodape->addWidget(botaoRetorna(this));
     auto* coluna = new QVBoxLayout(this);
     coluna->addLayout(topo);
-    coluna->addWidget(d->grade);
+    coluna->addWidget(abas);
     coluna->addLayout(baixo);
     coluna->addLayout(rodape);
     resize(900, 560);
@@ -153,9 +185,12 @@ TfmBancoHoras::TfmBancoHoras(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     connect(d->folga, &QPushButton::clicked, this, [this] { lancar(true); });
     connect(d->autorizar, &QPushButton::clicked, this, &TfmBancoHoras::autorizar);
     connect(d->fechar, &QPushButton::clicked, this, &TfmBancoHoras::fecharMes);
+    connect(d->reabrir, &QPushButton::clicked, this, &TfmBancoHoras::reabrirMes);
+    connect(d->remover, &QPushButton::clicked, this, &TfmBancoHoras::removerAutorizacao);
     const bool comFuncionario = d->funcionario->count() > 0;
-    for (QPushButton* b : {d->ajuste, d->folga, d->autorizar, d->fechar})
+    for (QPushButton* b : {d->ajuste, d->folga, d->autorizar, d->fechar, d->remover})
         b->setEnabled(comFuncionario);
+    d->reabrir->setEnabled(comFuncionario && sessao.nivel() == NivelOperador::Supervisor);
     if (!comFuncionario)
         d->saldo->setText(QStringLiteral("Nenhum funcionário tem parâmetro com banco de horas."));
     atualizar();
@@ -193,8 +228,58 @@ QPushButton* TfmBancoHoras::botaoAutorizar() const {
 QPushButton* TfmBancoHoras::botaoFechar() const {
     return d->fechar;
 }
+QPushButton* TfmBancoHoras::botaoReabrir() const {
+    return d->reabrir;
+}
+QPushButton* TfmBancoHoras::botaoRemoverAutorizacao() const {
+    return d->remover;
+}
+QTableWidget* TfmBancoHoras::extrasAutorizadas() const {
+    return d->autorizadas;
+}
+
+void TfmBancoHoras::listarAutorizadas() {
+    d->autorizadas->setRowCount(0);
+    const QString matricula = d->funcionario->currentData().toString();
+    if (matricula.isEmpty())
+        return;
+    const auto lista = listarExtrasAutorizadas(*d->sessao.bancoEmpresa(), matricula);
+    if (!lista) {
+        d->dialogo.erro(lista.erro());
+        return;
+    }
+    for (const ExtraAutorizada& e : lista.valor()) {
+        const int linha = d->autorizadas->rowCount();
+        d->autorizadas->insertRow(linha);
+        auto* data = new QTableWidgetItem(textoData(e.data));
+        data->setData(Qt::UserRole, e.data);
+        d->autorizadas->setItem(linha, 0, data);
+        d->autorizadas->setItem(linha, 1, new QTableWidgetItem(calc::textoDuracao(e.minutos)));
+        d->autorizadas->setItem(linha, 2, new QTableWidgetItem(e.motivo));
+    }
+    d->autorizadas->resizeColumnsToContents();
+}
+
+void TfmBancoHoras::removerAutorizacao() {
+    const int linha = d->autorizadas->currentRow();
+    if (linha < 0) {
+        d->dialogo.avisa(QStringLiteral("Escolha na lista a autorização a remover."));
+        return;
+    }
+    const QDate dia = d->autorizadas->item(linha, 0)->data(Qt::UserRole).toDate();
+    if (!d->dialogo.pergunta(QStringLiteral("Remover a autorização de extras de %1?").arg(textoData(dia))))
+        return;
+    if (Status s = autorizarExtras(*d->sessao.bancoEmpresa(), d->funcionario->currentData().toString(), dia,
+                                   0, QString());
+        !s) {
+        d->dialogo.avisa(s.erro());
+        return;
+    }
+    listarAutorizadas();
+}
 
 void TfmBancoHoras::atualizar() {
+    listarAutorizadas();
     d->grade->setRowCount(0);
     const QString matricula = d->funcionario->currentData().toString();
     if (matricula.isEmpty())
@@ -268,6 +353,7 @@ void TfmBancoHoras::autorizar() {
         d->dialogo.avisa(s.erro());
         return;
     }
+    listarAutorizadas();
     d->dialogo.informa(
         QStringLiteral("Extras de %1 autorizadas em %2.").arg(textoMinutos(*minutos), textoData(*dia)));
 }
@@ -293,6 +379,31 @@ void TfmBancoHoras::fecharMes() {
     d->dialogo.informa(QStringLiteral("Mês %1 do banco de horas fechado para %2 funcionário(s).")
                            .arg(mes.texto())
                            .arg(quantos));
+    atualizar();
+}
+
+void TfmBancoHoras::reabrirMes() {
+    const MesBanco mes = lerMesBanco(d->mes->text());
+    if (!mes.valido()) {
+        d->dialogo.avisa(QStringLiteral("Informe o mês do banco como mm/aaaa."));
+        return;
+    }
+    if (d->sessao.nivel() != NivelOperador::Supervisor)
+        return;
+    const auto motivo =
+        d->dialogo.entrada(QStringLiteral("Reabertura do banco de horas"),
+                           QStringLiteral("Motivo da reabertura do mês %1:").arg(mes.texto()));
+    if (!motivo)
+        return;
+    const auto reabertos =
+        hourbank::reabrirMes(*d->sessao.bancoEmpresa(), mes, *motivo, Autor::local(d->sessao.nivel()));
+    if (!reabertos) {
+        d->dialogo.avisa(reabertos.erro());
+        return;
+    }
+    d->dialogo.informa(QStringLiteral("Mês %1 do banco de horas reaberto para %2 funcionário(s).")
+                           .arg(mes.texto())
+                           .arg(reabertos->size()));
     atualizar();
 }
 

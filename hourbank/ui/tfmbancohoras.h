@@ -19,8 +19,10 @@ namespace cronvel {
 class CampoMascarado;
 
 /// "Banco de horas" of the Cadastro menu: an employee's movements with the running balance, the manual
-/// adjustments (with their reason), the compensation days off, the overtime authorised beforehand and the
-/// closing of a bank month. The rules themselves are in the parameter sets.
+/// adjustments (with their reason), the compensation days off, the overtime authorised beforehand (listed,
+/// added and removed), the
+/// closing of a bank month and, for a supervisor, the reopening of the last one closed. The rules themselves
+/// are in the parameter sets.
 class TfmBancoHoras : public QDialog {
     Q_OBJECT
 public:
@@ -33,10 +35,14 @@ public:
     QLineEdit* motivo() const;
     QLineEdit* mes() const;
     QTableWidget* movimentos() const;
+    /// The chosen employee's overtime authorised beforehand (EXTRAUTO): date, hours, reason.
+    QTableWidget* extrasAutorizadas() const;
     QPushButton* botaoAjuste() const;
     QPushButton* botaoFolga() const;
     QPushButton* botaoAutorizar() const;
     QPushButton* botaoFechar() const;
+    QPushButton* botaoReabrir() const;
+    QPushButton* botaoRemoverAutorizacao() const;
 
     /// Shows the chosen employee's movements again.
     void atualizar();
@@ -45,6 +51,9 @@ private:
     void lancar(bool folga);
     void autorizar();
     void fecharMes();
+    void reabrirMes();
+    void removerAutorizacao();
+    void listarAutorizadas();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -468,17 +468,66 @@ TEST_F(ExportacaoDeEmpresa, cabecalhoDoMesDoPeriodo) {
     EXPECT_EQ(lido.readLine(), QByteArray("Folha 02/2024 fim\r\n"));
 }
 
-TEST_F(ExportacaoDeEmpresa, bancoDeHorasLigadoRecusaAExportacaoQueOPagariaDuasVezes) {
-    const auto p = banco->consulta(s("PARAMETR"), s("SELECT rowid FROM PARAMETR WHERE CODIGO = '001'")).valor();
-    ASSERT_EQ(p.size(), 1);
-    ASSERT_TRUE(banco->editar(s("PARAMETR"), p.first().rowid(), {{s("BANCOHORAS"), true}}).ok());
+/// A stand-in for the hour bank: it counts the employees the run tells it of, and settles the totals by
+/// taking ANA's 30 minutes of band 2 into the bank and paying 45 minutes of band 1 from it, or refuses.
+class BancoDeTeste : public BancoNaFolha, public calc::OuvinteExecucao {
+public:
+    calc::OuvinteExecucao& ouvinte() override { return *this; }
+    Status iniciar(const Periodo&, const calc::DiasRelatorio&) override { return {}; }
+    Status calculado(const calc::EntradaCalculo&, const calc::ResultadoPeriodo&) override {
+        ++calculados;
+        return {};
+    }
+    Status concluir() override { return {}; }
+    Status ajustar(const Periodo& periodo, QList<TotaisExportacao>& totais) override {
+        if (!recusa.isEmpty())
+            return Status::falha(recusa);
+        EXPECT_EQ(periodo.inicio, QDate(2024, 3, 4));
+        for (TotaisExportacao& t : totais) {
+            if (t.matricula != QLatin1String("00123"))
+                continue;
+            t.dias[eventoExtras] -= 30 / 1440.0;
+            t.dias[eventoFaixa(false, 1, 2)] = 0;
+            t.dias[eventoBancoPago(false, 1, 1)] = 45 / 1440.0;
+        }
+        return {};
+    }
+    int calculados = 0;
+    QString recusa;
+};
+
+TEST_F(ExportacaoDeEmpresa, bancoDeHorasSegueAExecucaoEAcertaOsTotais) {
+    LayoutExportacao l = lerLayoutExportacao(*empresa.sessao().bancoPrograma())->layout;
+    l.eventos[eventoBancoPago(false, 1, 1)] = {true, s("101"), s("")};
+    ASSERT_TRUE(gravarLayoutExportacao(*empresa.sessao().bancoPrograma(), l).ok());
     const QString arquivo = pasta.filePath(s("FOLHA.TXT"));
-    EXPECT_EQ(exportar(arquivo), DesfechoExportacao::Recusado);
-    ASSERT_EQ(dialogo.erros().size(), 1);
-    EXPECT_TRUE(dialogo.erros().first().startsWith(s("O banco de horas está ligado no parâmetro 001.")));
+    calc::OpcoesExecucao opcoes;
+    opcoes.inicio = s("04/03/2024");
+    opcoes.fim = s("05/03/2024");
+    opcoes.selecao.ordem = calc::OrdemRelatorio::Matricula;
+    Sessao& sessao = empresa.sessao();
+    BancoDeTeste bancoDeHoras;
+    ASSERT_EQ(exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, arquivo,
+                                dialogo, marco2024, &bancoDeHoras),
+              DesfechoExportacao::Gerado);
+    EXPECT_EQ(bancoDeHoras.calculados, 2) << "the bank follows the export's run";
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArray("Folha 03/2024 fim\r\n"
+                                         "000123;ANA       ;001;016:00\r\n"
+                                         "000123;ANA       ;003;001:00\r\n"
+                                         "000123;ANA       ;010;001:00\r\n"
+                                         "000123;ANA       ;101;000:45\r\n"
+                                         "000007;JOS\xc9      ;005;016:00\r\n"));
+
+    // A bank that cannot settle the totals leaves no file.
+    QFile::remove(arquivo);
+    bancoDeHoras.recusa = s("banco indisponível");
+    EXPECT_EQ(exportarParaFolha(*banco, *sessao.bancoTemp(), *sessao.bancoPrograma(), opcoes, arquivo,
+                                dialogo, marco2024, &bancoDeHoras),
+              DesfechoExportacao::Recusado);
+    EXPECT_EQ(dialogo.erros().last(), s("banco indisponível"));
     EXPECT_FALSE(QFile::exists(arquivo));
-    ASSERT_TRUE(banco->editar(s("PARAMETR"), p.first().rowid(), {{s("BANCOHORAS"), false}}).ok());
-    EXPECT_EQ(exportar(arquivo), DesfechoExportacao::Gerado);
 }
 
 TEST_F(ExportacaoDeEmpresa, recusasSemArquivo) {

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cronvel::intake::ui {
 
 namespace {
@@ -90,13 +92,17 @@ TfmConfigArq::TfmConfigArq(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
 
     auto* g7 = grupo(QStringLiteral("7 - Eventos (horas)"), this);
     auto* l7 = new QGridLayout(g7);
-    constexpr int porColuna = (quantidadeEventos + 1) / 2;
+    // The hours and labour-law events in two columns, the hour bank's in a third.
+    constexpr int porColuna = (primeiroEventoBanco + 1) / 2;
     for (int i = 0; i < quantidadeEventos; ++i) {
         eventos[i] = new QCheckBox(eventosFolha()[i].legenda, g7);
-        l7->addWidget(eventos[i], i % porColuna, i / porColuna);
+        if (i < primeiroEventoBanco)
+            l7->addWidget(eventos[i], i % porColuna, i / porColuna);
+        else
+            l7->addWidget(eventos[i], i - primeiroEventoBanco, 2);
     }
     botaoEventos = new QPushButton(QStringLiteral("&Eventos"), g7);
-    l7->addWidget(botaoEventos, porColuna, 1);
+    l7->addWidget(botaoEventos, std::max(porColuna, quantidadeEventos - primeiroEventoBanco), 1);
     direita->addWidget(g7);
 
     auto* g8 = grupo(QStringLiteral("8 - Valor dos Eventos"), this);
@@ -249,7 +255,6 @@ void TfmConfigArq::abrirEventos() {
 TfmEventos::TfmEventos(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     : QDialog(parent), m_sessao(sessao), m_dialogo(dialogo) {
     setWindowTitle(QStringLiteral("Eventos para folha"));
-    auto* principal = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
     grade->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("Linha"), this), 0, 2);
@@ -272,14 +277,14 @@ TfmEventos::TfmEventos(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
         grade->addWidget(codigos[i], i + 1, 1);
         grade->addWidget(linhas[i], i + 1, 2);
     }
-    principal->addLayout(grade);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botaoConfirma = new QPushButton(QStringLiteral("&Confirma"), this);
     botaoRetorna = new QPushButton(QStringLiteral("&Retorna"), this);
     botoes->addWidget(botaoConfirma);
     botoes->addWidget(botaoRetorna);
-    principal->addLayout(botoes);
+    // Forty-odd events do not fit a small screen: the grid scrolls, the buttons stay in reach.
+    montarFormularioRolavel(this, grade, botoes);
     connect(botaoConfirma, &QPushButton::clicked, this, [this] {
         if (confirmar())
             accept();

@@ -3,6 +3,7 @@
 #include "calc/horarios.h"
 #include "calc/parametros.h"
 #include "core/storage/banco.h"
+#include "intake/exportacao.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +92,68 @@ TEST_F(BancoPelaLinhaDeComando, lancarEFecharOMes) {
         executar(dir, {"banco-horas", "lancar", "--empresa", "001", "--funcionario", "00005", "--dia",
                        "11/03/2026", "--minutos", "15", "--motivo", "x"});
     EXPECT_EQ(noFechado.saida, 1);
+}
+
+TEST_F(BancoPelaLinhaDeComando, reabrirOMesFechado) {
+    ASSERT_EQ(executar(dir, {"banco-horas", "fechar", "--empresa", "001", "--mes", "03/2026"}).saida, 0);
+    const Execucao semMotivo =
+        executar(dir, {"banco-horas", "reabrir", "--empresa", "001", "--mes", "03/2026"});
+    EXPECT_EQ(semMotivo.saida, 2);
+    const Execucao reaberto = executar(dir, {"banco-horas", "reabrir", "--empresa", "001", "--mes", "03/2026",
+                                             "--motivo", "Ponto corrigido"});
+    ASSERT_EQ(reaberto.saida, 0) << reaberto.erros.toStdString();
+    EXPECT_EQ(reaberto.texto, "00005\tmês 03/2026 reaberto\n");
+    EXPECT_TRUE(banco->consulta("BHORAS", "SELECT * FROM BHORAS")->isEmpty());
+    const auto trilha = banco->consulta("TRATAMENTOS", "SELECT TIPO, MOTIVO FROM TRATAMENTOS");
+    ASSERT_EQ(trilha->size(), 1);
+    EXPECT_EQ(trilha->first().texto("TIPO"), "R");
+    EXPECT_EQ(trilha->first().texto("MOTIVO"), "Banco de horas 03/2026: Ponto corrigido");
+    const Execucao deNovo = executar(dir, {"banco-horas", "reabrir", "--empresa", "001", "--mes", "03/2026",
+                                           "--motivo", "Ponto corrigido"});
+    EXPECT_EQ(deNovo.saida, 1);
+    EXPECT_TRUE(deNovo.erros.contains("O mês 03/2026 do banco de horas não está fechado."))
+        << deNovo.erros.toStdString();
+}
+
+TEST_F(BancoPelaLinhaDeComando, exportacaoPagaSoOQueOBancoNaoCompensou) {
+    // MARIA's 2:00 of overtime on 02/03 (band 1 1:00, band 2 1:00) go to the bank; 0:30 is taken on 10/03
+    // from band 1; the closing with BANCOZERAR pays what is left: band 1 0:30, band 2 1:00. The file pays
+    // no band of 02/03 again.
+    ASSERT_TRUE(banco->executa("PARAMETR", "UPDATE PARAMETR SET BANCOZERAR = :sim", {{"sim", true}}).ok());
+    auto programa =
+        cronvel::storage::Banco::abrir(dir.path() + "/programa", cronvel::storage::Lugar::Programa);
+    ASSERT_TRUE(programa.ok()) << programa.erro().toStdString();
+    cronvel::intake::LayoutExportacao l;
+    l.matriTam = 5;
+    l.nomeTam = 5;
+    l.separador = ":";
+    l.casasInteiro = 3;
+    l.preenchimento = "0";
+    l.mascara = "1;2;7;8";
+    using cronvel::intake::eventoBancoPago;
+    using cronvel::intake::eventoFaixa;
+    l.eventos[cronvel::intake::eventoExtras] = {true, "003", ""};
+    l.eventos[eventoFaixa(false, 1, 1)] = {true, "010", ""};
+    l.eventos[eventoFaixa(false, 1, 2)] = {true, "011", ""};
+    l.eventos[eventoBancoPago(false, 1, 1)] = {true, "101", ""};
+    l.eventos[eventoBancoPago(false, 1, 2)] = {true, "102", ""};
+    ASSERT_TRUE(cronvel::intake::gravarLayoutExportacao(*programa.valor(), l).ok());
+    programa.valor().reset();
+
+    ASSERT_EQ(executar(dir, {"banco-horas", "lancar", "--empresa", "001", "--funcionario", "00005", "--dia",
+                             "10/03/2026", "--minutos", "-30", "--motivo", "Saída"})
+                  .saida,
+              0);
+    const Execucao fechado = executar(dir, {"banco-horas", "fechar", "--empresa", "001", "--mes", "03/2026"});
+    ASSERT_EQ(fechado.saida, 0) << fechado.erros.toStdString();
+    const QString arquivo = dir.filePath("FOLHA.TXT");
+    const Execucao exportado = executar(dir, {"exportar", "--empresa", "001", "--inicio", "01/03/2026",
+                                              "--fim", "31/03/2026", "--arquivo", arquivo});
+    ASSERT_EQ(exportado.saida, 0) << exportado.erros.toStdString();
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArray("00005;MARIA;101;000:30\r\n"
+                                         "00005;MARIA;102;001:00\r\n"));
 }
 
 TEST_F(BancoPelaLinhaDeComando, relatoriosAnaliticoETotalEmPdfECsv) {

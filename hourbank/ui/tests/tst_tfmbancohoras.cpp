@@ -110,6 +110,63 @@ private slots:
         QTest::mouseClick(janela.botaoFolga(), Qt::LeftButton);
         QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Aviso)
                     .contains(s("O mês 03/2020 do banco de horas já está fechado.")));
+
+        // Reopened with its reason (a cancelled reason changes nothing): the expiry the closing settled
+        // goes, and the month takes movements again.
+        QVERIFY(janela.botaoReabrir()->isEnabled());
+        dialogo.digitar(std::nullopt);
+        QTest::mouseClick(janela.botaoReabrir(), Qt::LeftButton);
+        QCOMPARE(empresa->banco()->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->size(), 1);
+        dialogo.digitar(s("Atestado entregue depois"));
+        QTest::mouseClick(janela.botaoReabrir(), Qt::LeftButton);
+        QVERIFY2(dialogo.textos(DialogoRoteiro::Tipo::Informacao)
+                     .contains(s("Mês 03/2020 do banco de horas reaberto para 1 funcionário(s).")),
+                 qPrintable(dialogo.textos(DialogoRoteiro::Tipo::Aviso).join('\n')));
+        QVERIFY(empresa->banco()->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->isEmpty());
+        QVERIFY(empresa->banco()
+                    ->consulta(s("DIABANCO"), s("SELECT * FROM DIABANCO WHERE VENCIDO <> 0"))
+                    ->isEmpty());
+        const int avisos = int(dialogo.textos(DialogoRoteiro::Tipo::Aviso).size());
+        QTest::mouseClick(janela.botaoFolga(), Qt::LeftButton);
+        QCOMPARE(dialogo.textos(DialogoRoteiro::Tipo::Aviso).size(), avisos);
+        // The day off takes the 1:30 left: nothing expires any more.
+        QCOMPARE(janela.movimentos()->rowCount(), 3);
+        QCOMPARE(janela.movimentos()->item(2, 0)->text(), s("20/03/2020"));
+    }
+
+    void extrasAutorizadasListadasERemovidas() {
+        DialogoRoteiro dialogo;
+        TfmBancoHoras janela(empresa->sessao(), dialogo);
+        QCOMPARE(janela.extrasAutorizadas()->rowCount(), 0);
+        for (const auto& [dia, horas] : {std::pair{2, "01:30"}, std::pair{3, "00:45"}}) {
+            janela.dia()->definirData(QDate(2020, 3, dia));
+            janela.minutos()->setText(s(horas));
+            janela.motivo()->setText(s("Inventário"));
+            QTest::mouseClick(janela.botaoAutorizar(), Qt::LeftButton);
+        }
+        QTableWidget* lista = janela.extrasAutorizadas();
+        QCOMPARE(lista->rowCount(), 2);
+        QCOMPARE(lista->item(0, 0)->text(), s("02/03/2020"));
+        QCOMPARE(lista->item(0, 1)->text(), s("01:30"));
+        QCOMPARE(lista->item(1, 2)->text(), s("Inventário"));
+
+        // Nothing chosen: a warning; chosen and confirmed: the row goes (a "no" keeps it).
+        lista->setCurrentCell(-1, -1);
+        QTest::mouseClick(janela.botaoRemoverAutorizacao(), Qt::LeftButton);
+        QVERIFY(dialogo.textos(DialogoRoteiro::Tipo::Aviso)
+                    .contains(s("Escolha na lista a autorização a remover.")));
+        lista->setCurrentCell(0, 0);
+        dialogo.responder(false);
+        QTest::mouseClick(janela.botaoRemoverAutorizacao(), Qt::LeftButton);
+        QCOMPARE(lista->rowCount(), 2);
+        lista->setCurrentCell(0, 0);
+        dialogo.responder(true);
+        QTest::mouseClick(janela.botaoRemoverAutorizacao(), Qt::LeftButton);
+        QCOMPARE(lista->rowCount(), 1);
+        QCOMPARE(lista->item(0, 0)->text(), s("03/03/2020"));
+        const auto extrauto = empresa->banco()->consulta(s("EXTRAUTO"), s("SELECT DATA FROM EXTRAUTO"));
+        QCOMPARE(extrauto->size(), 1);
+        QCOMPARE(extrauto->first().data(s("DATA")), QDate(2020, 3, 3));
     }
 
     void relatoriosComPreviaECsv() {

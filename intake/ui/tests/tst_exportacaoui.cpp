@@ -71,7 +71,10 @@ private slots:
         QCOMPARE(eventos.at(4), QString("Faltas"));
         QCOMPARE(eventos.at(13), QString("Extra 3 faixa 3"));
         QCOMPARE(eventos.at(22), QString("Extra noturna 3 faixa 3"));
-        QCOMPARE(eventos.mid(23), QStringList({"DSR descontado", "Intervalo suprimido", "Interjornada"}));
+        QCOMPARE(eventos.mid(23, 3), QStringList({"DSR descontado", "Intervalo suprimido", "Interjornada"}));
+        QCOMPARE(eventos.at(26), QString("Banco pago extra 1 faixa 1"));
+        QCOMPARE(eventos.at(43), QString("Banco pago extra noturna 3 faixa 3"));
+        QCOMPARE(eventos.mid(44), QStringList({"Banco pago sem faixa", "Banco descontado"}));
         QCOMPARE(
             janela.cabecalho->toolTip(),
             QString(
