@@ -406,14 +406,19 @@ void palavrasDe(Bloco* const* blocos, int quantos);
 /// table, candidate, count) is a wait on memory, and the other blocks' items run in that wait. All N
 /// start at a word of their own that fits whole. A block leaves where the word loop of one block would,
 /// and the others go on as a smaller group.
-template <int N>
-void palavrasEmGrupo(Bloco* const* blocos) {
+/// When the N blocks' tables lie one after the other from `tabelas`, in the blocks' order, they are
+/// reached from that one pointer, which leaves a register to each block's positions.
+template <int N, bool Contiguas = false>
+void palavrasEmGrupo(Bloco* const* blocos, std::uint16_t* tabelas = nullptr) {
     Bloco* bs[N];
     std::copy_n(blocos, N, bs);
     for (;;) {
         Passo p[N];
-        for (int j = 0; j < N; ++j)
+        for (int j = 0; j < N; ++j) {
             p[j] = abrirPasso(*bs[j]);
+            if constexpr (Contiguas)
+                p[j].hash = tabelas + j * (TamanhoTabela + Lzrw1Kh::TamanhoMaximoBloco);
+        }
         // The blocks take their items in step, so the first block's marker bit counts every word.
         int curto = -1;
         do {
@@ -553,7 +558,10 @@ void Lzrw1Kh::comprimirGrupoEm(std::span<Pedaco> pedacos) {
         if (cabePalavra(b))
             emPalavras[emGrupo++] = &b;
     }
-    palavrasDe(emPalavras, emGrupo);
+    if (emGrupo == BlocosPorGrupo)
+        palavrasEmGrupo<BlocosPorGrupo, true>(emPalavras, m_tabela.data());
+    else
+        palavrasDe(emPalavras, emGrupo);
     int j = 0;
     for (Pedaco& pedaco : pedacos.first(std::min<std::size_t>(pedacos.size(), BlocosPorGrupo)))
         if (pedaco.n >= 1 && pedaco.n <= TamanhoMaximoBloco)
