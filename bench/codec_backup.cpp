@@ -4,6 +4,8 @@
 // Targets: compression at least 0.55x lz4's speed and expansion at least 0.40x, on the database of
 // 1,000,000 punches and on text (the suite's own sources; a collected punch file); backup, check and
 // restore of that company each under 5 s.
+// BM_Lzrw1KhComprime compresses as the archive writer does, in groups of blocks; BM_Lzrw1KhComprimeUmAUm
+// one block at a time, for comparison.
 // Each codec benchmark reports bytes per second of the original data and "razao", the compressed size
 // over the original. The machine is shared: run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true and compare the medians of one run.
