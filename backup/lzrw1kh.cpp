@@ -359,21 +359,20 @@ bool fecharPasso(Bloco& b, const Passo& p) {
     const std::uint8_t* in = p.in;
     const std::ptrdiff_t x = p.x;
     const std::uint64_t inicio = palavra(in + x);
-    // Sixteen equal bytes start with eight, which a word turned by one byte tells; the rest is seen only
-    // then.
-    if (inicio == std::rotr(inicio, 8)) [[unlikely]] {
-        if (palavra(in + x + 8) == inicio) {
-            const int corrida = corridaEm(in + x, std::min(b.n - int(x), MaiorCorrida));
-            const int excesso = corrida - MenorCorrida;
-            p.o[0] = 0;
-            p.o[1] = std::uint8_t(excesso >> 8);
-            p.o[2] = std::uint8_t(excesso);
-            p.o[3] = in[x];
-            p.o += 4;
-            p.x = x + corrida;
-            p.marcado = (p.marcado << 1) | 1;
-            return p.x <= b.fimDaPalavra;
-        }
+    // Sixteen equal bytes: bytes 0-8 equal and bytes 7-15 equal. A test on the first eight alone would be
+    // cheaper, but eight equal bytes are common (zero-filled fields of text) and each one taken would be a
+    // jump the wrong way.
+    if (((inicio ^ palavra(in + x + 1)) | (palavra(in + x + 8) ^ palavra(in + x + 7))) == 0) [[unlikely]] {
+        const int corrida = corridaEm(in + x, std::min(b.n - int(x), MaiorCorrida));
+        const int excesso = corrida - MenorCorrida;
+        p.o[0] = 0;
+        p.o[1] = std::uint8_t(excesso >> 8);
+        p.o[2] = std::uint8_t(excesso);
+        p.o[3] = in[x];
+        p.o += 4;
+        p.x = x + corrida;
+        p.marcado = (p.marcado << 1) | 1;
+        return p.x <= b.fimDaPalavra;
     }
     const unsigned h = p.hash[TamanhoTabela + x];
     const std::ptrdiff_t candidato = p.hash[h];
