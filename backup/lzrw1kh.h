@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace cronvel {
@@ -31,6 +31,19 @@ public:
     /// Compresses `n` bytes into `destino` (espacoComprimido(n) bytes); the block's length, 0 when `n`
     /// is out of range.
     int comprimirEm(const char* dados, int n, char* destino);
+    /// Most blocks comprimirGrupoEm compresses at once.
+    static constexpr int BlocosPorGrupo = 3;
+    /// One block of a group: `n` bytes at `dados` in, the block at `destino` (espacoComprimido(n) bytes)
+    /// out, and its length, 0 when `n` is out of range.
+    struct Pedaco {
+        const char* dados = nullptr;
+        int n = 0;
+        char* destino = nullptr;
+        int comprimento = 0;
+    };
+    /// Compresses up to BlocosPorGrupo independent blocks at once, each as comprimirEm would (the same
+    /// bytes), in less time than one after the other; pieces past BlocosPorGrupo are left untouched.
+    void comprimirGrupoEm(std::span<Pedaco> pedacos);
 
     /// Expands one block; nothing when the block is damaged (bad flag, an item past the end, a
     /// reference before the start, or more than TamanhoMaximoBloco bytes of output).
@@ -43,12 +56,13 @@ public:
     static int descomprimirEm(const char* bloco, int m, char* destino);
 
 private:
-    static constexpr std::uint16_t Vazio = 0xFFFF;
-    std::array<std::uint16_t, 4096> m_hash{};
-    /// The first eight bytes of the input at each position held in m_hash.
+    /// For each block of a group, its hash table (the last position of each hash) and then the hash of
+    /// each of its positions.
+    std::vector<std::uint16_t> m_tabela =
+        std::vector<std::uint16_t>(BlocosPorGrupo * (4096 + TamanhoMaximoBloco));
+    /// The first eight bytes of the input at each position held in the first hash table, while one block
+    /// is compressed alone.
     std::vector<std::uint64_t> m_inicios = std::vector<std::uint64_t>(4096);
-    /// The hash of each position of the block being compressed.
-    std::vector<std::uint16_t> m_chaves = std::vector<std::uint16_t>(TamanhoMaximoBloco);
 };
 
 } // namespace cronvel

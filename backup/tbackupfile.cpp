@@ -13,6 +13,8 @@
 
 #include <limits>
 #include <memory>
+#include <span>
+#include <utility>
 
 namespace cronvel {
 
@@ -94,6 +96,61 @@ public:
 
 private:
     bool& m_flag;
+};
+
+/// The blocks of one file in the order they are written, compressed a group at a time: the next pieces
+/// are read ahead and compressed together, and handed out one by one, so that whatever is decided before
+/// each block (a segment, a volume) is decided as if each piece were read just then.
+class BlocosDoArquivo {
+public:
+    BlocosDoArquivo(QFile& entrada, Lzrw1Kh& compressor) : m_entrada(entrada), m_compressor(compressor) {}
+
+    /// Whether every piece of the file was handed out.
+    bool fim() const { return m_proximo == m_quantos && m_entrada.atEnd(); }
+    /// The bytes of the file not yet handed out.
+    qint64 restantes() const {
+        qint64 n = m_entrada.bytesAvailable();
+        for (int i = m_proximo; i < m_quantos; ++i)
+            n += m_pedacos[i].size();
+        return n;
+    }
+    /// The next block and the size of its piece; false when the file cannot be read.
+    bool proximo(QByteArray& bloco, qint64& tamanhoPedaco) {
+        if (m_proximo == m_quantos && !lerGrupo())
+            return false;
+        bloco = m_blocos[m_proximo];
+        tamanhoPedaco = m_pedacos[m_proximo].size();
+        ++m_proximo;
+        return true;
+    }
+
+private:
+    bool lerGrupo() {
+        m_proximo = 0;
+        m_quantos = 0;
+        Lzrw1Kh::Pedaco grupo[Lzrw1Kh::BlocosPorGrupo];
+        do {
+            QByteArray pedaco = m_entrada.read(Lzrw1Kh::TamanhoMaximoBloco);
+            if (pedaco.isEmpty())
+                return false;
+            m_blocos[m_quantos].resize(Lzrw1Kh::espacoComprimido(int(pedaco.size())));
+            m_pedacos[m_quantos] = std::move(pedaco);
+            grupo[m_quantos] = {m_pedacos[m_quantos].constData(), int(m_pedacos[m_quantos].size()),
+                                m_blocos[m_quantos].data(), 0};
+            ++m_quantos;
+        } while (m_quantos < Lzrw1Kh::BlocosPorGrupo && !m_entrada.atEnd());
+        m_compressor.comprimirGrupoEm(std::span(grupo, std::size_t(m_quantos)));
+        for (int i = 0; i < m_quantos; ++i)
+            m_blocos[i].resize(grupo[i].comprimento);
+        return true;
+    }
+
+    QFile& m_entrada;
+    Lzrw1Kh& m_compressor;
+    QByteArray m_pedacos[Lzrw1Kh::BlocosPorGrupo];
+    QByteArray m_blocos[Lzrw1Kh::BlocosPorGrupo];
+    int m_proximo = 0;
+    int m_quantos = 0;
 };
 
 QStringList listarArquivos(const QStringList& padroes, const QString& pastaBase, TBackupMode modo) {
@@ -209,6 +266,7 @@ Resultado<bool> TBackupFile::Backup(const QStringList& padroes, const QString& a
         if (!volume.texto(*nome) || !volume.inteiro(qint32(paraDataDos(info.lastModified()))))
             return Resultado<bool>::falha(NaoGravaArquivo);
 
+        BlocosDoArquivo blocos(entrada, compressor);
         bool volumeNovo = false;
         for (;;) {
             if (!volume.bytes(MarcaSegmento))
@@ -218,32 +276,32 @@ Resultado<bool> TBackupFile::Backup(const QStringList& padroes, const QString& a
                 return Resultado<bool>::falha(NaoGravaArquivo);
             qint64 comprimento = 0;
             bool primeiro = true;
-            while (!entrada.atEnd()) {
+            while (!blocos.fim()) {
                 // A segment that opens a fresh volume always takes a block, so that a file
                 // larger than a volume still moves on.
                 if (!(primeiro && volumeNovo)) {
                     if (MaxSize != 0 && volume.arquivo.pos() >= MaxSize - FolgaVolume)
                         break;
-                    const qint64 proximo = qMin<qint64>(entrada.bytesAvailable() + 5, MaiorBlocoGravado);
+                    const qint64 proximo = qMin<qint64>(blocos.restantes() + 5, MaiorBlocoGravado);
                     volume.arquivo.flush();
                     const qint64 livre = EspacoLivre ? EspacoLivre(pastaArquivo) : -1;
                     if (livre >= 0 && proximo > livre - FolgaDisco)
                         break;
                 }
-                const QByteArray pedaco = entrada.read(Lzrw1Kh::TamanhoMaximoBloco);
-                if (pedaco.isEmpty())
+                QByteArray bloco;
+                qint64 tamanhoPedaco = 0;
+                if (!blocos.proximo(bloco, tamanhoPedaco))
                     return Resultado<bool>::falha(NaoLeArquivo);
-                const QByteArray bloco = compressor.comprimir(pedaco);
                 if (!volume.inteiro(qint32(bloco.size())) || !volume.bytes(bloco))
                     return Resultado<bool>::falha(NaoGravaArquivo);
                 comprimento += 4 + bloco.size();
-                feitos += pedaco.size();
+                feitos += tamanhoPedaco;
                 progresso->avancar(percentual(feitos, total), caminho);
                 primeiro = false;
             }
             if (!volume.inteiroEm(posicaoComprimento, qint32(comprimento)))
                 return Resultado<bool>::falha(NaoGravaArquivo);
-            if (entrada.atEnd())
+            if (blocos.fim())
                 break;
 
             ++numeroVolume;

@@ -4,8 +4,11 @@
 // Targets: compression at least 0.55x lz4's speed and expansion at least 0.40x, on the database of
 // 1,000,000 punches and on text (the suite's own sources; a collected punch file); backup, check and
 // restore of that company each under 5 s.
+// BM_Lzrw1KhComprime compresses as the archive writer does, in groups of blocks; BM_Lzrw1KhComprimeUmAUm
+// one block at a time, for comparison.
 // Each codec benchmark reports bytes per second of the original data and "razao", the compressed size
-// over the original. Run with --benchmark_repetitions=3 and read the medians.
+// over the original. The machine is shared: run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true and compare the medians of one run.
 #include "backup/backupempresa.h"
 #include "backup/lzrw1kh.h"
 #include "backup/tarefasbackup.h"
@@ -23,6 +26,7 @@
 #include <lz4.h>
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 using namespace cronvel;
@@ -146,7 +150,31 @@ double razao(const std::vector<QByteArray>& blocos, qsizetype original) {
     return double(total) / double(original);
 }
 
+/// The compressor as the archive writer runs it: consecutive blocks in groups of BlocosPorGrupo, one
+/// thread, the same blocks lz4 gets.
 void BM_Lzrw1KhComprime(benchmark::State& state) {
+    if (!prepararCaso(state))
+        return;
+    const QByteArray& d = dados(int(state.range(0)));
+    Lzrw1Kh compressor;
+    std::vector<std::vector<char>> saidas(Lzrw1Kh::BlocosPorGrupo,
+                                          std::vector<char>(Lzrw1Kh::espacoComprimido(bloco)));
+    Lzrw1Kh::Pedaco grupo[Lzrw1Kh::BlocosPorGrupo];
+    for (auto _ : state)
+        for (qsizetype i = 0; i < d.size();) {
+            int quantos = 0;
+            for (; quantos < Lzrw1Kh::BlocosPorGrupo && i < d.size(); ++quantos, i += bloco)
+                grupo[quantos] = {d.constData() + i, int(std::min<qsizetype>(bloco, d.size() - i)),
+                                  saidas[quantos].data(), 0};
+            compressor.comprimirGrupoEm(std::span(grupo, std::size_t(quantos)));
+            benchmark::DoNotOptimize(grupo);
+        }
+    state.SetBytesProcessed(state.iterations() * d.size());
+    state.counters["razao"] = razao(comprimidos(int(state.range(0))).lzrw, d.size());
+}
+
+/// One block at a time (comprimirEm), for comparison with the groups.
+void BM_Lzrw1KhComprimeUmAUm(benchmark::State& state) {
     if (!prepararCaso(state))
         return;
     const QByteArray& d = dados(int(state.range(0)));
@@ -157,7 +185,6 @@ void BM_Lzrw1KhComprime(benchmark::State& state) {
             benchmark::DoNotOptimize(compressor.comprimirEm(
                 d.constData() + i, int(std::min<qsizetype>(bloco, d.size() - i)), saida.data()));
     state.SetBytesProcessed(state.iterations() * d.size());
-    state.counters["razao"] = razao(comprimidos(int(state.range(0))).lzrw, d.size());
 }
 
 void BM_Lz4Comprime(benchmark::State& state) {
@@ -240,6 +267,7 @@ void BM_BackupVerificacaoRestauracao(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Lzrw1KhComprime)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lzrw1KhComprimeUmAUm)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lz4Comprime)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lzrw1KhExpande)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lz4Expande)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

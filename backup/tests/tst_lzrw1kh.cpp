@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <random>
+#include <span>
 
 
 // The codec as first written, one byte at a time, straight from the format's description: the faster
@@ -385,4 +386,66 @@ TEST(Lzrw1Kh, MesmosBytesQueOCodecDeReferencia) {
     // The table reached both forms of block.
     EXPECT_GT(armazenados, 0);
     EXPECT_LT(armazenados, 600);
+}
+
+TEST(Lzrw1Kh, GruposDaoOsMesmosBytesQueOCodecDeReferencia) {
+    // Groups of one to three pieces of unlike kinds and sizes, so that the pieces leave the group's loop at
+    // different times: a short piece never enters it, a run near a piece's end closes its word early, a
+    // random piece reaches the output limit first.
+    std::mt19937 gerador(17);
+    const auto pedaco = [&gerador](int tipo, int n) {
+        switch (tipo) {
+        case 0:
+            return pareceTexto(n, gerador());
+        case 1:
+            return pareceTexto(std::max(0, n - 700), gerador()) + QByteArray(std::min(n, 700), 'Z');
+        case 2:
+            return aleatorios(n, gerador());
+        case 3:
+            return QByteArray(n, char(gerador() & 0xFF));
+        default: {
+            QByteArray b(n, '\0');
+            for (int i = 0; i < n; i += 1 + int(gerador() % 64))
+                b[i] = char(gerador() & 0xFF);
+            return b;
+        }
+        }
+    };
+    Lzrw1Kh compressor;
+    for (int caso = 0; caso < 300; ++caso) {
+        SCOPED_TRACE(caso);
+        const int quantos = 1 + caso % Lzrw1Kh::BlocosPorGrupo;
+        QByteArray entradas[Lzrw1Kh::BlocosPorGrupo];
+        QByteArray saidas[Lzrw1Kh::BlocosPorGrupo];
+        Lzrw1Kh::Pedaco grupo[Lzrw1Kh::BlocosPorGrupo];
+        for (int j = 0; j < quantos; ++j) {
+            const int tamanhos[] = {1, 17, 400, 20000, Lzrw1Kh::TamanhoMaximoBloco - 1, Lzrw1Kh::TamanhoMaximoBloco};
+            const int n = tamanhos[gerador() % std::size(tamanhos)];
+            entradas[j] = pedaco(int(gerador() % 5), n);
+            saidas[j] = QByteArray(Lzrw1Kh::espacoComprimido(n), '\0');
+            grupo[j] = {entradas[j].constData(), n, saidas[j].data(), -1};
+        }
+        compressor.comprimirGrupoEm(std::span(grupo, std::size_t(quantos)));
+        for (int j = 0; j < quantos; ++j) {
+            SCOPED_TRACE(j);
+            const QByteArray esperado =
+                referencia::comprimirReferencia(entradas[j].constData(), int(entradas[j].size()));
+            ASSERT_EQ(saidas[j].left(grupo[j].comprimento), esperado);
+        }
+    }
+}
+
+TEST(Lzrw1Kh, GrupoComPedacoForaDoTamanho) {
+    const QByteArray texto = pareceTexto(Lzrw1Kh::TamanhoMaximoBloco, 9);
+    QByteArray saidas[3] = {QByteArray(Lzrw1Kh::espacoComprimido(Lzrw1Kh::TamanhoMaximoBloco), '\0'),
+                            QByteArray(Lzrw1Kh::espacoComprimido(Lzrw1Kh::TamanhoMaximoBloco), '\0'),
+                            QByteArray(Lzrw1Kh::espacoComprimido(Lzrw1Kh::TamanhoMaximoBloco), '\0')};
+    Lzrw1Kh::Pedaco grupo[3] = {{texto.constData(), int(texto.size()), saidas[0].data(), -1},
+                                {texto.constData(), 0, saidas[1].data(), -1},
+                                {texto.constData(), 5000, saidas[2].data(), -1}};
+    Lzrw1Kh compressor;
+    compressor.comprimirGrupoEm(grupo);
+    EXPECT_EQ(grupo[1].comprimento, 0);
+    EXPECT_EQ(saidas[0].left(grupo[0].comprimento), referencia::comprimirReferencia(texto.constData(), int(texto.size())));
+    EXPECT_EQ(saidas[2].left(grupo[2].comprimento), referencia::comprimirReferencia(texto.constData(), 5000));
 }

@@ -269,6 +269,36 @@ TEST_F(TBackupFileTest, ModosDeRestauracao) {
     }
 }
 
+TEST_F(TBackupFileTest, BlocosLidosAdianteSaemNaOrdemENoVolumeDeCadaUm) {
+    // The writer compresses a few pieces ahead; a volume that closes after the second piece still gets
+    // the pieces in order, each as its own block, and the third opens the next volume.
+    const int b = Lzrw1Kh::TamanhoMaximoBloco;
+    const QByteArray pedacos[] = {aleatorios(b, 21), aleatorios(b, 22), batidas(2000).left(b),
+                                  batidas(2100).right(b), batidas(40)};
+    QByteArray arquivo;
+    QList<QByteArray> blocos;
+    for (const QByteArray& p : pedacos) {
+        arquivo += p;
+        blocos << bloco(p);
+    }
+    escrever(em("dados/grande.txt"), arquivo);
+    Montador primeiro;
+    primeiro.cabecalho(qint32(arquivo.size()), 1).entrada(em("dados/grande.txt")).segmento(blocos.mid(0, 2));
+    // The volume is full once the second block is in.
+    backup.MaxSize = primeiro.b.size() + 100;
+    primeiro.texto("NEXT:DISK002");
+    dialogo.responder(true);
+    const Resultado<bool> r = backup.Backup({em("dados/*.*")}, em("bk/g.001"));
+    ASSERT_TRUE(r.ok()) << r.erro().toStdString();
+    EXPECT_TRUE(r.valor());
+
+    Montador segundo;
+    segundo.segmento(blocos.mid(2)).inteiro(0);
+    EXPECT_EQ(ler(em("bk/g.001")).toHex(' ').toStdString(), primeiro.b.toHex(' ').toStdString());
+    EXPECT_EQ(ler(em("bk/g.002")).toHex(' ').toStdString(), segundo.b.toHex(' ').toStdString());
+    EXPECT_FALSE(QFileInfo::exists(em("bk/g.003")));
+}
+
 TEST_F(TBackupFileTest, VolumesPorTamanhoMaximo) {
     gravarArquivo("origem/a.bin", aleatorios(100000, 3));
     gravarArquivo("origem/b.txt", batidas(300));
