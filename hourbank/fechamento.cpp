@@ -4,6 +4,7 @@
 
 #include "calc/execucao.h"
 #include "core/datas.h"
+#include "core/fechamento.h"
 #include "core/travaescrita.h"
 
 #include <QMap>
@@ -113,6 +114,10 @@ Resultado<QStringList> reabrirMes(storage::Banco& empresa, const MesBanco& mes, 
     const auto trava = TravaEscrita::daEmpresa(empresa);
     if (!trava)
         return R::falha(trava.erro());
+    // A bank month inside the company's closed period stays closed with it: its payout was exported.
+    const auto fechamento = dataFechamento(empresa);
+    if (!fechamento)
+        return R::falha(fechamento.erro());
     QString sql =
         QStringLiteral("SELECT rowid, MATRICULA, PERIODO, SALDO, SITUACAO, INICIO, FIM FROM BHORAS");
     QVariantMap p;
@@ -145,6 +150,8 @@ Resultado<QStringList> reabrirMes(storage::Banco& empresa, const MesBanco& mes, 
                 posterior = mesUltimo;
             continue;
         }
+        if (diaFechado(fechamento.valor(), ultimo.data(QStringLiteral("FIM"))))
+            return R::falha(mensagemPeriodoFechado(fechamento.valor()));
         const QString& m = it.key();
         if (Status s = livro.desfazerFechamento(m, ultimo.data(QStringLiteral("INICIO")),
                                                 ultimo.data(QStringLiteral("FIM")));

@@ -369,6 +369,12 @@ TEST_F(LivroBancoTeste, reaberturaDoMesDesfazOFechamentoEFicaNoRegistro) {
         EXPECT_EQ(banco->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->size(), 2);
     }
 
+    // Inside the company's closed period the bank month stays closed, until the period is reopened.
+    ASSERT_TRUE(fecharPeriodo(*banco, dia(30, 4), autor, dia(10, 5)).ok());
+    EXPECT_EQ(reabrirMes(*banco, MesBanco{2026, 4}, s("Erro"), autor).erro(), mensagemPeriodoFechado(dia(30, 4)));
+    EXPECT_EQ(banco->consulta(s("BHORAS"), s("SELECT * FROM BHORAS"))->size(), 2);
+    ASSERT_TRUE(reabrirPeriodo(*banco, s("Fechado por engano"), autor).ok());
+
     // April, then March: March's payout of 2:30 on 31/03 goes, and the balance is March's own again.
     ASSERT_TRUE(reabrirMes(*banco, MesBanco{2026, 4}, s("Erro no fechamento"), autor).ok());
     auto arquivo = banco->consulta(s("ARQUIVO"), s("SELECT SALDOATUAL, DATAULTIMOSALDO FROM ARQUIVO WHERE "
@@ -387,7 +393,8 @@ TEST_F(LivroBancoTeste, reaberturaDoMesDesfazOFechamentoEFicaNoRegistro) {
     EXPECT_TRUE(arquivo->first().texto(s("SALDOATUAL")).isEmpty());
     EXPECT_FALSE(arquivo->first().data(s("DATAULTIMOSALDO")).isValid());
     const auto trilha = banco->consulta(
-        s("TRATAMENTOS"), s("SELECT MATRICULA, DIA, TIPO, MOTIVO, USUARIO FROM TRATAMENTOS ORDER BY DIA"));
+        s("TRATAMENTOS"), s("SELECT MATRICULA, DIA, TIPO, MOTIVO, USUARIO FROM TRATAMENTOS "
+                            "WHERE MOTIVO LIKE 'Banco de horas%' ORDER BY DIA"));
     ASSERT_EQ(trilha->size(), 2);
     EXPECT_EQ(trilha->at(0).texto(s("MATRICULA")), s("00001"));
     EXPECT_EQ(trilha->at(0).data(s("DIA")), dia(31));
