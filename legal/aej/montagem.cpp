@@ -459,6 +459,8 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
 
         QMap<QDate, QList<AusenciaAej>> ausencias;
         for (const calc::DayResult& d : resultado->dias) {
+            if (d.data > a.geracao.date())
+                break; // days still to come are no absence yet
             if (d.dsr > 0)
                 ausencias[d.data].append({vinculo, AusenciaAej::Tipo::Dsr, d.data});
             if (d.ponto == QLatin1String("Falta") && d.falta > 0)

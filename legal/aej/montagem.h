@@ -31,7 +31,7 @@ struct AvisosAej {
 /// Reads a company's period into the records of its journey file: the clocks whose marks appear, every
 /// employee not dismissed before the period, the contractual schedule of each day worked, every mark
 /// (originals, inserted, pre-assigned and disregarded ones with the reasons of the trail), the absences
-/// the computation finds, the weekly rest lost and the hour bank's movements and days off.
+/// the computation finds up to today, the weekly rest lost and the hour bank's movements and days off.
 /// Call garantirRelogiosProprios first.
 Resultado<ArquivoAej> montarAej(const storage::Banco& banco, const Empresa& empresa, const ProgramaAej& programa,
                                 const QDate& inicio, const QDate& fim, AvisosAej* avisos = nullptr);
