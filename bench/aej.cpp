@@ -91,17 +91,20 @@ Medida& medida() {
                 if (tratado) {
                     pontos.append({matricula, d.toString(Qt::ISODate), QStringLiteral("17:00")});
                     tratamentos << tratamentosDoDia(matricula, d, {QString::fromLatin1(horas[3])},
-                                                    {QStringLiteral("17:00")}, QStringLiteral("Saída corrigida"));
+                                                    {QStringLiteral("17:00")},
+                                                    QStringLiteral("Saída corrigida"));
                 }
             }
         }
         // Each treated day (one change) adds its inserted mark to the originals (the disregarded one stays).
         r.marcacoes = static_cast<int>(originais.size() + tratamentos.size());
         if (!inserirNu(e.banco().conexao(),
-                       QStringLiteral("INSERT INTO ORIGINAIS (MATRICULA, DIA, HORABATIDA, ORIGEM) VALUES (?, ?, ?, ?)"),
+                       QStringLiteral(
+                           "INSERT INTO ORIGINAIS (MATRICULA, DIA, HORABATIDA, ORIGEM) VALUES (?, ?, ?, ?)"),
                        originais) ||
             !inserirNu(e.banco().conexao(),
-                       QStringLiteral("INSERT INTO PONTOS (MATRICULA, DIA, HORABATIDA) VALUES (?, ?, ?)"), pontos) ||
+                       QStringLiteral("INSERT INTO PONTOS (MATRICULA, DIA, HORABATIDA) VALUES (?, ?, ?)"),
+                       pontos) ||
             !registrarTratamentos(e.banco(), Autor{QStringLiteral("Supervisor"), QStringLiteral("bench"), {}},
                                   tratamentos)) {
             e.erro = QStringLiteral("marcações não gravadas");
@@ -110,8 +113,9 @@ Medida& medida() {
         r.dados = *Empresas(e.sessao->bancoPrograma(), e.sessao->pastaPrograma()).buscar(e.codigo);
         r.dados.cgc = QStringLiteral("11222333000181");
         aej::gravarPrograma(*e.sessao->bancoPrograma(),
-                            {QStringLiteral("Cronvel"), QStringLiteral("2.1.2"), QStringLiteral("11444777000161"),
-                             QStringLiteral("KOVRA SISTEMAS LTDA"), QStringLiteral("suporte@kovra.example")});
+                            {QStringLiteral("Cronvel"), QStringLiteral("2.1.2"),
+                             QStringLiteral("11444777000161"), QStringLiteral("KOVRA SISTEMAS LTDA"),
+                             QStringLiteral("suporte@kovra.example")});
         return r;
     }();
     return m;
@@ -125,10 +129,11 @@ void BM_GeracaoAej(benchmark::State& state) {
     }
     const QString arquivo = QDir(m.empresa->programa.pasta()).filePath(QStringLiteral("AEJ.txt"));
     for (auto _ : state) {
-        const auto gerado = aej::gerarAej(m.empresa->banco(), *m.empresa->sessao->bancoPrograma(), m.dados, inicio, fim,
-                                          arquivo, std::nullopt);
+        const auto gerado = aej::gerarAej(m.empresa->banco(), *m.empresa->sessao->bancoPrograma(), m.dados,
+                                          inicio, fim, arquivo, std::nullopt);
         if (!gerado || gerado->contagem.registros[4] != m.marcacoes) {
-            state.SkipWithError(gerado ? "marcações a menos no arquivo" : gerado.erro().toStdString().c_str());
+            state.SkipWithError(gerado ? "marcações a menos no arquivo"
+                                       : gerado.erro().toStdString().c_str());
             return;
         }
     }
@@ -146,8 +151,8 @@ void BM_EscritaAej(benchmark::State& state) {
         state.SkipWithError("relógios");
         return;
     }
-    const auto arquivo = aej::montarAej(m.empresa->banco(), m.dados, aej::lerPrograma(*m.empresa->sessao->bancoPrograma()),
-                                        inicio, fim);
+    const auto arquivo = aej::montarAej(m.empresa->banco(), m.dados,
+                                        aej::lerPrograma(*m.empresa->sessao->bancoPrograma()), inicio, fim);
     if (!arquivo) {
         state.SkipWithError(arquivo.erro().toStdString().c_str());
         return;

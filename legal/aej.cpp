@@ -132,13 +132,15 @@ Resultado<QByteArray> escreverAej(const ArquivoAej& a, const QString& assinatura
     const int tipoDesenvolvedor = tipoDocumento(p.documento);
     if (texto(p.nome, 150).isEmpty() || texto(p.versao, 8).isEmpty() || tipoDesenvolvedor == 0 ||
         texto(p.razao, 150).isEmpty() || texto(p.email, 50).isEmpty())
-        return recusa(QStringLiteral("Preencha a identificação do programa para o AEJ: nome, versão, CNPJ/CPF "
-                                     "válido, razão social e e-mail do desenvolvedor."));
+        return recusa(
+            QStringLiteral("Preencha a identificação do programa para o AEJ: nome, versão, CNPJ/CPF "
+                           "válido, razão social e e-mail do desenvolvedor."));
 
     QSet<int> reps;
     for (const RepAej& r : a.reps) {
         if (r.id <= 0 || r.id > 999999999 || reps.contains(r.id))
-            return recusa(QStringLiteral("Identificador de relógio repetido ou inválido no AEJ: %1.").arg(r.id));
+            return recusa(
+                QStringLiteral("Identificador de relógio repetido ou inválido no AEJ: %1.").arg(r.id));
         if (!soDigitos(r.numero, 17))
             return recusa(QStringLiteral("O relógio %1 não tem uma identificação de 17 dígitos (\"%2\").")
                               .arg(r.id)
@@ -149,7 +151,8 @@ Resultado<QByteArray> escreverAej(const ArquivoAej& a, const QString& assinatura
     QHash<QString, int> porCpf;
     for (const VinculoAej& v : a.vinculos) {
         if (v.id <= 0 || v.id > 999999999 || vinculos.contains(v.id))
-            return recusa(QStringLiteral("Identificador de vínculo repetido ou inválido no AEJ: %1.").arg(v.id));
+            return recusa(
+                QStringLiteral("Identificador de vínculo repetido ou inválido no AEJ: %1.").arg(v.id));
         if (!cpfValido(v.cpf))
             return recusa(QStringLiteral("O funcionário %1 (%2) não tem um CPF válido: corrija o cadastro "
                                          "antes de gerar o AEJ.")
@@ -163,7 +166,8 @@ Resultado<QByteArray> escreverAej(const ArquivoAej& a, const QString& assinatura
     for (const HorarioAej& h : a.horarios) {
         const QString codigo = texto(h.codigo, 30);
         if (codigo.isEmpty() || codigo != h.codigo || horarios.contains(codigo))
-            return recusa(QStringLiteral("Código de horário contratual inválido ou repetido: \"%1\".").arg(h.codigo));
+            return recusa(
+                QStringLiteral("Código de horário contratual inválido ou repetido: \"%1\".").arg(h.codigo));
         if (h.pares.isEmpty() || h.duracao < 0)
             return recusa(QStringLiteral("O horário contratual %1 não tem entradas e saídas.").arg(h.codigo));
         for (const auto& [entrada, saida] : h.pares)
@@ -207,24 +211,27 @@ Resultado<QByteArray> escreverAej(const ArquivoAej& a, const QString& assinatura
         if (m.rep != 0 && !reps.contains(m.rep))
             return recusa(QStringLiteral("Marcação de um relógio que o AEJ não lista (%1).").arg(m.rep));
         if (m.fonte == MarcacaoAej::Fonte::Original && m.rep == 0)
-            return recusa(QStringLiteral("Marcação original sem relógio em %1.").arg(m.dia.toString(Qt::ISODate)));
+            return recusa(
+                QStringLiteral("Marcação original sem relógio em %1.").arg(m.dia.toString(Qt::ISODate)));
         if (m.sequencia < 1 || m.sequencia > 999 || m.minuto < 0 || m.minuto >= 24 * 60 || !m.dia.isValid())
             return recusa(QStringLiteral("Marcação inválida em %1.").arg(m.dia.toString(Qt::ISODate)));
         const QString motivo = texto(m.motivo, 150);
         if ((m.tipo == MarcacaoAej::Tipo::Desconsiderada || m.fonte == MarcacaoAej::Fonte::Incluida) &&
             motivo.isEmpty())
-            return recusa(QStringLiteral("A marcação de %1 às %2 do vínculo %3 foi incluída ou desconsiderada "
-                                         "sem motivo.")
-                              .arg(m.dia.toString(QStringLiteral("dd/MM/yyyy")))
-                              .arg(QTime(0, 0).addSecs(m.minuto * 60).toString(QStringLiteral("hh:mm")))
-                              .arg(m.vinculo));
+            return recusa(
+                QStringLiteral("A marcação de %1 às %2 do vínculo %3 foi incluída ou desconsiderada "
+                               "sem motivo.")
+                    .arg(m.dia.toString(QStringLiteral("dd/MM/yyyy")))
+                    .arg(QTime(0, 0).addSecs(m.minuto * 60).toString(QStringLiteral("hh:mm")))
+                    .arg(m.vinculo));
         const bool primeiraEntrada = m.tipo == MarcacaoAej::Tipo::Entrada && m.sequencia == 1;
         if (primeiraEntrada && !horarios.contains(m.horario))
             return recusa(QStringLiteral("A primeira entrada de %1 do vínculo %2 não tem horário contratual.")
                               .arg(m.dia.toString(QStringLiteral("dd/MM/yyyy")))
                               .arg(m.vinculo));
         if (!m.horario.isEmpty() && !horarios.contains(m.horario))
-            return recusa(QStringLiteral("Marcação com um horário contratual que o AEJ não lista (%1).").arg(m.horario));
+            return recusa(QStringLiteral("Marcação com um horário contratual que o AEJ não lista (%1).")
+                              .arg(m.horario));
         Linha l(saida, "05");
         l.numero(m.vinculo).campo(dataHora(fusos, m.dia, m.minuto));
         l.campo(m.rep ? QByteArray::number(m.rep) : QByteArray());
@@ -240,8 +247,9 @@ Resultado<QByteArray> escreverAej(const ArquivoAej& a, const QString& assinatura
             continue;
         const QString matricula = texto(v.matricula, 30);
         if (matricula.isEmpty())
-            return recusa(QStringLiteral("O vínculo %1 de uma pessoa com mais de um vínculo não tem matrícula.")
-                              .arg(v.id));
+            return recusa(
+                QStringLiteral("O vínculo %1 de uma pessoa com mais de um vínculo não tem matrícula.")
+                    .arg(v.id));
         Linha(saida, "06").numero(v.id).campo(matricula);
         ++n.registros[5];
     }
@@ -249,14 +257,16 @@ Resultado<QByteArray> escreverAej(const ArquivoAej& a, const QString& assinatura
         if (!vinculos.contains(au.vinculo))
             return recusa(QStringLiteral("Ausência de um vínculo que o AEJ não lista (%1).").arg(au.vinculo));
         const bool banco = au.tipo == AusenciaAej::Tipo::BancoHoras;
-        if (!au.data.isValid() || (banco && (au.minutos < 0 || au.movimento == AusenciaAej::Movimento::Nenhum)))
+        if (!au.data.isValid() ||
+            (banco && (au.minutos < 0 || au.movimento == AusenciaAej::Movimento::Nenhum)))
             return recusa(QStringLiteral("Movimento do banco de horas sem minutos ou sem tipo (vínculo %1).")
                               .arg(au.vinculo));
         Linha l(saida, "07");
         l.numero(au.vinculo).numero(static_cast<int>(au.tipo)).campo(au.data.toString(Qt::ISODate));
         l.campo(au.minutos >= 0 ? QByteArray::number(au.minutos) : QByteArray());
-        l.campo(au.movimento != AusenciaAej::Movimento::Nenhum ? QByteArray::number(static_cast<int>(au.movimento))
-                                                               : QByteArray());
+        l.campo(au.movimento != AusenciaAej::Movimento::Nenhum
+                    ? QByteArray::number(static_cast<int>(au.movimento))
+                    : QByteArray());
         ++n.registros[6];
     }
     {

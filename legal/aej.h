@@ -49,7 +49,13 @@ struct HorarioAej {
 /// Record 05: one mark of a link.
 struct MarcacaoAej {
     enum class Tipo : char { Entrada = 'E', Saida = 'S', Desconsiderada = 'D' };
-    enum class Fonte : char { Original = 'O', Incluida = 'I', Preassinalada = 'P', Excecao = 'X', Outra = 'T' };
+    enum class Fonte : char {
+        Original = 'O',
+        Incluida = 'I',
+        Preassinalada = 'P',
+        Excecao = 'X',
+        Outra = 'T'
+    };
 
     int vinculo = 0;
     QDate dia;

@@ -22,7 +22,9 @@ using Pkcs12 = std::unique_ptr<PKCS12, Liberador<PKCS12_free>>;
 using Chave = std::unique_ptr<EVP_PKEY, Liberador<EVP_PKEY_free>>;
 using Certificado = std::unique_ptr<X509, Liberador<X509_free>>;
 using Cms = std::unique_ptr<CMS_ContentInfo, Liberador<CMS_ContentInfo_free>>;
-void liberarPilha(STACK_OF(X509) * pilha) { sk_X509_pop_free(pilha, X509_free); }
+void liberarPilha(STACK_OF(X509) * pilha) {
+    sk_X509_pop_free(pilha, X509_free);
+}
 using Cadeia = std::unique_ptr<STACK_OF(X509), Liberador<liberarPilha>>;
 
 /// The library's last error text, emptying its queue.
@@ -68,7 +70,8 @@ Resultado<ConteudoPkcs12> abrirPkcs12(const QString& arquivo, const QString& sen
     ConteudoPkcs12 c{Chave(chave), Certificado(certificado), Cadeia(cadeia)};
     if (!c.chave || !c.certificado)
         return Resultado<ConteudoPkcs12>::falha(
-            QStringLiteral("O certificado %1 não traz a chave privada e o certificado do titular.").arg(arquivo));
+            QStringLiteral("O certificado %1 não traz a chave privada e o certificado do titular.")
+                .arg(arquivo));
     if (X509_check_private_key(c.certificado.get(), c.chave.get()) != 1) {
         ERR_clear_error();
         return Resultado<ConteudoPkcs12>::falha(
@@ -79,7 +82,8 @@ Resultado<ConteudoPkcs12> abrirPkcs12(const QString& arquivo, const QString& sen
 
 } // namespace
 
-Resultado<QByteArray> assinarDestacado(const QByteArray& dados, const QString& arquivoPkcs12, const QString& senha) {
+Resultado<QByteArray> assinarDestacado(const QByteArray& dados, const QString& arquivoPkcs12,
+                                       const QString& senha) {
     auto conteudo = abrirPkcs12(arquivoPkcs12, senha);
     if (!conteudo)
         return Resultado<QByteArray>::falha(conteudo.erro());
@@ -91,7 +95,8 @@ Resultado<QByteArray> assinarDestacado(const QByteArray& dados, const QString& a
         return Resultado<QByteArray>::falha(QStringLiteral("Falha ao assinar: %1").arg(erroOpenSsl()));
     Bio saida(BIO_new(BIO_s_mem()));
     if (i2d_CMS_bio(saida.get(), cms.get()) != 1)
-        return Resultado<QByteArray>::falha(QStringLiteral("Falha ao gravar a assinatura: %1").arg(erroOpenSsl()));
+        return Resultado<QByteArray>::falha(
+            QStringLiteral("Falha ao gravar a assinatura: %1").arg(erroOpenSsl()));
     char* bytes = nullptr;
     const long tamanho = BIO_get_mem_data(saida.get(), &bytes);
     return QByteArray(bytes, static_cast<qsizetype>(tamanho));

@@ -57,7 +57,10 @@ int comandoProgramaAej(const Argumentos& args, QTextStream& saida) {
     const struct {
         const char* opcao;
         QString* campo;
-    } campos[] = {{"nome", &p.nome}, {"versao", &p.versao}, {"documento", &p.documento}, {"razao", &p.razao},
+    } campos[] = {{"nome", &p.nome},
+                  {"versao", &p.versao},
+                  {"documento", &p.documento},
+                  {"razao", &p.razao},
                   {"email", &p.email}};
     bool alterou = false;
     for (const auto& c : campos) {
@@ -83,14 +86,14 @@ int comandoProgramaAej(const Argumentos& args, QTextStream& saida) {
 QList<Comando> comandosDeAej() {
     return {
         {{QStringLiteral("aej")},
-         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("arquivo"),
-          QStringLiteral("certificado")},
+         {QStringLiteral("empresa"), QStringLiteral("inicio"), QStringLiteral("fim"),
+          QStringLiteral("arquivo"), QStringLiteral("certificado")},
          comandoAej,
          QStringLiteral("aej --empresa CÓDIGO --inicio DD/MM/AAAA --fim DD/MM/AAAA --arquivo ARQUIVO "
                         "[--certificado ARQUIVO.pfx]")},
         {{QStringLiteral("aej"), QStringLiteral("programa")},
-         {QStringLiteral("nome"), QStringLiteral("versao"), QStringLiteral("documento"), QStringLiteral("razao"),
-          QStringLiteral("email")},
+         {QStringLiteral("nome"), QStringLiteral("versao"), QStringLiteral("documento"),
+          QStringLiteral("razao"), QStringLiteral("email")},
          comandoProgramaAej,
          QStringLiteral("aej programa [--nome TEXTO] [--versao TEXTO] [--documento CNPJ/CPF] [--razao TEXTO] "
                         "[--email TEXTO]")},

@@ -38,8 +38,8 @@ Resultado<AejGerado> gerarAej(storage::Banco& empresa, const storage::Banco& pro
     const auto conteudo = montarAej(empresa, dados, lerPrograma(programa), inicio, fim, &gerado.avisos);
     if (!conteudo)
         return R::falha(conteudo.erro());
-    const auto bytes = escreverAej(conteudo.valor(), certificado ? linhaAssinaturaDestacada() : QString(),
-                                   &gerado.contagem);
+    const auto bytes =
+        escreverAej(conteudo.valor(), certificado ? linhaAssinaturaDestacada() : QString(), &gerado.contagem);
     if (!bytes)
         return R::falha(bytes.erro());
 
@@ -78,11 +78,13 @@ QString mensagemAejGerado(const AejGerado& g) {
         texto += QStringLiteral("\nO arquivo NÃO foi assinado: informe um certificado digital A1 (.pfx) para "
                                 "gerar a assinatura.");
     else
-        texto += QStringLiteral("\nAssinatura digital gravada em %1.").arg(QDir::toNativeSeparators(g.assinatura));
+        texto +=
+            QStringLiteral("\nAssinatura digital gravada em %1.").arg(QDir::toNativeSeparators(g.assinatura));
     if (g.avisos.marcacoesSemCadastro > 0)
-        texto += QStringLiteral("\n%1 marcações de matrículas que não estão no cadastro de funcionários ficaram "
-                                "fora do arquivo.")
-                     .arg(g.avisos.marcacoesSemCadastro);
+        texto +=
+            QStringLiteral("\n%1 marcações de matrículas que não estão no cadastro de funcionários ficaram "
+                           "fora do arquivo.")
+                .arg(g.avisos.marcacoesSemCadastro);
     return texto;
 }
 

@@ -22,7 +22,9 @@ struct AejGerado {
 };
 
 /// The environment variable that may hold the certificate's password for the headless command.
-inline const char* variavelSenhaCertificado() { return "CRONVEL_CERT_SENHA"; }
+inline const char* variavelSenhaCertificado() {
+    return "CRONVEL_CERT_SENHA";
+}
 
 /// Writes the company's journey file of [inicio, fim] to `arquivo` (the clocks of our own origins first
 /// get their rows in the register) and, with a certificate, its detached signature `arquivo` + ".p7s".

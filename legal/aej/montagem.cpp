@@ -59,9 +59,10 @@ Resultado<Relogios> lerRelogios(const Banco& banco) {
         else if (tipo == QLatin1String("REP-P"))
             rep.tipo = TipoRepAej::RepP;
         else if (tipo != QLatin1String("REP-C"))
-            r.problemas.insert(id, QStringLiteral("O relógio %1 (%2) é do tipo \"%3\": o AEJ só aceita REP-C, REP-A "
-                                                  "ou REP-P. Corrija-o em Cadastro > Relógios.")
-                                       .arg(codigo, l.texto(QStringLiteral("DESCRICAO")), tipo));
+            r.problemas.insert(
+                id, QStringLiteral("O relógio %1 (%2) é do tipo \"%3\": o AEJ só aceita REP-C, REP-A "
+                                   "ou REP-P. Corrija-o em Cadastro > Relógios.")
+                        .arg(codigo, l.texto(QStringLiteral("DESCRICAO")), tipo));
         r.reps.insert(id, rep);
         if (const QString origem = l.texto(QStringLiteral("ORIGEM")); !origem.isEmpty())
             r.porOrigem.insert(origem, id);
@@ -102,14 +103,16 @@ struct Marcas {
     QHash<QString, Trilha> trilha;
 };
 
-Resultado<Marcas> lerMarcas(const Banco& banco, const Relogios& relogios, const QDate& inicio, const QDate& fim) {
+Resultado<Marcas> lerMarcas(const Banco& banco, const Relogios& relogios, const QDate& inicio,
+                            const QDate& fim) {
     using R = Resultado<Marcas>;
     const QVariantMap periodo{{QStringLiteral("inicio"), inicio}, {QStringLiteral("fim"), fim}};
     Marcas m;
     const auto originais = banco.consulta(
         QStringLiteral("ORIGINAIS"),
-        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA, ORIGEM, RELOGIO FROM ORIGINAIS WHERE DIA BETWEEN :inicio "
-                       "AND :fim"),
+        QStringLiteral(
+            "SELECT MATRICULA, DIA, HORABATIDA, ORIGEM, RELOGIO FROM ORIGINAIS WHERE DIA BETWEEN :inicio "
+            "AND :fim"),
         periodo);
     if (!originais)
         return R::falha(originais.erro());
@@ -117,12 +120,15 @@ Resultado<Marcas> lerMarcas(const Banco& banco, const Relogios& relogios, const 
         const int minuto = minutosDe(r.texto(QStringLiteral("HORABATIDA")));
         if (minuto < 0)
             continue;
-        const int rep = relogioDe(relogios, r.texto(QStringLiteral("ORIGEM")), r.texto(QStringLiteral("RELOGIO")));
-        m.dias[r.texto(QStringLiteral("MATRICULA"))][r.data(QStringLiteral("DIA"))].originais.append({minuto, rep});
+        const int rep =
+            relogioDe(relogios, r.texto(QStringLiteral("ORIGEM")), r.texto(QStringLiteral("RELOGIO")));
+        m.dias[r.texto(QStringLiteral("MATRICULA"))][r.data(QStringLiteral("DIA"))].originais.append(
+            {minuto, rep});
     }
     const auto pontos = banco.consulta(
         QStringLiteral("PONTOS"),
-        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS WHERE DIA BETWEEN :inicio AND :fim"), periodo);
+        QStringLiteral("SELECT MATRICULA, DIA, HORABATIDA FROM PONTOS WHERE DIA BETWEEN :inicio AND :fim"),
+        periodo);
     if (!pontos)
         return R::falha(pontos.erro());
     for (const Registro& r : pontos.valor()) {
@@ -132,8 +138,9 @@ Resultado<Marcas> lerMarcas(const Banco& banco, const Relogios& relogios, const 
     }
     const auto trilha = banco.consulta(
         QStringLiteral("TRATAMENTOS"),
-        QStringLiteral("SELECT MATRICULA, DIA, ANTES, DEPOIS, TIPO, MOTIVO FROM TRATAMENTOS WHERE DIA BETWEEN :inicio "
-                       "AND :fim AND TIPO IN ('I', 'D', 'A', 'P') ORDER BY DATAHORA, rowid"),
+        QStringLiteral(
+            "SELECT MATRICULA, DIA, ANTES, DEPOIS, TIPO, MOTIVO FROM TRATAMENTOS WHERE DIA BETWEEN :inicio "
+            "AND :fim AND TIPO IN ('I', 'D', 'A', 'P') ORDER BY DATAHORA, rowid"),
         periodo);
     if (!trilha)
         return R::falha(trilha.erro());
@@ -154,8 +161,9 @@ class Horarios {
 public:
     /// The code of the schedule `dia` plans; for a day off, the schedule of the nearest working day of
     /// the same employee (the contract a mark on a day off is measured against).
-    Resultado<QString> codigoDoDia(const calc::ResolvedorHorario& resolvedor, const calc::Parametros& parametros,
-                                   const QString& horario, const QDate& data) {
+    Resultado<QString> codigoDoDia(const calc::ResolvedorHorario& resolvedor,
+                                   const calc::Parametros& parametros, const QString& horario,
+                                   const QDate& data) {
         for (int distancia = 0; distancia <= 7; ++distancia) {
             for (const int sinal : {-1, 1}) {
                 const auto dia = resolvedor.resolver(data.addDays(sinal * distancia));
@@ -168,14 +176,16 @@ public:
             }
         }
         return Resultado<QString>::falha(
-            QStringLiteral("O horário de trabalho %1 não tem nenhum dia de trabalho: o AEJ precisa do horário "
-                           "contratual de cada dia com marcações.")
+            QStringLiteral(
+                "O horário de trabalho %1 não tem nenhum dia de trabalho: o AEJ precisa do horário "
+                "contratual de cada dia com marcações.")
                 .arg(horario));
     }
     QList<HorarioAej> lista() const { return m_lista; }
 
 private:
-    QString registrar(const QString& horario, const calc::DaySchedule& dia, const calc::Parametros& parametros) {
+    QString registrar(const QString& horario, const calc::DaySchedule& dia,
+                      const calc::Parametros& parametros) {
         HorarioAej h;
         h.duracao = calc::jornadaPrevista(dia, parametros);
         QString digitos;
@@ -207,8 +217,8 @@ struct Empregado {
     QString parametro;
 };
 
-void acrescentarMarcas(QList<MarcacaoAej>& saida, int vinculo, const QDate& data, const Dia& dia, const Trilha& trilha,
-                       const QString& horario) {
+void acrescentarMarcas(QList<MarcacaoAej>& saida, int vinculo, const QDate& data, const Dia& dia,
+                       const Trilha& trilha, const QString& horario) {
     QList<int> atuais = dia.atuais;
     std::sort(atuais.begin(), atuais.end());
     atuais.erase(std::unique(atuais.begin(), atuais.end()), atuais.end());
@@ -225,7 +235,8 @@ void acrescentarMarcas(QList<MarcacaoAej>& saida, int vinculo, const QDate& data
         m.minuto = atuais[i];
         m.tipo = i % 2 == 0 ? MarcacaoAej::Tipo::Entrada : MarcacaoAej::Tipo::Saida;
         m.sequencia = i / 2 + 1;
-        if (const auto original = relogioDoOriginal.constFind(m.minuto); original != relogioDoOriginal.constEnd()) {
+        if (const auto original = relogioDoOriginal.constFind(m.minuto);
+            original != relogioDoOriginal.constEnd()) {
             m.fonte = MarcacaoAej::Fonte::Original;
             m.rep = *original;
         } else {
@@ -328,7 +339,8 @@ Status garantirRelogiosProprios(Banco& empresa, const QDate& inicio, const QDate
     QStringList faltam;
     for (const Registro& r : origens.valor()) {
         const QString origem = r.texto(QStringLiteral("ORIGEM"));
-        if (relogioDe(relogios.valor(), origem, r.texto(QStringLiteral("RELOGIO"))) == 0 && !faltam.contains(origem))
+        if (relogioDe(relogios.valor(), origem, r.texto(QStringLiteral("RELOGIO"))) == 0 &&
+            !faltam.contains(origem))
             faltam << origem;
     }
     if (faltam.isEmpty())
@@ -380,8 +392,8 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
     QSet<QString> cadastrados;
     for (const Registro& r : linhas.valor()) {
         const Empregado e{r.texto(QStringLiteral("DES_DOCTO")), r.texto(QStringLiteral("NOM_USER")),
-                          somenteDigitos(r.texto(QStringLiteral("PISCPF"))), r.texto(QStringLiteral("FAIXAHORARIO")),
-                          r.texto(QStringLiteral("PARAMETRO"))};
+                          somenteDigitos(r.texto(QStringLiteral("PISCPF"))),
+                          r.texto(QStringLiteral("FAIXAHORARIO")), r.texto(QStringLiteral("PARAMETRO"))};
         cadastrados.insert(e.matricula);
         const QDate demissao = r.data(QStringLiteral("DEMISSAO"));
         if (demissao.isValid() && demissao < inicio && !marcas->dias.contains(e.matricula))
@@ -401,7 +413,8 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
     {
         const auto movimentos = banco.consulta(
             QStringLiteral("DIABANCO"),
-            QStringLiteral("SELECT rowid, * FROM DIABANCO WHERE DATA BETWEEN :inicio AND :fim ORDER BY MATRICULA, DATA"),
+            QStringLiteral(
+                "SELECT rowid, * FROM DIABANCO WHERE DATA BETWEEN :inicio AND :fim ORDER BY MATRICULA, DATA"),
             {{QStringLiteral("inicio"), inicio}, {QStringLiteral("fim"), fim}});
         if (!movimentos)
             return R::falha(movimentos.erro());
@@ -417,24 +430,27 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
     for (const Empregado& e : empregados) {
         ++vinculo;
         if (!cpfValido(e.cpf))
-            return R::falha(QStringLiteral("O funcionário %1 (%2) não tem um CPF válido no cadastro: o AEJ identifica "
-                                           "cada empregado pelo CPF.")
-                                .arg(e.matricula, e.nome));
+            return R::falha(
+                QStringLiteral("O funcionário %1 (%2) não tem um CPF válido no cadastro: o AEJ identifica "
+                               "cada empregado pelo CPF.")
+                    .arg(e.matricula, e.nome));
         a.vinculos.append({vinculo, e.cpf, e.nome, e.matricula});
         const QMap<QDate, Dia> dias = marcas->dias.value(e.matricula);
         const QList<hourbank::MovimentoDia> movimentos = banco_.value(e.matricula);
         const bool temHorario = !e.horario.trimmed().isEmpty();
         if (!temHorario && !dias.isEmpty())
-            return R::falha(QStringLiteral("O funcionário %1 (%2) não tem horário de trabalho: o AEJ informa o horário "
-                                           "contratual de cada dia com marcações.")
-                                .arg(e.matricula, e.nome));
+            return R::falha(
+                QStringLiteral("O funcionário %1 (%2) não tem horário de trabalho: o AEJ informa o horário "
+                               "contratual de cada dia com marcações.")
+                    .arg(e.matricula, e.nome));
         if (!temHorario)
             continue;
 
         auto entrada = carregador.carregar({e.matricula, e.nome, e.horario, e.parametro}, inicio, fim,
                                            calc::todosOsDias());
         if (!entrada)
-            return R::falha(QStringLiteral("Funcionário %1 (%2): %3").arg(e.matricula, e.nome, entrada.erro()));
+            return R::falha(
+                QStringLiteral("Funcionário %1 (%2): %3").arg(e.matricula, e.nome, entrada.erro()));
         calc::EntradaCalculo& ec = entrada.valor();
 
         for (auto it = dias.cbegin(); it != dias.cend(); ++it) {
@@ -445,8 +461,8 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
                     return R::falha(c.erro());
                 codigo = c.valor();
             }
-            acrescentarMarcas(a.marcacoes, vinculo, it.key(), *it, marcas->trilha.value(chave(e.matricula, it.key())),
-                              codigo);
+            acrescentarMarcas(a.marcacoes, vinculo, it.key(), *it,
+                              marcas->trilha.value(chave(e.matricula, it.key())), codigo);
         }
 
         // A day off taken from the bank excuses its date, as in the report runs.
@@ -455,7 +471,8 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
                 ec.observacoes.insert(m.data, calc::Observacao{hourbank::notaFolga(), true, 0});
         const auto resultado = motor.calcular(ec);
         if (!resultado)
-            return R::falha(QStringLiteral("Funcionário %1 (%2): %3").arg(e.matricula, e.nome, resultado.erro()));
+            return R::falha(
+                QStringLiteral("Funcionário %1 (%2): %3").arg(e.matricula, e.nome, resultado.erro()));
 
         QMap<QDate, QList<AusenciaAej>> ausencias;
         for (const calc::DayResult& d : resultado->dias) {
@@ -472,8 +489,8 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
             if (m.folga > 0)
                 ausencias[m.data].append({vinculo, AusenciaAej::Tipo::FolgaCompensatoria, m.data});
             if (inclusao > 0)
-                ausencias[m.data].append(
-                    {vinculo, AusenciaAej::Tipo::BancoHoras, m.data, inclusao, AusenciaAej::Movimento::Inclusao});
+                ausencias[m.data].append({vinculo, AusenciaAej::Tipo::BancoHoras, m.data, inclusao,
+                                          AusenciaAej::Movimento::Inclusao});
             if (compensacao > 0)
                 ausencias[m.data].append({vinculo, AusenciaAej::Tipo::BancoHoras, m.data, compensacao,
                                           AusenciaAej::Movimento::Compensacao});

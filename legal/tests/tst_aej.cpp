@@ -11,7 +11,9 @@ using namespace cronvel;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 /// One employee, one clock, one schedule and one working day: the smallest complete file.
 ArquivoAej minimo() {
@@ -79,7 +81,8 @@ TEST(Aej, linhaDeAssinaturaAoFim) {
 TEST(Aej, movimentosDoBancoEAusencias) {
     ArquivoAej a = minimo();
     using A = AusenciaAej;
-    a.ausencias = {{1, A::Tipo::Falta, a.inicio}, {1, A::Tipo::BancoHoras, a.inicio, 0, A::Movimento::Compensacao}};
+    a.ausencias = {{1, A::Tipo::Falta, a.inicio},
+                   {1, A::Tipo::BancoHoras, a.inicio, 0, A::Movimento::Compensacao}};
     const auto bytes = escreverAej(a);
     ASSERT_TRUE(bytes.ok());
     EXPECT_TRUE(bytes.valor().contains("\r\n07|1|2|2026-03-02||\r\n07|1|3|2026-03-02|0|2\r\n08|"));
@@ -100,12 +103,15 @@ TEST(Aej, recusas) {
         {"CAEPF de outro tamanho", [](ArquivoAej& a) { a.empregador.caepf = s("123"); }, "CAEPF"},
         {"CNO com letras", [](ArquivoAej& a) { a.empregador.cno = s("12345678901A"); }, "CNO"},
         {"período invertido", [](ArquivoAej& a) { a.fim = a.inicio.addDays(-1); }, "Período"},
-        {"desenvolvedor sem CNPJ/CPF", [](ArquivoAej& a) { a.programa.documento.clear(); }, "identificação do programa"},
-        {"desenvolvedor sem e-mail", [](ArquivoAej& a) { a.programa.email = s(" "); }, "identificação do programa"},
+        {"desenvolvedor sem CNPJ/CPF", [](ArquivoAej& a) { a.programa.documento.clear(); },
+         "identificação do programa"},
+        {"desenvolvedor sem e-mail", [](ArquivoAej& a) { a.programa.email = s(" "); },
+         "identificação do programa"},
         {"relógio sem 17 dígitos", [](ArquivoAej& a) { a.reps[0].numero = s("123"); }, "17 dígitos"},
         {"vínculo sem CPF válido", [](ArquivoAej& a) { a.vinculos[0].cpf = s("52998224726"); }, "CPF válido"},
         {"horário sem pares", [](ArquivoAej& a) { a.horarios[0].pares.clear(); }, "entradas e saídas"},
-        {"horário com hora inválida", [](ArquivoAej& a) { a.horarios[0].pares[0].first = s("2500"); }, "Hora inválida"},
+        {"horário com hora inválida", [](ArquivoAej& a) { a.horarios[0].pares[0].first = s("2500"); },
+         "Hora inválida"},
         {"marcação de vínculo desconhecido", [](ArquivoAej& a) { a.marcacoes[0].vinculo = 7; }, "vínculo"},
         {"marcação de relógio desconhecido", [](ArquivoAej& a) { a.marcacoes[0].rep = 7; }, "relógio"},
         {"original sem relógio", [](ArquivoAej& a) { a.marcacoes[0].rep = 0; }, "sem relógio"},
@@ -116,17 +122,25 @@ TEST(Aej, recusas) {
              a.marcacoes[0].horario.clear();
          },
          "sem motivo"},
-        {"primeira entrada sem horário", [](ArquivoAej& a) { a.marcacoes[0].horario.clear(); }, "horário contratual"},
+        {"primeira entrada sem horário", [](ArquivoAej& a) { a.marcacoes[0].horario.clear(); },
+         "horário contratual"},
         {"sequência zero", [](ArquivoAej& a) { a.marcacoes[1].sequencia = 0; }, "Marcação inválida"},
         {"banco sem minutos",
          [](ArquivoAej& a) {
-             a.ausencias = {{1, AusenciaAej::Tipo::BancoHoras, a.inicio, -1, AusenciaAej::Movimento::Inclusao}};
+             a.ausencias = {
+                 {1, AusenciaAej::Tipo::BancoHoras, a.inicio, -1, AusenciaAej::Movimento::Inclusao}};
          },
          "banco de horas"},
         {"banco sem tipo de movimento",
-         [](ArquivoAej& a) { a.ausencias = {{1, AusenciaAej::Tipo::BancoHoras, a.inicio, 30}}; }, "banco de horas"},
+         [](ArquivoAej& a) {
+             a.ausencias = {{1, AusenciaAej::Tipo::BancoHoras, a.inicio, 30}};
+         },
+         "banco de horas"},
         {"dois vínculos da mesma pessoa, um sem matrícula",
-         [](ArquivoAej& a) { a.vinculos.append({2, s("52998224725"), s("ANA"), {}}); }, "matrícula"},
+         [](ArquivoAej& a) {
+             a.vinculos.append({2, s("52998224725"), s("ANA"), {}});
+         },
+         "matrícula"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.regra);

@@ -24,8 +24,8 @@
 namespace cronvel {
 
 TfmAej::TfmAej(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
-    : QDialog(parent), m_sessao(sessao), m_dialogo(dialogo), m_inicio(new CampoMascarado(Mascara::Data, this)),
-      m_fim(new CampoMascarado(Mascara::Data, this)) {
+    : QDialog(parent), m_sessao(sessao), m_dialogo(dialogo),
+      m_inicio(new CampoMascarado(Mascara::Data, this)), m_fim(new CampoMascarado(Mascara::Data, this)) {
     setObjectName(QStringLiteral("TfmAej"));
     setWindowTitle(QStringLiteral("Arquivo AEJ"));
     setMinimumWidth(560);
@@ -59,9 +59,9 @@ TfmAej::TfmAej(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
 
     auto* formulario = new QFormLayout;
     formulario->addRow(QStringLiteral("Período:"), periodo);
-    formulario->addRow(QStringLiteral("Arquivo:"),
-                       comEscolha(arquivo, QStringLiteral("Gravar o AEJ"), QStringLiteral("Arquivos texto (*.txt)"),
-                                  true));
+    formulario->addRow(
+        QStringLiteral("Arquivo:"),
+        comEscolha(arquivo, QStringLiteral("Gravar o AEJ"), QStringLiteral("Arquivos texto (*.txt)"), true));
     formulario->addRow(QStringLiteral("Certificado A1:"),
                        comEscolha(certificado, QStringLiteral("Certificado digital A1"),
                                   QStringLiteral("Certificados (*.pfx *.p12)"), false));
@@ -93,10 +93,11 @@ TfmAej::TfmAej(Sessao& sessao, Dialogo& dialogo, QWidget* parent)
     connect(gerar, &QPushButton::clicked, this, &TfmAej::gerar);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("O Arquivo Eletrônico de Jornada (Portaria 671, anexo VI) do período, "
-                                                "para a fiscalização. Com um certificado A1 o arquivo é assinado "
-                                                "(arquivo .p7s ao lado); a senha não é guardada."),
-                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("O Arquivo Eletrônico de Jornada (Portaria 671, anexo VI) do período, "
+                                  "para a fiscalização. Com um certificado A1 o arquivo é assinado "
+                                  "(arquivo .p7s ao lado); a senha não é guardada."),
+                   this));
     layout->addLayout(formulario);
     layout->addWidget(programa);
     layout->addLayout(botoes);
@@ -114,7 +115,9 @@ QLineEdit* TfmAej::novoCampo(const QString& nome) {
     return c;
 }
 
-QLineEdit* TfmAej::campo(const QString& nome) const { return findChild<QLineEdit*>(nome); }
+QLineEdit* TfmAej::campo(const QString& nome) const {
+    return findChild<QLineEdit*>(nome);
+}
 
 void TfmAej::gerar() {
     const auto periodo = calc::lerPeriodoDigitado(m_inicio->textoDigitado(), m_fim->textoDigitado());
@@ -127,24 +130,28 @@ void TfmAej::gerar() {
         m_dialogo.avisa(QStringLiteral("Informe o arquivo do AEJ."));
         return;
     }
-    const ProgramaAej programa{campo(QStringLiteral("edNome"))->text(), campo(QStringLiteral("edVersao"))->text(),
-                               campo(QStringLiteral("edDocumento"))->text(), campo(QStringLiteral("edRazao"))->text(),
-                               campo(QStringLiteral("edEmail"))->text()};
+    const ProgramaAej programa{
+        campo(QStringLiteral("edNome"))->text(), campo(QStringLiteral("edVersao"))->text(),
+        campo(QStringLiteral("edDocumento"))->text(), campo(QStringLiteral("edRazao"))->text(),
+        campo(QStringLiteral("edEmail"))->text()};
     if (Status s = aej::gravarPrograma(*m_sessao.bancoPrograma(), programa); !s) {
         m_dialogo.erro(s.erro());
         return;
     }
     std::optional<aej::Certificado> certificado;
     if (const QString pfx = campo(QStringLiteral("edCertificado"))->text().trimmed(); !pfx.isEmpty())
-        certificado = aej::Certificado{QDir::fromNativeSeparators(pfx), campo(QStringLiteral("edSenha"))->text()};
-    const auto empresa = Empresas(m_sessao.bancoPrograma(), m_sessao.pastaPrograma()).buscar(m_sessao.codigoEmpresa());
+        certificado =
+            aej::Certificado{QDir::fromNativeSeparators(pfx), campo(QStringLiteral("edSenha"))->text()};
+    const auto empresa =
+        Empresas(m_sessao.bancoPrograma(), m_sessao.pastaPrograma()).buscar(m_sessao.codigoEmpresa());
     if (!empresa) {
         m_dialogo.erro(QStringLiteral("Empresa %1 não encontrada.").arg(m_sessao.codigoEmpresa()));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto gerado = aej::gerarAej(*m_sessao.bancoEmpresa(), *m_sessao.bancoPrograma(), *empresa, periodo->inicio,
-                                      periodo->fim, QDir::fromNativeSeparators(arquivo), certificado);
+    const auto gerado =
+        aej::gerarAej(*m_sessao.bancoEmpresa(), *m_sessao.bancoPrograma(), *empresa, periodo->inicio,
+                      periodo->fim, QDir::fromNativeSeparators(arquivo), certificado);
     QApplication::restoreOverrideCursor();
     campo(QStringLiteral("edSenha"))->clear();
     if (!gerado)

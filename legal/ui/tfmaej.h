@@ -19,7 +19,8 @@ class TfmPrincipal;
 class TfmAej : public QDialog {
     Q_OBJECT
 public:
-    /// Gives a file chosen by the person (`titulo`, `filtro`); empty when they gave up. By default a file box.
+    /// Gives a file chosen by the person (`titulo`, `filtro`); empty when they gave up. By default a file
+    /// box.
     using EscolhaArquivo = std::function<QString(const QString& titulo, const QString& filtro, bool gravar)>;
 
     TfmAej(Sessao& sessao, Dialogo& dialogo, QWidget* parent = nullptr);

@@ -28,7 +28,8 @@ protected:
     }
     /// The program with `entrada` on its standard input, then closed (as a pipe gives it).
     Execucao comEntrada(QStringList args, const QByteArray& entrada) {
-        args << "--home" << dir.path() + "/programa" << "--ini" << dir.path() + "/CRONVEL.INI";
+        args << "--home" << dir.path() + "/programa"
+             << "--ini" << dir.path() + "/CRONVEL.INI";
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("CRONVEL_CERT_SENHA");
@@ -38,15 +39,20 @@ protected:
         p.write(entrada);
         p.closeWriteChannel();
         p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     QString arquivo() const { return dir.filePath("AEJ.txt"); }
     QStringList aej() const {
-        return {"aej", "--empresa", "001", "--inicio", "02/03/2026", "--fim", "02/03/2026", "--arquivo", arquivo()};
+        return {"aej",   "--empresa",  "001",       "--inicio", "02/03/2026",
+                "--fim", "02/03/2026", "--arquivo", arquivo()};
     }
 
     void SetUp() override {
-        ASSERT_EQ(executar({"empresa", "criar", "--razao", "Oficina Boa Vista", "--cgc", "11.222.333/0001-81"}).saida, 0);
+        ASSERT_EQ(
+            executar({"empresa", "criar", "--razao", "Oficina Boa Vista", "--cgc", "11.222.333/0001-81"})
+                .saida,
+            0);
         auto aberto = cronvel::storage::Banco::abrir(dir.path() + "/programa/DADOS/E001",
                                                      cronvel::storage::Lugar::Empresa);
         ASSERT_TRUE(aberto.ok());
@@ -59,8 +65,12 @@ protected:
         ASSERT_TRUE(banco->inserir("HORATRAB", horario).ok());
         ASSERT_TRUE(banco->inserir("PARAMETR", cronvel::calc::parametrosPadrao("001")).ok());
         ASSERT_TRUE(banco
-                        ->inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00001"}, {"PISCPF", "52998224725"},
-                                              {"FAIXAHORARIO", "001"}, {"PARAMETRO", "001"}, {"ATIVO", true}})
+                        ->inserir("ARQUIVO", {{"NOM_USER", "ANA"},
+                                              {"DES_DOCTO", "00001"},
+                                              {"PISCPF", "52998224725"},
+                                              {"FAIXAHORARIO", "001"},
+                                              {"PARAMETRO", "001"},
+                                              {"ATIVO", true}})
                         .ok());
         for (const char* hora : {"08:00", "12:00"}) {
             const Registro r{{"MATRICULA", "00001"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", hora}};
@@ -91,7 +101,8 @@ TEST_F(AejPelaLinhaDeComando, identificacaoDoProgramaAntesDoPrimeiroArquivo) {
     const QByteArray texto = f.readAll();
     EXPECT_TRUE(texto.contains("\r\n05|1|2026-03-02T08:00:"));
     EXPECT_TRUE(texto.endsWith("\r\n99|1|1|1|1|2|0|0|1\r\n"));
-    EXPECT_EQ(executar({"aej", "--empresa", "001", "--inicio", "02/03/2026", "--fim", "02/03/2026"}).saida, 2);
+    EXPECT_EQ(executar({"aej", "--empresa", "001", "--inicio", "02/03/2026", "--fim", "02/03/2026"}).saida,
+              2);
 }
 
 /// The password comes from CRONVEL_CERT_SENHA or the terminal (here a pipe), never from the command line;
@@ -99,22 +110,24 @@ TEST_F(AejPelaLinhaDeComando, identificacaoDoProgramaAntesDoPrimeiroArquivo) {
 TEST_F(AejPelaLinhaDeComando, certificadoComSenhaDoAmbiente) {
     const QString openssl = QStandardPaths::findExecutable("openssl");
     ASSERT_FALSE(openssl.isEmpty());
-    ASSERT_EQ(executar({"aej", "programa", "--documento", "11444777000161", "--razao", "KOVRA", "--email", "a@b.example"})
+    ASSERT_EQ(executar({"aej", "programa", "--documento", "11444777000161", "--razao", "KOVRA", "--email",
+                        "a@b.example"})
                   .saida,
               0);
     QProcess p;
-    p.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir.filePath("k.pem"), "-out",
-                      dir.filePath("c.pem"), "-days", "2", "-subj", "/CN=OFICINA BOA VISTA"});
+    p.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir.filePath("k.pem"),
+                      "-out", dir.filePath("c.pem"), "-days", "2", "-subj", "/CN=OFICINA BOA VISTA"});
     ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
-    p.start(openssl, {"pkcs12", "-export", "-inkey", dir.filePath("k.pem"), "-in", dir.filePath("c.pem"), "-out",
-                      dir.filePath("a1.pfx"), "-passout", "pass:segredo"});
+    p.start(openssl, {"pkcs12", "-export", "-inkey", dir.filePath("k.pem"), "-in", dir.filePath("c.pem"),
+                      "-out", dir.filePath("a1.pfx"), "-passout", "pass:segredo"});
     ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
 
     QStringList comCertificado = aej();
     comCertificado << "--certificado" << dir.filePath("a1.pfx");
     const Execucao semSenha = comEntrada(comCertificado, {});
     EXPECT_EQ(semSenha.saida, 1);
-    EXPECT_TRUE(semSenha.erros.contains("Senha do certificado não informada")) << semSenha.erros.toStdString();
+    EXPECT_TRUE(semSenha.erros.contains("Senha do certificado não informada"))
+        << semSenha.erros.toStdString();
     EXPECT_FALSE(QFile::exists(arquivo()));
 
     const Execucao errada = comEntrada(comCertificado, "outra\n");

@@ -26,7 +26,9 @@ using storage::Registro;
 
 namespace {
 
-QString s(const char* texto) { return QString::fromUtf8(texto); }
+QString s(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 const QString kCnpj = s("11222333000181");
 const QString kRelogio = s("00004004330001234");
@@ -40,7 +42,8 @@ QByteArray ler(const QString& caminho) {
 class AejEmpresa : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The marks are wall-clock times of the workstation's zone: Brasília time here, whatever the machine's.
+        // The marks are wall-clock times of the workstation's zone: Brasília time here, whatever the
+        // machine's.
         qputenv("TZ", "America/Sao_Paulo");
         tzset();
     }
@@ -65,8 +68,8 @@ protected:
         funcionario(s("00002"), s("BRUNO|LIMA"), s("111.444.777-35"), s("002"));
 
         ASSERT_TRUE(aej::gravarPrograma(*empresa.sessao().bancoPrograma(),
-                                        {s("Cronvel"), s("2.1.2"), s("11.444.777/0001-61"), s("KOVRA SISTEMAS LTDA"),
-                                         s("suporte@kovra.example")})
+                                        {s("Cronvel"), s("2.1.2"), s("11.444.777/0001-61"),
+                                         s("KOVRA SISTEMAS LTDA"), s("suporte@kovra.example")})
                         .ok());
     }
 
@@ -78,7 +81,8 @@ protected:
         ASSERT_TRUE(banco->inserir(s("HORATRAB"), h).ok());
     }
 
-    void funcionario(const QString& matricula, const QString& nome, const QString& cpf, const QString& horario) {
+    void funcionario(const QString& matricula, const QString& nome, const QString& cpf,
+                     const QString& horario) {
         ASSERT_TRUE(banco
                         ->inserir(s("ARQUIVO"), {{s("NOM_USER"), nome},
                                                  {s("DES_DOCTO"), matricula},
@@ -117,21 +121,28 @@ protected:
         LoteOriginais lote(*banco, {s("dalvex"), s("REGISTROSDX.TXT"), {}});
         for (const char* hora : {"14:02", "22:00"}) {
             ASSERT_TRUE(lote.inserir(s("00002"), kTer, s(hora)).ok());
-            ASSERT_TRUE(banco->inserir(s("PONTOS"), {{s("MATRICULA"), s("00002")}, {s("DIA"), kTer}, {s("HORABATIDA"), s(hora)}})
-                            .ok());
+            ASSERT_TRUE(
+                banco
+                    ->inserir(s("PONTOS"),
+                              {{s("MATRICULA"), s("00002")}, {s("DIA"), kTer}, {s("HORABATIDA"), s(hora)}})
+                    .ok());
         }
         ASSERT_TRUE(t.confirmar());
     }
 
     /// A person's treatment of a day: PONTOS changed from `antes` to `depois`, with its trail.
-    void tratar(const QDate& dia, const QStringList& antes, const QStringList& depois, const QString& motivo) {
+    void tratar(const QDate& dia, const QStringList& antes, const QStringList& depois,
+                const QString& motivo) {
         storage::Transacao t(*banco);
-        ASSERT_TRUE(banco->executa(s("PONTOS"), s("DELETE FROM PONTOS WHERE MATRICULA = '00001' AND DIA = :d"),
-                                   {{s("d"), dia}})
+        ASSERT_TRUE(banco
+                        ->executa(s("PONTOS"), s("DELETE FROM PONTOS WHERE MATRICULA = '00001' AND DIA = :d"),
+                                  {{s("d"), dia}})
                         .ok());
         for (const QString& h : depois)
-            ASSERT_TRUE(
-                banco->inserir(s("PONTOS"), {{s("MATRICULA"), s("00001")}, {s("DIA"), dia}, {s("HORABATIDA"), h}}).ok());
+            ASSERT_TRUE(banco
+                            ->inserir(s("PONTOS"),
+                                      {{s("MATRICULA"), s("00001")}, {s("DIA"), dia}, {s("HORABATIDA"), h}})
+                            .ok());
         ASSERT_TRUE(registrarTratamentos(*banco, Autor::local(NivelOperador::Supervisor),
                                          tratamentosDoDia(s("00001"), dia, antes, depois, motivo))
                         .ok());
@@ -145,11 +156,16 @@ protected:
                {s("08:00"), s("12:00"), s("13:00"), s("17:00")}, s("Marcação em duplicidade"));
         tratar(kTer, {s("08:00"), s("12:00"), s("17:00")}, {s("08:00"), s("12:00"), s("13:00"), s("17:00")},
                s("Esqueceu de marcar o retorno do intervalo"));
-        // The hour bank: half an hour credited to ANA on Monday, a compensation day off for BRUNO on Wednesday.
-        ASSERT_TRUE(banco->inserir(s("DIABANCO"), {{s("MATRICULA"), s("00001")}, {s("DATA"), kSeg}, {s("CREDITO"), 30}})
+        // The hour bank: half an hour credited to ANA on Monday, a compensation day off for BRUNO on
+        // Wednesday.
+        ASSERT_TRUE(banco
+                        ->inserir(s("DIABANCO"),
+                                  {{s("MATRICULA"), s("00001")}, {s("DATA"), kSeg}, {s("CREDITO"), 30}})
                         .ok());
-        ASSERT_TRUE(banco->inserir(s("DIABANCO"), {{s("MATRICULA"), s("00002")}, {s("DATA"), kQua}, {s("FOLGA"), 480}})
-                        .ok());
+        ASSERT_TRUE(
+            banco
+                ->inserir(s("DIABANCO"), {{s("MATRICULA"), s("00002")}, {s("DATA"), kQua}, {s("FOLGA"), 480}})
+                .ok());
     }
 
     Resultado<aej::AejGerado> gerar(const std::optional<aej::Certificado>& certificado = std::nullopt) {
@@ -178,7 +194,8 @@ TEST_F(AejEmpresa, arquivoLinhaALinhaConformeOLeiaute) {
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\r'));
     EXPECT_FALSE(bytes.contains("\r\n\r\n"));
-    EXPECT_TRUE(bytes.contains("CONFEC\xC7\xD5" "ES S\xC3O JO\xC3O LTDA"));
+    EXPECT_TRUE(bytes.contains("CONFEC\xC7\xD5"
+                               "ES S\xC3O JO\xC3O LTDA"));
     EXPECT_FALSE(bytes.contains("\xC3\x87")); // no UTF-8
     QList<QByteArray> linhas = bytes.split('\n');
     linhas.removeLast();
@@ -197,7 +214,8 @@ TEST_F(AejEmpresa, arquivoLinhaALinhaConformeOLeiaute) {
     const QByteArray horarioAna = "001-08001200-13001700";
     const QByteArray horarioBruno = "002-14002200";
     const QList<QByteArray> esperado{
-        "01|1|11222333000181|||CONFEC\xC7\xD5" "ES S\xC3O JO\xC3O LTDA|2026-11-02|2026-11-04|GERACAO|001",
+        "01|1|11222333000181|||CONFEC\xC7\xD5"
+        "ES S\xC3O JO\xC3O LTDA|2026-11-02|2026-11-04|GERACAO|001",
         // The certified clock of the AFD, and the row our Dalvex collection got in the register.
         "02|1|1|00004004330001234",
         "02|2|2|99999999999999999",
@@ -272,10 +290,13 @@ TEST_F(AejEmpresa, recusasNaoDeixamArquivo) {
         std::function<void()> preparar;
         const char* trecho;
     } casos[] = {
-        {"empregador sem CNPJ/CPF válido", [this] { empresaDados.cgc = s("11.222.333/0001-00"); }, "CNPJ/CPF da empresa"},
+        {"empregador sem CNPJ/CPF válido", [this] { empresaDados.cgc = s("11.222.333/0001-00"); },
+         "CNPJ/CPF da empresa"},
         {"funcionário sem CPF",
          [this] {
-             ASSERT_TRUE(banco->executa(s("ARQUIVO"), s("UPDATE ARQUIVO SET PISCPF = '' WHERE DES_DOCTO = '00002'")).ok());
+             ASSERT_TRUE(
+                 banco->executa(s("ARQUIVO"), s("UPDATE ARQUIVO SET PISCPF = '' WHERE DES_DOCTO = '00002'"))
+                     .ok());
          },
          "não tem um CPF válido"},
     };
@@ -317,8 +338,8 @@ TEST_F(AejEmpresa, assinaturaDestacadaVerificaComOpenssl) {
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
     ASSERT_EQ(rodar({s("req"), s("-x509"), s("-newkey"), s("rsa:2048"), s("-nodes"), s("-keyout"),
-                     pasta.filePath(s("chave.pem")), s("-out"), pasta.filePath(s("cert.pem")), s("-days"), s("2"),
-                     s("-subj"), s("/CN=CONFECCOES SAO JOAO LTDA:11222333000181")}),
+                     pasta.filePath(s("chave.pem")), s("-out"), pasta.filePath(s("cert.pem")), s("-days"),
+                     s("2"), s("-subj"), s("/CN=CONFECCOES SAO JOAO LTDA:11222333000181")}),
               0);
     ASSERT_EQ(rodar({s("pkcs12"), s("-export"), s("-inkey"), pasta.filePath(s("chave.pem")), s("-in"),
                      pasta.filePath(s("cert.pem")), s("-out"), pasta.filePath(s("a1.pfx")), s("-passout"),
@@ -334,10 +355,21 @@ TEST_F(AejEmpresa, assinaturaDestacadaVerificaComOpenssl) {
     ASSERT_TRUE(gerado.ok()) << gerado.erro().toStdString();
     EXPECT_EQ(gerado->assinatura, arquivo() + s(".p7s"));
     EXPECT_TRUE(ler(arquivo()).endsWith("\r\n99|1|2|2|2|13|0|5|1\r\nASSINATURA_DIGITAL_EM_ARQUIVO_P7S\r\n"));
-    const QStringList verificar{s("cms"),    s("-verify"), s("-binary"),  s("-inform"), s("DER"),
-                                s("-in"),    gerado->assinatura,          s("-content"), arquivo(),
-                                s("-CAfile"), pasta.filePath(s("cert.pem")), s("-purpose"), s("any"),
-                                s("-out"),   pasta.filePath(s("conteudo.txt"))};
+    const QStringList verificar{s("cms"),
+                                s("-verify"),
+                                s("-binary"),
+                                s("-inform"),
+                                s("DER"),
+                                s("-in"),
+                                gerado->assinatura,
+                                s("-content"),
+                                arquivo(),
+                                s("-CAfile"),
+                                pasta.filePath(s("cert.pem")),
+                                s("-purpose"),
+                                s("any"),
+                                s("-out"),
+                                pasta.filePath(s("conteudo.txt"))};
     EXPECT_EQ(rodar(verificar), 0);
     EXPECT_EQ(ler(pasta.filePath(s("conteudo.txt"))), ler(arquivo()));
 

@@ -1,11 +1,11 @@
 #include "legal/ui/tfmaej.h"
 
+#include "calc/horarios.h"
+#include "calc/parametros.h"
 #include "core/dialogoroteiro.h"
 #include "core/tratamentos.h"
 #include "core/ui/campomascarado.h"
 #include "legal/aej/montagem.h"
-#include "calc/horarios.h"
-#include "calc/parametros.h"
 #include "testsupport/empresatemporaria.h"
 
 #include <QFile>
@@ -42,14 +42,20 @@ private slots:
         }
         QVERIFY(b.inserir("HORATRAB", h).ok());
         QVERIFY(b.inserir("PARAMETR", calc::parametrosPadrao("001")).ok());
-        QVERIFY(b.inserir("ARQUIVO", {{"NOM_USER", "ANA"}, {"DES_DOCTO", "00001"}, {"PISCPF", "52998224725"},
-                                      {"FAIXAHORARIO", "001"}, {"PARAMETRO", "001"}, {"ATIVO", true}})
+        QVERIFY(b.inserir("ARQUIVO", {{"NOM_USER", "ANA"},
+                                      {"DES_DOCTO", "00001"},
+                                      {"PISCPF", "52998224725"},
+                                      {"FAIXAHORARIO", "001"},
+                                      {"PARAMETRO", "001"},
+                                      {"ATIVO", true}})
                     .ok());
         storage::Transacao t(b);
         LoteOriginais lote(b, {"zumbel", "REGISTROSZB.TXT", {}});
         for (const char* hora : {"08:00", "12:00"}) {
             QVERIFY(lote.inserir("00001", QDate(2026, 3, 2), hora).ok());
-            QVERIFY(b.inserir("PONTOS", {{"MATRICULA", "00001"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", hora}}).ok());
+            QVERIFY(b.inserir("PONTOS",
+                              {{"MATRICULA", "00001"}, {"DIA", QDate(2026, 3, 2)}, {"HORABATIDA", hora}})
+                        .ok());
         }
         QVERIFY(t.confirmar());
     }
@@ -66,9 +72,8 @@ private slots:
         janela.campoInicio()->definirData(QDate(2026, 3, 2));
         janela.campoFim()->definirData(QDate(2026, 3, 2));
         const QString arquivo = pasta.filePath("aej.txt");
-        janela.definirEscolhaArquivo([&](const QString&, const QString&, bool gravar) {
-            return gravar ? arquivo : QString();
-        });
+        janela.definirEscolhaArquivo(
+            [&](const QString&, const QString&, bool gravar) { return gravar ? arquivo : QString(); });
         clicar(janela, "...");
         QCOMPARE(QDir::fromNativeSeparators(janela.campo("edArquivo")->text()), arquivo);
         janela.campo("edDocumento")->setText("11.444.777/0001-61");
@@ -86,7 +91,8 @@ private slots:
         QVERIFY(texto.contains("\r\n02|1|2|99999999999999999\r\n"));
         QVERIFY(texto.contains("\r\n08|Cronvel|" CRONVEL_VERSAO_TESTE "|1|11444777000161|KOVRA SISTEMAS LTDA|"
                                "suporte@kovra.example\r\n"));
-        QCOMPARE(aej::lerPrograma(*empresa->sessao().bancoPrograma()).razao, QStringLiteral("KOVRA SISTEMAS LTDA"));
+        QCOMPARE(aej::lerPrograma(*empresa->sessao().bancoPrograma()).razao,
+                 QStringLiteral("KOVRA SISTEMAS LTDA"));
     }
 
     /// Without the developer's identification nothing is written and the person is told what to fill.
