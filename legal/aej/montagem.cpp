@@ -21,6 +21,7 @@ using storage::Registro;
 namespace {
 
 const QString RELOGIOS = QStringLiteral("RELOGIOS");
+constexpr int umDia = 24 * 60;
 const QString PROGRAMA = QStringLiteral("PROGRAMA");
 
 int minutosDe(const QString& hora) {
@@ -270,6 +271,13 @@ void acrescentarMarcas(QList<MarcacaoAej>& saida, int vinculo, const QDate& data
         const bool db = b.tipo == MarcacaoAej::Tipo::Desconsiderada;
         return a.minuto != b.minuto ? a.minuto < b.minuto : (!da && db);
     });
+    // A night journey's minutes run past midnight: they are the next day's wall-clock times.
+    for (MarcacaoAej& m : doDia) {
+        if (m.minuto >= umDia) {
+            m.dia = m.dia.addDays(m.minuto / umDia);
+            m.minuto %= umDia;
+        }
+    }
     saida.append(doDia);
 }
 
@@ -453,16 +461,53 @@ Resultado<ArquivoAej> montarAej(const Banco& banco, const Empresa& empresa, cons
                 QStringLiteral("Funcionário %1 (%2): %3").arg(e.matricula, e.nome, entrada.erro()));
         calc::EntradaCalculo& ec = entrada.valor();
 
+        // Each day's journey: its marks and, when its schedule runs past midnight, the next day's marks up
+        // to the schedule's end (and QTD_HORAS_FIM), as the computation takes them. `corte` keeps, per
+        // date, the last minute a journey of the day before took.
+        QHash<QDate, int> corte;
         for (auto it = dias.cbegin(); it != dias.cend(); ++it) {
+            const QDate data = it.key();
+            const int tomado = corte.value(data, -1);
+            Dia jornada;
+            for (int m : it->atuais)
+                if (m > tomado)
+                    jornada.atuais.append(m);
+            for (const auto& o : it->originais)
+                if (o.first > tomado)
+                    jornada.originais.append(o);
+            if (jornada.atuais.isEmpty() && jornada.originais.isEmpty())
+                continue;
+            Trilha trilha = marcas->trilha.value(chave(e.matricula, data));
             QString codigo;
-            if (!it->atuais.isEmpty()) {
-                auto c = horarios.codigoDoDia(*ec.horarios, ec.parametros, e.horario, it.key());
+            if (!jornada.atuais.isEmpty()) {
+                auto c = horarios.codigoDoDia(*ec.horarios, ec.parametros, e.horario, data);
                 if (!c)
                     return R::falha(c.erro());
                 codigo = c.valor();
+                const auto agenda = ec.horarios->resolver(data);
+                if (!agenda)
+                    return R::falha(agenda.erro());
+                const auto& mm = agenda->minutosMarca;
+                const int fimJornada = (mm[2] >= 0 && mm[3] >= 0 ? mm[3] : mm[1]) + ec.parametros.horasFim;
+                const auto seguinte = dias.constFind(data.addDays(1));
+                if (agenda->trabalho && (agenda->periodos.atravessaMeiaNoite || fimJornada >= umDia) &&
+                    seguinte != dias.cend()) {
+                    const int limite = fimJornada % umDia;
+                    for (int m : seguinte->atuais)
+                        if (m <= limite)
+                            jornada.atuais.append(m + umDia);
+                    for (const auto& o : seguinte->originais)
+                        if (o.first <= limite)
+                            jornada.originais.append({o.first + umDia, o.second});
+                    const Trilha depois = marcas->trilha.value(chave(e.matricula, seguinte.key()));
+                    for (auto t = depois.entrou.cbegin(); t != depois.entrou.cend(); ++t)
+                        trilha.entrou.insert(t.key() + umDia, t.value());
+                    for (auto t = depois.saiu.cbegin(); t != depois.saiu.cend(); ++t)
+                        trilha.saiu.insert(t.key() + umDia, t.value());
+                    corte.insert(seguinte.key(), limite);
+                }
             }
-            acrescentarMarcas(a.marcacoes, vinculo, it.key(), *it,
-                              marcas->trilha.value(chave(e.matricula, it.key())), codigo);
+            acrescentarMarcas(a.marcacoes, vinculo, data, jornada, trilha, codigo);
         }
 
         // A day off taken from the bank excuses its date, as in the report runs.

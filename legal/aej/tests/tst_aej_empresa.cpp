@@ -324,6 +324,33 @@ TEST_F(AejEmpresa, empregadorPessoaFisicaComCaepfEVinculosDaMesmaPessoa) {
     EXPECT_TRUE(bytes.contains("\r\n07|3|2|2026-11-02||\r\n")); // the new link never came
 }
 
+/// A night shift's exit after midnight closes the journey of the day before: an exit of pair 1, and the
+/// next entry is the first of its own day, with the schedule.
+TEST_F(AejEmpresa, jornadaNoturnaAtravessaAMeiaNoite) {
+    montarCenario();
+    horario(s("003"), {"22:00", "06:00", "", ""});
+    funcionario(s("00003"), s("CARLA NOITE"), s("390.533.447-05"), s("003"));
+    storage::Transacao t(*banco);
+    LoteOriginais lote(*banco, {s("dalvex"), s("REGISTROSDX.TXT"), {}});
+    for (const auto& [dia, hora] :
+         {std::pair{kSeg, "22:00"}, {kTer, "06:00"}, {kTer, "22:01"}, {kQua, "06:02"}}) {
+        ASSERT_TRUE(lote.inserir(s("00003"), dia, s(hora)).ok());
+        ASSERT_TRUE(banco
+                        ->inserir(s("PONTOS"),
+                                  {{s("MATRICULA"), s("00003")}, {s("DIA"), dia}, {s("HORABATIDA"), s(hora)}})
+                        .ok());
+    }
+    ASSERT_TRUE(t.confirmar());
+    ASSERT_TRUE(gerar().ok());
+    const QByteArray bytes = ler(arquivo());
+    EXPECT_TRUE(bytes.contains("\r\n04|003-22000600|480|2200|0600\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n05|3|2026-11-02T22:00:00-0300|2|E|1|O|003-22000600|\r\n"
+                               "05|3|2026-11-03T06:00:00-0300|2|S|1|O||\r\n"
+                               "05|3|2026-11-03T22:01:00-0300|2|E|1|O|003-22000600|\r\n"
+                               "05|3|2026-11-04T06:02:00-0300|2|S|1|O||\r\n"))
+        << bytes.constData();
+}
+
 /// The detached signature verifies with the openssl program against the certificate made here, and fails
 /// once the file is changed; a wrong password writes nothing.
 TEST_F(AejEmpresa, assinaturaDestacadaVerificaComOpenssl) {
