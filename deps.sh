@@ -2,7 +2,7 @@
 # Debian packages the suite needs to build, test and run. Sourced by run.sh and test.sh.
 PACOTES="cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-charts-dev \
 libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libsodium-dev qt6-translations-l10n libsqlite3-dev \
-libqt6sql6-psql postgresql"
+libqt6sql6-psql postgresql libssl-dev openssl"
 # Only package.sh needs these: dpkg-shlibdeps (and file) for the package's dependencies, and its checks.
 PACOTES_PACOTE="dpkg-dev file lintian appstream desktop-file-utils"
 # Only fuzz.sh needs these: clang and its fuzzer and sanitizer runtimes.

@@ -355,19 +355,7 @@ void CalculoFuncionario::fecharColunas() {
 }
 
 int CalculoFuncionario::previsto(const DaySchedule& dia) const {
-    if (m_fatorNoite == setimos || !dia.trabalho)
-        return dia.previsto;
-    // The planned time is reduced like the worked time, so that a night shift worked exactly owes nothing.
-    const Periodos& p = dia.periodos;
-    int noite = 0;
-    for (int k = -1; k <= 1; ++k) {
-        const int inicio = k * umDia + m_inicioNoite;
-        const int fim = (k + 1) * umDia + m_fimNoite;
-        noite += sobreposicao(p.s1, p.e1, inicio, fim);
-        if (p.doisPeriodos)
-            noite += sobreposicao(p.s2, p.e2, inicio, fim);
-    }
-    return arredondarSetimos(setimos * (dia.previsto - noite) + m_fatorNoite * noite);
+    return jornadaPrevista(dia, m_p);
 }
 
 void CalculoFuncionario::semBatidas(const DaySchedule& dia) {
@@ -575,6 +563,23 @@ QString textoDuracao(int minutos, int digitosHora) {
                         .arg(absoluto / 60, digitosHora, 10, QLatin1Char('0'))
                         .arg(absoluto % 60, 2, 10, QLatin1Char('0'));
     return sinal.isNull() ? texto : sinal + texto;
+}
+
+int jornadaPrevista(const DaySchedule& dia, const Parametros& parametros) {
+    const int fatorNoite = parametros.reduzHoraNoturna() ? 8 : setimos;
+    if (fatorNoite == setimos || !dia.trabalho)
+        return dia.previsto;
+    // The planned time is reduced like the worked time, so that a night shift worked exactly owes nothing.
+    const Periodos& p = dia.periodos;
+    int noite = 0;
+    for (int k = -1; k <= 1; ++k) {
+        const int inicio = k * umDia + parametros.inicioNoite();
+        const int fim = (k + 1) * umDia + parametros.fimNoite();
+        noite += sobreposicao(p.s1, p.e1, inicio, fim);
+        if (p.doisPeriodos)
+            noite += sobreposicao(p.s2, p.e2, inicio, fim);
+    }
+    return arredondarSetimos(setimos * (dia.previsto - noite) + fatorNoite * noite);
 }
 
 } // namespace cronvel::calc

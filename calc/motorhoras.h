@@ -116,6 +116,10 @@ private:
     TotaisGerais m_totais;
 };
 
+/// The minutes a day's schedule plans, with the reduced night hour counted when the parameters ask for it
+/// (a night minute worth 8/7 of a minute), as the computation owes them.
+int jornadaPrevista(const DaySchedule& dia, const Parametros& parametros);
+
 /// "hh:mm" of a duration, with at least `digitosHora` hour digits (more when needed).
 QString textoDuracao(int minutos, int digitosHora = 2);
 

@@ -31,13 +31,15 @@ QStringList arquivosDe(const QString& pasta, int limite) {
 Registro Empresa::registro() const {
     return {{QStringLiteral("Codigo"), codigo},     {QStringLiteral("Razao"), razao},
             {QStringLiteral("Cgc"), cgc},           {QStringLiteral("Endereco"), endereco},
-            {QStringLiteral("Cidade"), cidade},     {QStringLiteral("Atividade"), atividade}};
+            {QStringLiteral("Cidade"), cidade},     {QStringLiteral("Atividade"), atividade},
+            {QStringLiteral("CAEPF"), caepf},       {QStringLiteral("CNO"), cno}};
 }
 
 Empresa Empresa::doRegistro(const Registro& r) {
     return {r.texto(QStringLiteral("Codigo")),   r.texto(QStringLiteral("Razao")),
             r.texto(QStringLiteral("Cgc")),      r.texto(QStringLiteral("Endereco")),
-            r.texto(QStringLiteral("Cidade")),   r.texto(QStringLiteral("Atividade"))};
+            r.texto(QStringLiteral("Cidade")),   r.texto(QStringLiteral("Atividade")),
+            r.texto(QStringLiteral("CAEPF")),    r.texto(QStringLiteral("CNO"))};
 }
 
 Empresas::Empresas(std::shared_ptr<storage::Banco> bancoPrograma, QString pastaPrograma)

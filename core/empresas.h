@@ -17,6 +17,8 @@ struct Empresa {
     QString endereco;
     QString cidade;
     QString atividade;
+    QString caepf; ///< CAEPF (14 digits), when the employer has one
+    QString cno;   ///< CNO (12 digits), when the employer has one
 
     storage::Registro registro() const;
     static Empresa doRegistro(const storage::Registro& r);

@@ -64,6 +64,7 @@ const struct {
     {"&Relatórios", "", "Observações/justificativas", "", false, true, "relatorio.observacoes"},
     {"&Relatórios", "", "Horário móvel", "", false, true, "relatorio.horariomovel"},
     {"&Relatórios", "", "Tratamentos de marcações", "", true, true, "relatorio.tratamentos"},
+    {"&Relatórios", "", "Arquivo AEJ", "", true, true, "relatorio.aej"},
     {"&Relatórios", "", "Anormalidades", "", false, true, "relatorio.anormalidades"},
     {"&Utilitários", "", "Buscar registros antigos", "", true, true, "util.buscarregistros"},
     {"&Utilitários", "", "Coleta Dalvex", "", true, true, "util.coletadalvex"},

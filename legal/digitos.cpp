@@ -55,6 +55,25 @@ QByteArray crcEmHex(std::uint16_t crc) {
     return QByteArray::number(crc, 16).toUpper().rightJustified(4, '0');
 }
 
+bool cnpjValido(const QString& digitos) {
+    if (digitos.size() != 14 || digitos == QString(14, digitos.at(0)))
+        return false;
+    for (const QChar c : digitos)
+        if (c < u'0' || c > u'9')
+            return false;
+    static constexpr int pesos[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        const int n = 12 + rodada;
+        int soma = 0;
+        for (int i = 0; i < n; ++i)
+            soma += (digitos.at(i).unicode() - u'0') * pesos[i + 1 - rodada];
+        const int resto = soma % 11;
+        if ((resto < 2 ? 0 : 11 - resto) != digitos.at(n).unicode() - u'0')
+            return false;
+    }
+    return true;
+}
+
 int digitoPis(const QString& dezDigitos) {
     static constexpr int pesos[10] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     int soma = 0;

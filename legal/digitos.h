@@ -22,6 +22,8 @@ bool cpfValido(const QString& digitos);
 int digitoPis(const QString& dezDigitos);
 /// The two check digits of a CPF whose first 9 digits are given, as text.
 QString digitosCpf(const QString& noveDigitos);
+/// True when the 14 digits form a CNPJ with valid check digits (repeated digits are not a CNPJ).
+bool cnpjValido(const QString& digitos);
 
 /// Only the digits of a text ("123.456.789-09" gives "12345678909").
 QString somenteDigitos(const QString& texto);

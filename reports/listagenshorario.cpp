@@ -150,6 +150,8 @@ Resultado<Documento> quadroDeHorarios(Sessao& sessao, const QDate& hoje) {
                                                   cabecalho.cgc,
                                                   cabecalho.endereco,
                                                   cabecalho.cidade,
+                                                  {},
+                                                  {},
                                                   {}});
     return montarQuadroHorarios(empresa, linhas.valor(), hoje);
 }

@@ -34,6 +34,7 @@ const QList<Comando>& comandos() {
         todos << comandosDeBase();
         todos << comandosDeFechamento();
         todos << comandosDeBanco();
+        todos << comandosDeAej();
         return todos;
     }();
     return lista;

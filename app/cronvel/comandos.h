@@ -39,6 +39,7 @@ QList<Comando> comandosDeColeta();
 QList<Comando> comandosDeBase();
 QList<Comando> comandosDeFechamento();
 QList<Comando> comandosDeBanco();
+QList<Comando> comandosDeAej();
 
 /// Program folder and CRONVEL.INI of the command line (--home, --ini) or their defaults.
 Caminhos caminhosDe(const Argumentos& args);

@@ -12,6 +12,7 @@
 #include "hourbank/ui/tfmbancohoras.h"
 #include "intake/ui/janelasintake.h"
 #include "intake/ui/visaodia.h"
+#include "legal/ui/tfmaej.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ void plugarJanelas(TfmPrincipal& principal) {
     intake::ui::registrarJanelasExportacao(principal);
     registrarJanelasBackup(principal);
     registrarJanelasBanco(principal);
+    registrarJanelaAej(principal);
     // The employee register's "Verificar" list lives in the day view's room for it.
     if (auto* visao = qobject_cast<intake::ui::VisaoDia*>(principal.abas()->widget(0)))
         instalarListaVerificar(principal, visao->areaVerificar(), [visao] { visao->atualizar(); });

@@ -300,7 +300,13 @@ QList<Tabela> montarCatalogo() {
     return {
         tabelaDe("EMPRESA", L::Programa, "empresas", nomes({"Codigo"}), {ordemPor("Razao")},
                  {obrigatorio(texto("Codigo", 3)), texto("Razao", 40), texto("Cgc", 20),
-                  texto("Endereco", 40), texto("Cidade", 40), texto("Atividade", 40)}),
+                  texto("Endereco", 40), texto("Cidade", 40), texto("Atividade", 40), texto("CAEPF", 14),
+                  texto("CNO", 12)}),
+        // The time-keeping program as the legal journey file (AEJ) identifies it: one row, filled by whoever
+        // distributes the program.
+        tabelaDe("PROGRAMA", L::Programa, "identificação do programa de tratamento de ponto", {}, {},
+                 {texto("NOME", 150), texto("VERSAO", 8), texto("DOCUMENTO", 14), texto("RAZAO", 150),
+                  texto("EMAIL", 50)}),
         // Passwords are kept as Argon2id hashes, hence far wider than the 8 typed characters.
         tabelaDe("CONTROL", L::Programa, "senhas do supervisor e do operador", {}, {},
                  {texto("S_MASTER", 128), texto("S_OPERADOR", 128)}),
@@ -386,7 +392,7 @@ QList<Tabela> montarCatalogo() {
         tabelaDe("RELOGIOS", L::Empresa, "relógios registradores", nomes({"CODIGO"}), {ordemPor("IDENTIFICACAO")},
                  {obrigatorio(texto("CODIGO", 3)), texto("DESCRICAO", 30), texto("TIPO", 5),
                   texto("IDENTIFICACAO", 17), texto("CNPJCPF", 14), texto("FUSO", 5), inteiro("ULTIMONSR"),
-                  dataHora("ULTIMAIMPORTACAO")}),
+                  dataHora("ULTIMAIMPORTACAO"), texto("ORIGEM", 12)}),
         // Punches of a clock's file whose person was not registered: imported once the register knows them.
         tabelaDe("PENDAFD", L::Empresa, "marcações de AFD de pessoa não cadastrada", nomes({"RELOGIO", "NSR"}), {},
                  {obrigatorio(texto("RELOGIO", 3)), obrigatorio(inteiro("NSR")), data("DIA"), hora("HORABATIDA"),

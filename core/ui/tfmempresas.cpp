@@ -43,6 +43,8 @@ TfmEmpresas::TfmEmpresas(std::shared_ptr<storage::Banco> bancoPrograma, const QS
     novoCampo(QStringLiteral("Endereco"), QStringLiteral("Endereço"), OpcaoCampo::Nenhuma);
     novoCampo(QStringLiteral("Cidade"), QStringLiteral("Cidade"), OpcaoCampo::Nenhuma);
     novoCampo(QStringLiteral("Atividade"), QStringLiteral("Atividade"), OpcaoCampo::Nenhuma);
+    novoCampo(QStringLiteral("CAEPF"), QStringLiteral("CAEPF"), OpcaoCampo::Nenhuma);
+    novoCampo(QStringLiteral("CNO"), QStringLiteral("CNO"), OpcaoCampo::Nenhuma);
 
     QPushButton* retorna = botaoRetorna(this);
 

@@ -67,7 +67,7 @@ calc::LinhaQuadroHorarios linhaQuadro(int i) {
 TEST(DocumentoQuadroHorarios, cabecalhoLegalColunasLinhasEFechoEmCadaPagina) {
     const Empresa empresa{
         s("001"),       s("PADARIA CENTRAL"), s("12.345.678/0001-90"), s("RUA DAS FLORES, 10"),
-        s("São Paulo"), s("PANIFICAÇÃO")};
+        s("São Paulo"), s("PANIFICAÇÃO"),         {},                     {}};
     QList<calc::LinhaQuadroHorarios> linhas;
     for (int i = 1; i <= 40; ++i)
         linhas << linhaQuadro(i);
