@@ -934,6 +934,7 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
     }
     converter(valores);
     if (m_porLote > 1 && m_banco.m_profundidade > 0) {
+        m_ligados.clear(); // a row sent one by one later binds every value again
         m_pendentes.append(m_convertidos);
         if (m_pendentes.size() < qsizetype(m_porLote) * m_campos.size()) {
             Gravacao g;
@@ -956,7 +957,7 @@ Gravacao InsercaoLote::inserir(const QVariantList& valores) {
     m_ligados.resize(m_campos.size());
     for (int i = 0; i < m_campos.size(); ++i) {
         const QVariant& valor = m_convertidos.at(i);
-        if (m_ligados[i] && mesmoValor(*m_ligados[i], valor))
+        if (m_ligados[i] && (!m_mudados[size_t(i)] || mesmoValor(*m_ligados[i], valor)))
             continue;
         if (m_nativa)
             m_nativa->ligar(i, valor);
@@ -986,14 +987,17 @@ void InsercaoLote::converter(const QVariantList& valores) {
     if (m_recebidos.size() != valores.size()) {
         m_recebidos = QVariantList(valores.size());
         m_convertidos = QVariantList(valores.size());
+        m_mudados.assign(size_t(valores.size()), true);
     }
     for (int i = 0; i < m_campos.size(); ++i) {
         const QVariant& valor = valores.at(i);
         QVariant& recebido = m_recebidos[i];
         // Rows of a batch repeat most of their values (the same day, the same employee): a value equal
-        // to the last row's keeps its conversion.
+        // to the last row's keeps its conversion, and its binding.
         // Date-times are left out: two of them may be equal instants written differently.
-        if (recebido.isValid() && valor.typeId() != QMetaType::QDateTime && mesmoValor(recebido, valor))
+        m_mudados[size_t(i)] =
+            !recebido.isValid() || valor.typeId() == QMetaType::QDateTime || !mesmoValor(recebido, valor);
+        if (!m_mudados[size_t(i)])
             continue;
         recebido = valor;
         m_convertidos[i] = Banco::paraBanco(m_campos.at(i), valor);

@@ -248,6 +248,7 @@ private:
     std::vector<std::optional<QVariant>> m_ligados; ///< the values bound to the statement, by field
     QVariantList m_recebidos; ///< the values of the last row as given, by field (before conversion)
     QVariantList m_convertidos; ///< the same values as written, so that a repeated value is not converted again
+    std::vector<bool> m_mudados; ///< by field, whether the last row's value differed from the one before
     Status m_preparacao;
     QString m_tabela;
     bool m_protegida = false; ///< each row under a savepoint: the table has a key that may refuse it
