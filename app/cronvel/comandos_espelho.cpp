@@ -108,9 +108,20 @@ Resultado<relatorios::ApresentacaoEspelho> apresentacaoDoEspelho(Sessao& s,
     return apresentacao;
 }
 
+/// The end of every mirror command: the run's work table as CSV when --csv names a file, then the counts.
+int concluirExecucao(const Argumentos& args, const ExecucaoDoComando& run, QTextStream& saida) {
+    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty())
+        if (const int r = gravarCsvTbtemp(*run.sessao, csv); r != Sucesso)
+            return r;
+    saida << QStringLiteral("Funcionários: %1  Linhas: %2")
+                 .arg(run.execucao.funcionarios.size())
+                 .arg(run.execucao.linhas)
+          << Qt::endl;
+    return Sucesso;
+}
+
 int espelho(const Argumentos& args, QTextStream& saida) {
     const QString pdf = args.opcao(QStringLiteral("pdf"));
-    const QString csv = args.opcao(QStringLiteral("csv"));
     const ExecucaoDoComando run = executarDoComando(args);
     if (run.saida != Sucesso)
         return run.saida;
@@ -125,12 +136,7 @@ int espelho(const Argumentos& args, QTextStream& saida) {
         if (const int r = gravarPdf(documento, pdf); r != Sucesso)
             return r;
     }
-    if (!csv.isEmpty())
-        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
-            return r;
-    saida << QStringLiteral("Funcionários: %1  Linhas: %2").arg(execucao.funcionarios.size()).arg(execucao.linhas)
-          << Qt::endl;
-    return Sucesso;
+    return concluirExecucao(args, run, saida);
 }
 
 /// The mirror of Portaria 671: every date of the period, so no --dias; the PDF is what it is run for.
@@ -153,14 +159,7 @@ int espelho671(const Argumentos& args, QTextStream& saida) {
                                      apresentacao.valor(), QDateTime::currentDateTime());
     if (const int r = gravarPdf(documento, pdf); r != Sucesso)
         return r;
-    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty())
-        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
-            return r;
-    saida << QStringLiteral("Funcionários: %1  Linhas: %2")
-                 .arg(run.execucao.funcionarios.size())
-                 .arg(run.execucao.linhas)
-          << Qt::endl;
-    return Sucesso;
+    return concluirExecucao(args, run, saida);
 }
 
 /// The "Permitir" items of --permitir (trabalho,falta,extras,adnot,extnot); nothing when a word is unknown.
@@ -205,14 +204,7 @@ int analitico(const Argumentos& args, QTextStream& saida) {
             r != Sucesso)
             return r;
     }
-    if (const QString csv = args.opcao(QStringLiteral("csv")); !csv.isEmpty())
-        if (const int r = gravarCsvTbtemp(s, csv); r != Sucesso)
-            return r;
-    saida << QStringLiteral("Funcionários: %1  Linhas: %2")
-                 .arg(run.execucao.funcionarios.size())
-                 .arg(run.execucao.linhas)
-          << Qt::endl;
-    return Sucesso;
+    return concluirExecucao(args, run, saida);
 }
 
 /// The heading of the general hours total for the selection of the command line.
